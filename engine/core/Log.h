@@ -1,0 +1,32 @@
+#pragma once
+// The engine log: plain-text lines to stderr and, once a data directory is
+// known, to a log file there. Tests read back the lines written since the last
+// ClearHistory() to check what the game reported.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Log {
+ public:
+  enum class Level { Info, Warning, Error };
+
+  static void Info(std::string_view line);
+  static void Warning(std::string_view line);
+  static void Error(std::string_view line);
+  static void Write(Level level, std::string_view line);
+
+  // Also append every line to this file (created if missing). False when the
+  // file cannot be opened; the log then stays on stderr alone.
+  static bool OpenFile(const std::string& path);
+  static void CloseFile();
+  // Silences stderr (tests keep their output readable); the history still records.
+  static void SetQuiet(bool quiet);
+
+  static const std::vector<std::string>& History();
+  static void ClearHistory();
+  static bool Contains(std::string_view fragment);
+};
+
+}  // namespace engine
