@@ -60,6 +60,13 @@ class World {
   std::vector<GameObject*> Roots() const;
   size_t ObjectCount() const { return liveCount_; }
 
+  template <class T, class F>
+  void ForEachBehaviour(F&& f) const {
+    for (Behaviour* b : behaviours_)
+      if (b)
+        if (auto* t = dynamic_cast<T*>(b)) f(*t);
+  }
+
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Behaviour* b : behaviours_) {
