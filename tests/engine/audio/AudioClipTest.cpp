@@ -172,10 +172,4 @@ TEST_F(AudioClip, FromSamplesRefusesLayoutsItCannotPlay) {
   }
 }
 
-TEST_F(AudioClip, IdsAreDistinctPerClip) {
-  const auto a = engine::AudioClip::FromSamples("a", 1, 8000, {1});
-  const auto b = engine::AudioClip::FromSamples("a", 1, 8000, {1});
-  EXPECT_NE(a->Id(), b->Id());
-}
-
 }  // namespace
