@@ -44,6 +44,7 @@ class AudioDevice {
   // Starts the clip from its beginning (again, if already playing). Without a
   // clip, or with an empty one, nothing plays.
   void Play(AudioSourceId id);
+  // Stops the continuous sound; one-shots play out.
   void Stop(AudioSourceId id);
   // True while the continuous sound plays; one-shots do not count.
   bool IsPlaying(AudioSourceId id) const;
@@ -63,7 +64,7 @@ class AudioDevice {
 
   // Once per frame: frees the voices whose sound has ended.
   virtual void Update() = 0;
-  // True when nothing can ever be heard (no output device).
+  // True when every call is dropped because there is no output device.
   virtual bool IsSilent() const = 0;
   virtual size_t ActiveVoiceCount() const = 0;
 

@@ -19,6 +19,8 @@ constexpr int kRate = 22050;
 // from failing the wait, which normally ends within a few milliseconds.
 constexpr auto kFinishDeadline = std::chrono::seconds(5);
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
+constexpr double kShortClipSeconds = 0.05;
+constexpr auto kWellPastShortClip = std::chrono::milliseconds(200);
 
 AudioClipPtr Tone(const std::string& name, int channels, double seconds) {
   std::vector<int16_t> samples(static_cast<size_t>(seconds * kRate) * static_cast<size_t>(channels));
@@ -60,8 +62,8 @@ TEST_F(OpenAlAudioDevice, NullDriverOpensAndPlaysEverything) {
 
   const AudioSourceId effects = device.CreateSource();
   const AudioSourceId loop = device.CreateSource();
-  const AudioClipPtr pop = Tone("Sounds/Pop", 1, 0.05);
-  const AudioClipPtr hum = Tone("Sounds/Hum", 2, 0.05);
+  const AudioClipPtr pop = Tone("Sounds/Pop", 1, kShortClipSeconds);
+  const AudioClipPtr hum = Tone("Sounds/Hum", 2, kShortClipSeconds);
 
   device.PlayOneShot(effects, pop, 1.0f);
   device.PlayOneShot(effects, pop, 0.5f);
@@ -80,7 +82,7 @@ TEST_F(OpenAlAudioDevice, NullDriverOpensAndPlaysEverything) {
   device.SetPitch(loop, 1.0f);
   device.SetMute(loop, false);
   // Well past the one-shots' length, the looping voice is still going.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::this_thread::sleep_for(kWellPastShortClip);
   device.Update();
   EXPECT_TRUE(device.IsPlaying(loop));
   device.Stop(loop);
@@ -140,7 +142,7 @@ TEST_F(OpenAlAudioDevice, UnopenableDeviceRunsSilentWithOneLine) {
 
   // Every call is accepted and does nothing.
   const AudioSourceId source = device.CreateSource();
-  const AudioClipPtr pop = Tone("Sounds/Pop", 1, 0.05);
+  const AudioClipPtr pop = Tone("Sounds/Pop", 1, kShortClipSeconds);
   device.PlayOneShot(source, pop, 1.0f);
   device.SetClip(source, pop);
   device.SetLoop(source, true);
@@ -161,7 +163,7 @@ TEST_F(OpenAlAudioDevice, SecondLiveDeviceRunsSilentAndLeavesTheFirstPlaying) {
   engine::OpenAlAudioDevice first;
   ASSERT_FALSE(first.IsSilent());
   const AudioSourceId source = first.CreateSource();
-  first.SetClip(source, Tone("Sounds/Hum", 1, 0.05));
+  first.SetClip(source, Tone("Sounds/Hum", 1, kShortClipSeconds));
   first.SetLoop(source, true);
   first.Play(source);
   {
