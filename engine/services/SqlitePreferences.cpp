@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/services/FileSystem.h"
 
 namespace engine {
 namespace {
@@ -31,6 +32,15 @@ struct Statement {
 bool IsCorruption(int resultCode) {
   int primary = resultCode & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// quick_check reports over several lines; the log wants one, and not a huge one.
+std::string OneLine(std::string text) {
+  constexpr size_t kMaxDetail = 160;
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  if (text.size() > kMaxDetail) text = text.substr(0, kMaxDetail) + "...";
+  return text;
 }
 
 }  // namespace
@@ -59,7 +69,7 @@ void SqlitePreferences::SetInt(std::string_view key, int value) {
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
   if (rc != SQLITE_DONE) {
-    FallBackToMemory("Preferences: cannot save to " + path_ + ": " + Reason(rc) +
+    FallBackToMemory("Preferences: cannot save to " + path_ + ": " + Reason(rc, true) +
                      "; changes from now on are kept in memory for this run");
   }
 }
@@ -88,7 +98,7 @@ void SqlitePreferences::Open() {
     if (rc == SQLITE_ROW) {
       const unsigned char* text = sqlite3_column_text(check.handle, 0);
       std::string verdict = text ? reinterpret_cast<const char*>(text) : "";
-      if (verdict != "ok") damage = verdict;
+      if (verdict != "ok") damage = OneLine(verdict);
       rc = SQLITE_OK;
     }
   }
@@ -131,7 +141,8 @@ bool SqlitePreferences::LoadValues() {
   int rc = sqlite3_prepare_v2(db_, kSelectSql, -1, &select.handle, nullptr);
   int skipped = 0;
   std::string firstSkipped;
-  while (rc == SQLITE_OK && (rc = sqlite3_step(select.handle)) == SQLITE_ROW) {
+  if (rc == SQLITE_OK) rc = sqlite3_step(select.handle);
+  for (; rc == SQLITE_ROW; rc = sqlite3_step(select.handle)) {
     const unsigned char* key = sqlite3_column_text(select.handle, 0);
     sqlite3_int64 value = sqlite3_column_int64(select.handle, 1);
     bool isInt = sqlite3_column_type(select.handle, 1) == SQLITE_INTEGER && value >= INT_MIN && value <= INT_MAX;
@@ -158,8 +169,13 @@ bool SqlitePreferences::LoadValues() {
   return false;
 }
 
-std::string SqlitePreferences::Reason(int resultCode) const {
+std::string SqlitePreferences::Reason(int resultCode, bool writing) const {
   std::string reason;
+  // A write opens only the journal, which lives beside the file.
+  if (writing && (resultCode & 0xff) == SQLITE_CANTOPEN) {
+    return "its journal file cannot be created in " + FileSystem::ParentDirectory(path_) +
+           " (is the folder read-only?)";
+  }
   switch (resultCode & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: reason = "the file is locked by another process"; break;
@@ -173,7 +189,10 @@ std::string SqlitePreferences::Reason(int resultCode) const {
   }
   if (db_) {
     reason += std::string(" (") + sqlite3_errmsg(db_);
-    if (int err = sqlite3_system_errno(db_); err != 0) reason += std::string(": ") + std::strerror(err);
+    // The OS error is only reliable for the open itself; later ones can be
+    // left over from SQLite probing for files that need not exist.
+    int err = sqlite3_system_errno(db_);
+    if (!writing && (resultCode & 0xff) == SQLITE_CANTOPEN && err != 0) reason += std::string(": ") + std::strerror(err);
     reason += ")";
   }
   return reason;

@@ -41,7 +41,7 @@ class SqlitePreferences final : public Preferences {
   void Open();
   bool LoadValues();
   bool TableExists();
-  std::string Reason(int resultCode) const;
+  std::string Reason(int resultCode, bool writing = false) const;
   void FallBackToMemory(std::string message);
 
   std::string path_;
