@@ -9,12 +9,13 @@
 #include <optional>
 
 #include "engine/services/MemoryPreferences.h"
-#include "tests/engine/services/ServiceTestSupport.h"
+#include "tests/engine/services/QuietLog.h"
+#include "tests/engine/services/TempDir.h"
+#include "tests/engine/services/WriteProtect.h"
 
 using engine::Log;
 using engine::MemoryPreferences;
-using engine::Preferences;
-using engine::SqlitePreferences;
+using Store = engine::SqlitePreferences;
 using services_test::LogLinesWith;
 using services_test::ReadBytes;
 using services_test::TempDir;
@@ -51,13 +52,13 @@ class Connection {
   sqlite3* db_ = nullptr;
 };
 
-class SqlitePreferencesTest : public services_test::QuietLog {
+class SqlitePreferences : public services_test::QuietLog {
  protected:
-  std::string PrefsPath() const { return dir.File(SqlitePreferences::kFileName); }
+  std::string PrefsPath() const { return dir.File(Store::kFileName); }
 
   // A store file holding the given value for "level", written by the store itself.
   void SaveLevel(int value) {
-    SqlitePreferences prefs(PrefsPath());
+    Store prefs(PrefsPath());
     ASSERT_TRUE(prefs.IsPersistent()) << prefs.Problem();
     prefs.SetInt("level", value);
     Log::ClearHistory();
@@ -65,7 +66,7 @@ class SqlitePreferencesTest : public services_test::QuietLog {
 
   // The store fell back to memory, said so in exactly one line naming the
   // file, and still reads back what is set during the run.
-  static void ExpectMemoryFallback(SqlitePreferences& prefs, const std::string& path, const std::string& reason) {
+  static void ExpectMemoryFallback(Store& prefs, const std::string& path, const std::string& reason) {
     EXPECT_FALSE(prefs.IsPersistent());
     ASSERT_EQ(Log::History().size(), 1u);
     EXPECT_NE(Log::History()[0].find(path), std::string::npos) << Log::History()[0];
@@ -81,22 +82,22 @@ class SqlitePreferencesTest : public services_test::QuietLog {
 };
 
 // The behaviour every Preferences must share, run against both stores.
-template <typename Store>
-class PreferencesContract : public services_test::QuietLog {
+template <typename Impl>
+class Preferences : public services_test::QuietLog {
  protected:
-  std::unique_ptr<Preferences> Make() {
-    if constexpr (std::is_same_v<Store, SqlitePreferences>) {
-      return std::make_unique<SqlitePreferences>(dir.File(SqlitePreferences::kFileName));
+  std::unique_ptr<engine::Preferences> Make() {
+    if constexpr (std::is_same_v<Impl, Store>) {
+      return std::make_unique<Store>(dir.File(Store::kFileName));
     } else {
-      return std::make_unique<Store>();
+      return std::make_unique<Impl>();
     }
   }
   TempDir dir;
 };
-using Stores = testing::Types<MemoryPreferences, SqlitePreferences>;
-TYPED_TEST_SUITE(PreferencesContract, Stores);
+using Stores = testing::Types<MemoryPreferences, Store>;
+TYPED_TEST_SUITE(Preferences, Stores);
 
-TYPED_TEST(PreferencesContract, UnsetKeyReadsTheDefault) {
+TYPED_TEST(Preferences, UnsetKeyReadsTheDefault) {
   auto prefs = this->Make();
   EXPECT_FALSE(prefs->HasKey("sound"));
   EXPECT_EQ(prefs->GetInt("sound"), 0);
@@ -107,7 +108,7 @@ TYPED_TEST(PreferencesContract, UnsetKeyReadsTheDefault) {
   EXPECT_FALSE(prefs->HasKey("soun"));
 }
 
-TYPED_TEST(PreferencesContract, ValuesReadBackAndOverwrite) {
+TYPED_TEST(Preferences, ValuesReadBackAndOverwrite) {
   auto prefs = this->Make();
   for (int value : {1, -1, INT_MIN, INT_MAX, 0, 42}) {
     prefs->SetInt("slot", value);
@@ -125,26 +126,26 @@ TEST(MemoryPreferences, RecordsEveryWriteInOrder) {
   EXPECT_EQ(prefs.Writes(), (std::vector<Write>{{"level", 2}, {"coins", -5}, {"level", 2}}));
 }
 
-TEST_F(SqlitePreferencesTest, ValuesPersistAcrossReopen) {
+TEST_F(SqlitePreferences, ValuesPersistAcrossReopen) {
   // Keys that would break string-built SQL must round-trip as they are.
   const std::pair<std::string, int> entries[] = {
       {"level", 7}, {"coins", -250}, {"min", INT_MIN}, {"max", INT_MAX},
       {"it's \"quoted\"; DROP TABLE prefs;--", 3}, {"", 11}, {"ключ", -1}};
   {
-    SqlitePreferences prefs(PrefsPath());
+    Store prefs(PrefsPath());
     ASSERT_TRUE(prefs.IsPersistent()) << prefs.Problem();
     for (const auto& [key, value] : entries) prefs.SetInt(key, value + 1);
     for (const auto& [key, value] : entries) prefs.SetInt(key, value);
   }
-  SqlitePreferences reopened(PrefsPath());
+  Store reopened(PrefsPath());
   ASSERT_TRUE(reopened.IsPersistent());
   for (const auto& [key, value] : entries) EXPECT_EQ(reopened.GetInt(key, 99), value) << key;
   EXPECT_FALSE(reopened.HasKey("absent"));
   EXPECT_TRUE(Log::History().empty());
 }
 
-TEST_F(SqlitePreferencesTest, EachSetIsCommittedBeforeItReturns) {
-  SqlitePreferences prefs(PrefsPath());
+TEST_F(SqlitePreferences, EachSetIsCommittedBeforeItReturns) {
+  Store prefs(PrefsPath());
   Connection other(PrefsPath());
   for (int value : {1, -2, 3}) {
     prefs.SetInt("level", value);
@@ -152,10 +153,10 @@ TEST_F(SqlitePreferencesTest, EachSetIsCommittedBeforeItReturns) {
   }
   // A rollback journal: at rest the store is this one file.
   EXPECT_EQ(other.Text("PRAGMA journal_mode"), "delete");
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{SqlitePreferences::kFileName});
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{Store::kFileName});
 }
 
-TEST_F(SqlitePreferencesTest, CorruptFileIsLeftUntouchedAndStoreWorksInMemory) {
+TEST_F(SqlitePreferences, CorruptFileIsLeftUntouchedAndStoreWorksInMemory) {
   struct Case {
     const char* name;
     void (*damage)(const std::string& path);
@@ -179,36 +180,36 @@ TEST_F(SqlitePreferencesTest, CorruptFileIsLeftUntouchedAndStoreWorksInMemory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir caseDir;
-    std::string path = caseDir.File(SqlitePreferences::kFileName);
+    std::string path = caseDir.File(Store::kFileName);
     c.damage(path);
     const std::string before = ReadBytes(path);
     Log::ClearHistory();
     {
-      SqlitePreferences prefs(path);
+      Store prefs(path);
       ExpectMemoryFallback(prefs, path, "corrupt");
       EXPECT_FALSE(prefs.HasKey("level"));
     }
     EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_EQ(caseDir.Names(), std::vector<std::string>{SqlitePreferences::kFileName});
+    EXPECT_EQ(caseDir.Names(), std::vector<std::string>{Store::kFileName});
   }
 }
 
-TEST_F(SqlitePreferencesTest, FileLockedByAnotherProcessFallsBackToMemory) {
+TEST_F(SqlitePreferences, FileLockedByAnotherProcessFallsBackToMemory) {
   SaveLevel(4);
   Connection other(PrefsPath());
   other.Exec("BEGIN EXCLUSIVE");
   {
-    SqlitePreferences prefs(PrefsPath());
+    Store prefs(PrefsPath());
     ExpectMemoryFallback(prefs, PrefsPath(), "locked");
     prefs.SetInt("level", 5);
   }
   other.Exec("COMMIT");
-  EXPECT_EQ(SqlitePreferences(PrefsPath()).GetInt("level"), 4);
+  EXPECT_EQ(Store(PrefsPath()).GetInt("level"), 4);
 }
 
-TEST_F(SqlitePreferencesTest, WriteFailureMidRunLogsOnceAndKeepsTheRunInMemory) {
+TEST_F(SqlitePreferences, WriteFailureMidRunLogsOnceAndKeepsTheRunInMemory) {
   SaveLevel(1);
-  SqlitePreferences prefs(PrefsPath());
+  Store prefs(PrefsPath());
   ASSERT_TRUE(prefs.IsPersistent());
   {
     Connection other(PrefsPath());
@@ -227,44 +228,44 @@ TEST_F(SqlitePreferencesTest, WriteFailureMidRunLogsOnceAndKeepsTheRunInMemory) 
   EXPECT_NE(Log::History()[0].find("cannot save to " + PrefsPath()), std::string::npos) << Log::History()[0];
   EXPECT_NE(Log::History()[0].find("locked"), std::string::npos) << Log::History()[0];
 
-  SqlitePreferences reopened(PrefsPath());
+  Store reopened(PrefsPath());
   EXPECT_EQ(reopened.GetInt("level"), 1);
   EXPECT_FALSE(reopened.HasKey("coins"));
   EXPECT_FALSE(reopened.HasKey("stars"));
 }
 
-TEST_F(SqlitePreferencesTest, ReadOnlyFileLoadsSavedValuesAndKeepsChangesInMemory) {
+TEST_F(SqlitePreferences, ReadOnlyFileLoadsSavedValuesAndKeepsChangesInMemory) {
   SaveLevel(5);
   WriteProtect protect(PrefsPath());
   if (!protect.Ok()) GTEST_SKIP() << "cannot write-protect a file here";
   {
-    SqlitePreferences prefs(PrefsPath());
+    Store prefs(PrefsPath());
     EXPECT_EQ(prefs.GetInt("level"), 5);
     ExpectMemoryFallback(prefs, PrefsPath(), "read-only");
     prefs.SetInt("level", 6);
     EXPECT_EQ(prefs.GetInt("level"), 6);
   }
   protect.Undo();
-  EXPECT_EQ(SqlitePreferences(PrefsPath()).GetInt("level"), 5);
+  EXPECT_EQ(Store(PrefsPath()).GetInt("level"), 5);
 }
 
-TEST_F(SqlitePreferencesTest, ReadOnlyFolderKeepsChangesInMemory) {
+TEST_F(SqlitePreferences, ReadOnlyFolderKeepsChangesInMemory) {
   SaveLevel(5);
   WriteProtect protect(dir.Path());
   if (!protect.Ok()) GTEST_SKIP() << "cannot write-protect a folder here";
   {
     // The journal cannot be created beside the file, so the first save fails.
-    SqlitePreferences prefs(PrefsPath());
+    Store prefs(PrefsPath());
     EXPECT_EQ(prefs.GetInt("level"), 5);
     prefs.SetInt("level", 6);
     ExpectMemoryFallback(prefs, PrefsPath(), "cannot save");
     EXPECT_EQ(prefs.GetInt("level"), 6);
   }
   protect.Undo();
-  EXPECT_EQ(SqlitePreferences(PrefsPath()).GetInt("level"), 5);
+  EXPECT_EQ(Store(PrefsPath()).GetInt("level"), 5);
 }
 
-TEST_F(SqlitePreferencesTest, FileThatCannotBeCreatedFallsBackToMemory) {
+TEST_F(SqlitePreferences, FileThatCannotBeCreatedFallsBackToMemory) {
   WriteBytes(dir.File("plain"), "a regular file");
   std::filesystem::create_directory(dir.File("folder"));
   const std::string paths[] = {
@@ -276,22 +277,22 @@ TEST_F(SqlitePreferencesTest, FileThatCannotBeCreatedFallsBackToMemory) {
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     Log::ClearHistory();
-    SqlitePreferences prefs(path);
+    Store prefs(path);
     ExpectMemoryFallback(prefs, path, "cannot open");
   }
   Log::ClearHistory();
-  SqlitePreferences noFolder("");
+  Store noFolder("");
   ExpectMemoryFallback(noFolder, "", "no data folder");
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
 }
 
-TEST_F(SqlitePreferencesTest, EntriesThatAreNotIntegersAreSkippedWithAWarning) {
+TEST_F(SqlitePreferences, EntriesThatAreNotIntegersAreSkippedWithAWarning) {
   {
     Connection c(PrefsPath());
     c.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
     c.Exec("INSERT INTO prefs VALUES('level', 3), ('name', 'abc'), ('huge', 4294967296), ('ratio', 0.5)");
   }
-  SqlitePreferences prefs(PrefsPath());
+  Store prefs(PrefsPath());
   EXPECT_TRUE(prefs.IsPersistent());
   EXPECT_EQ(prefs.GetInt("level"), 3);
   EXPECT_FALSE(prefs.HasKey("name"));
@@ -300,7 +301,7 @@ TEST_F(SqlitePreferencesTest, EntriesThatAreNotIntegersAreSkippedWithAWarning) {
   ASSERT_EQ(LogLinesWith(PrefsPath()).size(), 1u);
   EXPECT_NE(LogLinesWith(PrefsPath())[0].find("ignored 3 entries"), std::string::npos);
   prefs.SetInt("name", 8);  // a good value replaces the bad one
-  EXPECT_EQ(SqlitePreferences(PrefsPath()).GetInt("name"), 8);
+  EXPECT_EQ(Store(PrefsPath()).GetInt("name"), 8);
 }
 
 }  // namespace
