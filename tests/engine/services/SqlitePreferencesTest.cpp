@@ -134,7 +134,7 @@ TEST_F(SqlitePreferences, ValuesPersistAcrossReopen) {
   {
     Store prefs(PrefsPath());
     ASSERT_TRUE(prefs.IsPersistent()) << prefs.Problem();
-    for (const auto& [key, value] : entries) prefs.SetInt(key, value + 1);
+    for (const auto& [key, value] : entries) prefs.SetInt(key, value ^ 1);  // then overwritten
     for (const auto& [key, value] : entries) prefs.SetInt(key, value);
   }
   Store reopened(PrefsPath());
