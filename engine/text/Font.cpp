@@ -38,6 +38,15 @@ constexpr int kPackGap = 1;
 constexpr int kAtlasSizes[][2] = {{256, 256}, {512, 256}, {512, 512}, {1024, 512}, {1024, 1024}, {2048, 2048}};
 
 constexpr char32_t kExtras[] = U"çğıöşüÇĞİÖŞÜ×•…°–—‘’“”€éèêàâäëïîôûùñßÉÀÈ·«»¡¿";
+// The built-in set is ASCII only; these letters read better as their base
+// letter than as '?'.
+constexpr char32_t kAsciiLookalikes[][2] = {
+    {U'ç', U'c'}, {U'ğ', U'g'}, {U'ı', U'i'}, {U'ö', U'o'}, {U'ş', U's'}, {U'ü', U'u'}, {U'Ç', U'C'},
+    {U'Ğ', U'G'}, {U'İ', U'I'}, {U'Ö', U'O'}, {U'Ş', U'S'}, {U'Ü', U'U'}, {U'×', U'x'}, {U'–', U'-'},
+    {U'—', U'-'}, {U'‘', U'\''}, {U'’', U'\''}, {U'“', U'"'}, {U'”', U'"'}, {U'é', U'e'}, {U'è', U'e'},
+    {U'ê', U'e'}, {U'ë', U'e'}, {U'à', U'a'}, {U'â', U'a'}, {U'ä', U'a'}, {U'ï', U'i'}, {U'î', U'i'},
+    {U'ô', U'o'}, {U'û', U'u'}, {U'ù', U'u'}, {U'ñ', U'n'}, {U'É', U'E'}, {U'È', U'E'}, {U'À', U'A'},
+};
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -140,6 +149,7 @@ Font Font::BuiltIn() {
   Font font;
   // The built-in set is small and fixed; it always fits the largest atlas.
   FromBitmaps(bitmaps, BuiltInGlyphs::kBasePixelSize, metrics, font);
+  for (const auto& [letter, base] : kAsciiLookalikes) font.otherIndex_[letter] = font.asciiIndex_[base];
   font.builtIn_ = true;
   font.buildMilliseconds_ = MillisecondsSince(start);
   return font;

@@ -52,7 +52,8 @@ class Font {
   // label units per atlas pixel.
   float BasePixelSize() const { return basePixelSize_; }
 
-  // nullptr when the font has no glyph for the code point.
+  // nullptr when the font has no glyph for the code point. The built-in set
+  // answers accented letters with their ASCII base letter.
   const FontGlyph* Find(char32_t codepoint) const;
   // Never fails: missing code points get the '?' glyph.
   const FontGlyph& GlyphFor(char32_t codepoint) const;

@@ -44,9 +44,10 @@ void TextLayout::Prepare(const Font& font, const TextLayoutSettings& settings) {
   items_.clear();
   items_.reserve(elements_.size());
   const float spriteHeight = font.Ascent() - font.Descent();
-  for (const TextElement& element : elements_) {
+  for (std::size_t e = 0; e < elements_.size(); ++e) {
+    const TextElement& element = elements_[e];
     Item item;
-    item.element = &element;
+    item.element = e;
     item.size = element.size > 0.0f ? element.size : settings.fontSize;
     switch (element.kind) {
       case TextElement::Kind::LineBreak:
@@ -190,6 +191,7 @@ void TextLayout::Place(const Font& font, const TextLayoutSettings& settings, flo
     float pen = left;
     for (std::size_t i = line.begin; i < line.end; ++i) {
       const Item& item = items_[i];
+      const TextElement& element = elements_[item.element];
       const float size = item.size * scale;
       if (i > line.begin) pen += item.kerning * size;
       if (item.glyph != nullptr && item.glyph->HasQuad()) {
@@ -199,17 +201,17 @@ void TextLayout::Place(const Font& font, const TextLayoutSettings& settings, flo
         quad.uvTopLeft = item.glyph->uvTopLeft;
         quad.uvBottomRight = item.glyph->uvBottomRight;
         quad.fontSize = size;
-        quad.codepoint = item.element->codepoint;
-        quad.hasColor = item.element->hasColor;
-        quad.color = item.element->color;
+        quad.codepoint = element.codepoint;
+        quad.hasColor = element.hasColor;
+        quad.color = element.color;
         glyphs_.push_back(quad);
-      } else if (item.element->kind == TextElement::Kind::Sprite) {
+      } else if (element.kind == TextElement::Kind::Sprite) {
         SpriteQuad quad;
-        quad.sprite = item.element->sprite;
+        quad.sprite = element.sprite;
         quad.min = {pen, baseline + font.Descent() * size};
         quad.max = {pen + item.advance * size, baseline + font.Ascent() * size};
-        quad.hasColor = item.element->hasColor;
-        quad.color = item.element->color;
+        quad.hasColor = element.hasColor;
+        quad.color = element.color;
         sprites_.push_back(quad);
       }
       pen += item.advance * size;

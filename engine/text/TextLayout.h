@@ -70,7 +70,7 @@ class TextLayout {
  private:
   // One parsed element with its scale-free measures.
   struct Item {
-    const TextElement* element = nullptr;
+    std::size_t element = 0;           // index into elements_
     const FontGlyph* glyph = nullptr;  // null for sprites and breaks
     float size = 0.0f;                 // label units per em before best fit
     float advance = 0.0f;              // em

@@ -99,8 +99,9 @@ TEST(Font, AtlasRowsRunTopDownLikeTheUvs) {
 TEST(Font, MissingCodepointsUseTheQuestionMark) {
   EXPECT_EQ(DejaVu().Find(U'漢'), nullptr);
   EXPECT_EQ(&DejaVu().GlyphFor(U'漢'), &DejaVu().GlyphFor(U'?'));
-  // The built-in set is ASCII only.
-  EXPECT_EQ(&BuiltIn().GlyphFor(U'ş'), &BuiltIn().GlyphFor(U'?'));
+  // The built-in set is ASCII only but shows accented letters as their base.
+  EXPECT_EQ(&BuiltIn().GlyphFor(U'ş'), &BuiltIn().GlyphFor(U's'));
+  EXPECT_EQ(&BuiltIn().GlyphFor(U'€'), &BuiltIn().GlyphFor(U'?'));
 }
 
 TEST(Font, DigitsAreTabularAndKerningIsRead) {
