@@ -26,6 +26,16 @@ AudioClipPtr Resources::LoadClip(const std::string& resourcePath) {
   return clip;
 }
 
+TexturePtr Resources::LoadTexture(const std::string& resourcePath, bool repeat) {
+  auto it = textures_.find(resourcePath);
+  if (it != textures_.end()) return it->second;
+  auto texture = std::make_shared<Texture>();
+  texture->path = resourcePath;
+  texture->repeat = repeat;
+  textures_[resourcePath] = texture;
+  return texture;
+}
+
 std::string Resources::FindAssetDir(const std::string& executablePath) {
   namespace fs = std::filesystem;
   std::error_code ec;
