@@ -16,6 +16,7 @@ namespace {
 using voices::NoteHz;
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kCentsPerOctave = 1200.0;
 // No one-shot may start or stop on a corner.
 constexpr double kMinFadeIn = 0.002;
 
@@ -66,7 +67,7 @@ Clip MakeBlockOpen() {
   double bodyPhase = 0.0;
   for (std::size_t i = 0; i < clip.Size(); ++i) {
     const double t = Clip::TimeOf(i);
-    bodyPhase += kTwoPi * kBodyHz * std::pow(2.0, kBodySharpCents * std::exp(-t / kBodySettleSeconds) / 1200.0) /
+    bodyPhase += kTwoPi * kBodyHz * std::pow(2.0, kBodySharpCents * std::exp(-t / kBodySettleSeconds) / kCentsPerOctave) /
                  Clip::kSampleRate;
     const double body = std::sin(bodyPhase) * std::exp(-t / kBodyDecay) +
                         kSecondModeLevel * std::sin(kSecondModeRatio * bodyPhase) * std::exp(-t / kSecondModeDecay);
@@ -133,6 +134,7 @@ Clip MakeLevelComplete() {
   constexpr double kSparkleSpan = 0.4;
   constexpr double kSparkleLength = 0.3;
   constexpr float kSparkleGain = 0.5f;
+  constexpr float kSparkleFadeAway = 0.6f;  // the last sparkle is this much softer than the first
   constexpr float kRoomFeedback = 0.72f;
   constexpr float kRoomDamping = 0.35f;
   constexpr float kRoomWet = 0.22f;
@@ -154,7 +156,7 @@ Clip MakeLevelComplete() {
   for (int s = 0; s < kSparkles; ++s) {
     const double at = kSparkleFrom + kSparkleSpan * s / kSparkles + noise.Between(0.0, kSparkleSpan / kSparkles);
     const int note = kSparkleNotes[static_cast<std::size_t>(noise.Between(0.0, kSparkleNotes.size()))];
-    const float fade = 1.0f - 0.6f * static_cast<float>(s) / kSparkles;
+    const float fade = 1.0f - kSparkleFadeAway * static_cast<float>(s) / kSparkles;
     clip.Mix(voices::GlassPing(NoteHz(note), kSparkleLength), at, kSparkleGain * fade);
   }
   Reverb(kRoomFeedback, kRoomDamping).Apply(clip, kRoomWet);
@@ -194,7 +196,7 @@ Clip MakeFailure() {
   for (const Step& step : kPhrase) {
     const double hz = NoteHz(step.note);
     clip.Mix(voices::Soft({hz, step.seconds, step.sagCents, step.vibratoCents, seed++}), step.at, step.gain);
-    const double flat = hz * std::pow(2.0, -kChorusCents / 1200.0);
+    const double flat = hz * std::pow(2.0, -kChorusCents / kCentsPerOctave);
     clip.Mix(voices::Soft({flat, step.seconds, step.sagCents, step.vibratoCents, seed++}), step.at,
              step.gain * kChorusGain);
   }
@@ -212,6 +214,7 @@ Clip MakeVictoryPanelMovingCoin() {
   constexpr double kCascadeSeconds = 0.52;
   constexpr double kCascadeCurve = 1.3;  // pings bunch up at the start, then thin out
   constexpr double kJitter = 0.015;
+  constexpr double kStepBackNotes = 2.0;  // how far a ping may fall behind the climb
   constexpr double kPingLength = 0.4;
   constexpr float kFirstGain = 1.0f;
   constexpr float kLastGain = 0.45f;
@@ -227,7 +230,7 @@ Clip MakeVictoryPanelMovingCoin() {
     const double progress = static_cast<double>(p) / kPings;
     const double at = kCascadeSeconds * std::pow(progress, kCascadeCurve) + noise.Between(0.0, kJitter);
     // Walk up the scale with a random step back now and then.
-    const double climb = progress * (kSparkleNotes.size() - 2) + noise.Between(0.0, 2.0);
+    const double climb = progress * (kSparkleNotes.size() - kStepBackNotes) + noise.Between(0.0, kStepBackNotes);
     const int note = kSparkleNotes[static_cast<std::size_t>(climb)];
     const float gain = kFirstGain + (kLastGain - kFirstGain) * static_cast<float>(progress);
     clip.Mix(voices::GlassPing(NoteHz(note), kPingLength), at, gain);
