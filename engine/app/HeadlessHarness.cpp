@@ -1,11 +1,23 @@
 #include "engine/app/HeadlessHarness.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/core/Time.h"
 
 namespace engine {
 
 HeadlessHarness::HeadlessHarness(const Options& options) {
+  dataDir_ = options.dataDir;
+  if (dataDir_.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "cubeflood-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) {
+      dataDir_ = made;
+      ownsDataDir_ = true;
+    }
+  }
   RuntimeServices services;
+  services.dataDir = dataDir_;
   auto prefs = std::make_unique<MemoryPreferences>();
   for (const auto& [key, value] : options.preferences) prefs->SetInt(key, value);
   prefs->ClearWrites();
@@ -21,6 +33,14 @@ HeadlessHarness::HeadlessHarness(const Options& options) {
   services.seed = options.seed;
   runtime_ = std::make_unique<Runtime>(std::move(services));
   runtime_->SetScreenSize(options.width, options.height);
+}
+
+HeadlessHarness::~HeadlessHarness() {
+  runtime_.reset();
+  if (ownsDataDir_) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
 }
 
 void HeadlessHarness::Step(int frames) {

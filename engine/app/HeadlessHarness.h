@@ -23,10 +23,15 @@ class HeadlessHarness {
     int height = 960;
     // Preferences to start from (a copy is used); empty means a fresh install.
     std::vector<std::pair<std::string, int>> preferences;
+    // Where files are written; empty makes a fresh temporary folder that is
+    // removed with the harness.
+    std::string dataDir;
   };
 
   HeadlessHarness() : HeadlessHarness(Options{}) {}
   explicit HeadlessHarness(const Options& options);
+  ~HeadlessHarness();
+  const std::string& DataDir() const { return dataDir_; }
 
   Runtime& GetRuntime() { return *runtime_; }
   MemoryPreferences& Prefs() { return *prefs_; }
@@ -53,6 +58,8 @@ class HeadlessHarness {
   void Tap(const glm::vec2& screen);
 
  private:
+  std::string dataDir_;
+  bool ownsDataDir_ = false;
   MemoryPreferences* prefs_ = nullptr;
   MemoryAnalytics* analytics_ = nullptr;
   HeadlessAudioDevice* audio_ = nullptr;

@@ -11,6 +11,8 @@
 
 #include "engine/core/Template.h"
 #include "engine/scene/Material.h"
+#include "engine/tween/Curve.h"
+#include "game/board/rules/LevelDefinition.h"
 #include "game/shop/InventoryRecords.h"
 
 namespace game {
@@ -36,9 +38,12 @@ class LevelAssetCreate {
   // the level files behind the templates (for tools and reports).
   engine::MaterialPtr beveledBoxMat;
   std::vector<std::string> levelFiles;
+  engine::Curve cashSendCurve;    // the coin burst's easing
+  engine::Curve slowMotionCurve;  // the slow motion's return to full speed
 
   // The shared asset of the current runtime, loaded on first use.
   static std::shared_ptr<LevelAssetCreate> Load();
+  void UseSingleLevel(const LevelDefinition& level);
 };
 
 }  // namespace game
