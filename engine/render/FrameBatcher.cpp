@@ -93,8 +93,8 @@ void FrameBatcher::BuildMeshBatches(const RenderFrame& frame, const std::vector<
   for (size_t i = 0; i < frame.meshes.size(); ++i) {
     if (instanceBatch_[i] == kSkip) continue;
     const MeshInstance& m = frame.meshes[i];
-    out_.instances[pending_[instanceBatch_[i]].cursor++] = {m.model, m.colour,
-                                                            glm::vec4(m.uvOffset, m.blendWeight, 0.0f)};
+    out_.instances[pending_[instanceBatch_[i]].cursor++] = {
+        m.model, m.colour, glm::vec4(m.uvScale, m.uvOffset), glm::vec4(m.blendWeight, 0.0f, 0.0f, 0.0f)};
   }
 
   // Blended instances draw back to front within their batch.
@@ -133,7 +133,7 @@ void FrameBatcher::FitShadow(const RenderFrame& frame, const std::vector<MeshInf
       for (uint32_t k = 0; k < b.count; ++k) {
         const InstanceAttributes& a = out_.instances[b.first + k];
         const glm::vec3 c(a.model * glm::vec4(info.boundsCentre, 1.0f));
-        const float r = (info.boundsRadius + info.maxDeltaLength * std::abs(a.uvOffsetWeight.z)) * MaxScale(a.model);
+        const float r = (info.boundsRadius + info.maxDeltaLength * std::abs(a.blend.x)) * MaxScale(a.model);
         lo = glm::min(lo, c - r);
         hi = glm::max(hi, c + r);
       }

@@ -32,7 +32,8 @@ struct MeshInfo {
 struct InstanceAttributes {
   glm::mat4 model;
   glm::vec4 colour;
-  glm::vec4 uvOffsetWeight;  // uv offset, blend weight, unused
+  glm::vec4 uvScaleOffset;  // uv scale (xy), uv offset (zw)
+  glm::vec4 blend;          // blend weight, unused
 };
 
 struct MeshBatch {

@@ -226,7 +226,8 @@ struct GlRenderBackend::Impl {
       glVertexAttribPointer(5 + c, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceAttributes, model) + c * 16));
     }
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceAttributes, colour)));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceAttributes, uvOffsetWeight)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceAttributes, uvScaleOffset)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceAttributes, blend)));
   }
 
   void DrawQuads(const std::vector<QuadBatch>& batches, bool font) {
@@ -326,7 +327,7 @@ void GlRenderBackend::UploadMesh(uint32_t id, const MeshData& data) {
     glEnableVertexAttribArray(a.location);
     glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, s, Offset(a.offset));
   }
-  for (GLuint location = 5; location <= 10; ++location) {
+  for (GLuint location = 5; location <= 11; ++location) {
     glEnableVertexAttribArray(location);
     glVertexAttribDivisor(location, 1);
   }

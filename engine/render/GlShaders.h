@@ -14,7 +14,8 @@ layout(location = 6) in vec4 a_model1;
 layout(location = 7) in vec4 a_model2;
 layout(location = 8) in vec4 a_model3;
 layout(location = 9) in vec4 a_colour;
-layout(location = 10) in vec4 a_uvOffsetWeight;
+layout(location = 10) in vec4 a_uvScaleOffset;
+layout(location = 11) in vec4 a_blend;
 
 uniform mat4 u_viewProjection;
 uniform mat4 u_lightViewProjection;
@@ -24,14 +25,14 @@ uniform float u_meshBottom;
 out vec3 v_worldPosition;
 out vec3 v_normal;
 out vec2 v_uv;
-out vec2 v_uvOffset;
+out vec4 v_uvScaleOffset;
 out vec4 v_colour;
 out vec4 v_shadowPosition;
 out float v_height;
 
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-  float weight = a_uvOffsetWeight.z;
+  float weight = a_blend.x;
   vec3 local = a_position + a_positionDelta * weight;
   vec4 world = model * vec4(local, 1.0);
   // Inverse-transpose for rotation and (non-uniform) scale, without inverting.
@@ -41,7 +42,7 @@ void main() {
   v_worldPosition = world.xyz;
   v_normal = n;
   v_uv = a_uv + a_uvDelta * weight;
-  v_uvOffset = a_uvOffsetWeight.xy;
+  v_uvScaleOffset = a_uvScaleOffset;
   v_colour = a_colour;
   v_height = world.y - (model * vec4(0.0, u_meshBottom, 0.0, 1.0)).y;  // above the mesh's foot
   v_shadowPosition = u_lightViewProjection * vec4(world.xyz + n * u_shadowNormalOffset, 1.0);
@@ -68,7 +69,7 @@ uniform int u_shadowEnabled;
 in vec3 v_worldPosition;
 in vec3 v_normal;
 in vec2 v_uv;
-in vec2 v_uvOffset;
+in vec4 v_uvScaleOffset;
 in vec4 v_colour;
 in vec4 v_shadowPosition;
 in float v_height;
@@ -119,7 +120,8 @@ void main() {
     vec2 halfTexel = 0.5 / vec2(textureSize(u_texture, 0));
     uv = clamp(uv, halfTexel, vec2(u_cellSize) - halfTexel);
   }
-  vec4 base = textureGrad(u_texture, v_uvOffset + uv, dFdx(v_uv), dFdy(v_uv)) * v_colour;
+  vec2 scale = v_uvScaleOffset.xy;
+  vec4 base = textureGrad(u_texture, uv * scale + v_uvScaleOffset.zw, dFdx(v_uv) * scale, dFdy(v_uv) * scale) * v_colour;
   if (u_unlit != 0) {
     o_colour = base;
     return;
@@ -149,11 +151,11 @@ layout(location = 5) in vec4 a_model0;
 layout(location = 6) in vec4 a_model1;
 layout(location = 7) in vec4 a_model2;
 layout(location = 8) in vec4 a_model3;
-layout(location = 10) in vec4 a_uvOffsetWeight;
+layout(location = 11) in vec4 a_blend;
 uniform mat4 u_lightViewProjection;
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-  gl_Position = u_lightViewProjection * model * vec4(a_position + a_positionDelta * a_uvOffsetWeight.z, 1.0);
+  gl_Position = u_lightViewProjection * model * vec4(a_position + a_positionDelta * a_blend.x, 1.0);
 }
 )";
 

@@ -11,7 +11,7 @@ class MeshFactory {
   static constexpr float kAtlasCellSize = 0.125f;  // one cell of the 8 x 8 material atlas
   static constexpr float kCubeBaseHeight = 0.2f;   // top of the bevelled cube at blend weight 0
   static constexpr float kCubeEdgeRadius = 0.07f;
-  static constexpr int kCubeArcSegments = 3;        // per 45 degrees of a rounded edge
+  static constexpr int kCubeArcSegments = 2;        // per 45 degrees of a rounded edge
   static constexpr float kCubeRisePerWeight = 1.0f / 120.0f;  // top rise per blend weight unit
 
   // Footprint 1 x 1 centred on the origin, bottom at y = 0, rounded edges.

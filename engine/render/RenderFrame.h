@@ -29,6 +29,7 @@ struct MeshInstance {
   glm::mat4 model{1.0f};
   glm::vec4 colour{1.0f};  // multiplies the texture
   glm::vec2 uvOffset{0.0f};  // added to the mesh UVs: picks the atlas cell
+  glm::vec2 uvScale{1.0f};   // applied before the offset
   float blendWeight = 0.0f;  // blend shape weight (the bevelled cube: 12 per height step)
   uint32_t flags = kMeshCastsShadow;
 };
@@ -86,7 +87,7 @@ struct CameraView {
 
 struct DirectionalLight {
   glm::vec3 direction{0.35f, -1.0f, 0.55f};  // the way the light travels
-  glm::vec3 colour{0.85f, 0.82f, 0.78f};
+  glm::vec3 colour{1.0f, 0.97f, 0.92f};
   glm::vec3 ambient{0.42f, 0.45f, 0.52f};  // sky side; the ground side is darker
   float shadowStrength = 0.55f;            // 0 turns the shadow pass off
   // Sphere (xyz centre, w radius) the shadow map covers; w <= 0 fits the casters.
