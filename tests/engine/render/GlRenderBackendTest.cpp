@@ -4,6 +4,10 @@
 
 #include <filesystem>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "tests/engine/render/RenderTestScene.h"
@@ -18,6 +22,11 @@ using render_test::kWidth;
 class GlRenderBackendTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa keeps a few allocations for the process's life in driver modules
+    // that are unloaded before the leak check runs; they are not ours.
+    __lsan::ScopedDisabler driverAllocations;
+#endif
     engine::WindowOptions options;
     options.offscreen = true;
     options.width = kWidth;
