@@ -72,7 +72,7 @@ struct Window::Impl {
     switch (e.type) {
       case SDL_QUIT: translator.OnQuit(); break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateGeometry();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) translator.CancelPointer();
         break;
       case SDL_MOUSEMOTION:
         translator.OnMouseMove({float(e.motion.x), float(e.motion.y)}, e.motion.which == SDL_TOUCH_MOUSEID);
@@ -101,7 +101,12 @@ Window::~Window() = default;
 std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   auto impl = std::make_unique<Impl>();
   impl->offscreen = OffscreenRequested(options);
-  if (impl->offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffscreenDriver, SDL_HINT_OVERRIDE);
+  // Hints outlive SDL_Quit: a later window must not inherit an earlier offscreen choice.
+  if (impl->offscreen) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffscreenDriver, SDL_HINT_OVERRIDE);
+  } else {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
   // GL ES through EGL everywhere, so desktop runs the same path as phones.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
@@ -150,6 +155,9 @@ const PlatformInput& Window::PollInput() {
   impl_->translator.BeginFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e)) impl_->Handle(e);
+  // Sizes are read after the events so a resize from any cause (a drag, a
+  // fullscreen switch, a rotation) is reported in the frame that sees it.
+  impl_->UpdateGeometry();
   return impl_->translator.Input();
 }
 
@@ -164,7 +172,6 @@ void Window::SetFullscreen(bool fullscreen) {
     return;
   }
   impl_->fullscreen = fullscreen;
-  impl_->UpdateGeometry();
 }
 
 bool Window::IsFullscreen() const { return impl_->fullscreen; }
