@@ -78,6 +78,19 @@ TEST_F(GlRenderBackendTest, DrawsBoardCubesLineAndUi) {
   line.startWidth = line.endWidth = 0.15f;
   line.startColour = line.endColour = {1.0f, 0.1f, 0.9f, 1.0f};
   scene.frame.lines.push_back(line);
+  // Confetti above the board, and a see-through ghost cube.
+  const glm::vec4 confetti[] = {{1, 0.2f, 0.3f, 1}, {0.2f, 0.9f, 1, 1}, {1, 0.9f, 0.2f, 1}};
+  for (int i = 0; i < 12; ++i) {
+    engine::Particle p;
+    p.position = {-1.8f + i * 0.3f, 2.2f + 0.2f * (i % 3), 0.5f};
+    p.size = 0.18f;
+    p.rotation = 0.4f * i;
+    p.colour = confetti[i % 3];
+    scene.frame.particles.push_back(p);
+  }
+  engine::MeshInstance& ghost = scene.AddCube({2, 0, 2}, 4, 0, 24.0f);
+  ghost.colour = {1, 1, 1, 0.45f};
+  ghost.flags = engine::kMeshTransparent;
   scene.AddScreenRect({20, 860}, {520, 940}, {0.1f, 0.12f, 0.2f, 0.85f});
   scene.AddScreenRect({30, 870}, {150, 930}, {1.0f, 0.75f, 0.1f, 1.0f});
   scene.AddSdfQuad({440, 900}, 100, {1.0f, 1.0f, 1.0f, 1.0f}, 6.0f);
@@ -123,6 +136,16 @@ TEST_F(GlRenderBackendTest, DrawsBoardCubesLineAndUi) {
   EXPECT_GT(lineMid.r, 0.8f);
   EXPECT_LT(lineMid.g, 0.3f);
   EXPECT_GT(lineMid.b, 0.7f);
+
+  const glm::vec3 particle = Colour(image, glm::vec2(scene.Project({-1.8f + 4 * 0.3f, 2.4f, 0.5f})));
+  EXPECT_GT(particle.g, 0.7f);
+  EXPECT_GT(particle.b, 0.7f);
+  EXPECT_LT(particle.r, 0.45f) << "the cyan confetti piece";
+
+  // The ghost blends its purple with the tile beneath: purple but paler than an opaque cube's top.
+  const glm::vec3 ghostTop = Colour(image, glm::vec2(scene.Project({2, 0.92f * 0.4f, 2})));
+  EXPECT_GT(ghostTop.r, ghostTop.g + 0.1f);
+  EXPECT_GT(ghostTop.g, 0.35f);
 
   // UI over the 3D: the sprite rect, the SDF disc's fill, its outline, and
   // the panel around it.
