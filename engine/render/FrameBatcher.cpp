@@ -16,6 +16,7 @@ constexpr uint32_t kFlagMask = kMeshTransparent | kMeshUnlit | kMeshCastsShadow;
 constexpr float kShadowRadiusStep = 0.5f;  // quantised so the map does not swim as cubes move
 constexpr float kShadowDepthMargin = 20.0f;  // receivers far below the casters still get a depth
 constexpr float kMinLineLength = 1e-6f;
+constexpr float kMinDistScale = 1e-3f;  // a zero scale would divide by zero in the shader
 
 uint32_t Pack(const glm::vec4& colour) { return glm::packUnorm4x8(glm::clamp(colour, 0.0f, 1.0f)); }
 
@@ -246,7 +247,7 @@ void FrameBatcher::BuildQuads(const std::vector<Quad>& quads, std::vector<QuadBa
     ++b.quadCount;
     const uint32_t colour = Pack(q.colour);
     const uint32_t outline = Pack(q.sdf.outlineColour);
-    const glm::vec3 sdf(text ? 1.0f : 0.0f, std::max(q.sdf.pixelDistScale, 1e-3f), std::max(q.sdf.outlineWidth, 0.0f));
+    const glm::vec3 sdf(text ? 1.0f : 0.0f, std::max(q.sdf.pixelDistScale, kMinDistScale), std::max(q.sdf.outlineWidth, 0.0f));
     const glm::vec2 uvs[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
     for (int k = 0; k < 4; ++k) out_.uiVertices.push_back({q.corners[k], uvs[k], colour, outline, sdf});
   }

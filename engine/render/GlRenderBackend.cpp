@@ -24,6 +24,7 @@ constexpr float kShadowNormalOffsetTexels = 1.5f;
 constexpr float kShadowSlopeBias = 2.0f;
 constexpr float kShadowConstantBias = 4.0f;
 constexpr float kWorldQuadDepthPull = -2.0f;  // keeps labels lying on a face in front of it
+constexpr uint32_t kInitialQuadCapacity = 1024;  // quads the shared index buffer first holds
 
 struct MeshVertex {
   glm::vec3 position;
@@ -201,7 +202,7 @@ struct GlRenderBackend::Impl {
 
   void EnsureQuadIndices(uint32_t quads) {
     if (quads <= quadIndexCapacity) return;
-    uint32_t capacity = std::max<uint32_t>(quadIndexCapacity * 2, 1024);
+    uint32_t capacity = std::max<uint32_t>(quadIndexCapacity * 2, kInitialQuadCapacity);
     while (capacity < quads) capacity *= 2;
     std::vector<uint32_t> indices;
     indices.reserve(static_cast<size_t>(capacity) * 6);
