@@ -46,7 +46,7 @@ std::vector<float> AxisCoordinates(float lo, float hi, float radius, int segment
   return c;
 }
 
-struct BoxSpec {
+struct BoxShape {
   glm::vec3 lo;
   glm::vec3 hi;
   float radius = 0.0f;
@@ -57,10 +57,10 @@ struct BoxSpec {
 
 // Texture coordinates as seen from outside each face, v up on the walls.
 // Walls are anchored at the top so the rim keeps its texels as the box grows.
-glm::vec2 FaceUv(const Face& face, const glm::vec3& p, const BoxSpec& spec) {
-  const glm::vec3 size = spec.hi - spec.lo;
-  const glm::vec3 t = (p - spec.lo) / size;  // 0..1 across the box
-  const float wallV = 1.0f + (p.y - spec.hi.y) / size.x;
+glm::vec2 FaceUv(const Face& face, const glm::vec3& p, const BoxShape& shape) {
+  const glm::vec3 size = shape.hi - shape.lo;
+  const glm::vec3 t = (p - shape.lo) / size;  // 0..1 across the box
+  const float wallV = 1.0f + (p.y - shape.hi.y) / size.x;
   glm::vec2 uv;
   switch (face.normalAxis * 2 + (face.positive ? 1 : 0)) {
     case 3: uv = {t.x, t.z}; break;                // +y, top
@@ -70,16 +70,16 @@ glm::vec2 FaceUv(const Face& face, const glm::vec3& p, const BoxSpec& spec) {
     case 5: uv = {1.0f - t.x, wallV}; break;       // +z
     default: uv = {t.x, wallV}; break;             // -z
   }
-  return uv * spec.uvSpan;
+  return uv * shape.uvSpan;
 }
 
-MeshData BuildBox(const BoxSpec& spec) {
+MeshData BuildBox(const BoxShape& shape) {
   MeshData mesh;
-  const bool blend = spec.risePerWeight != 0.0f;
-  const glm::vec3 innerLo = spec.lo + spec.radius;
-  const glm::vec3 innerHi = spec.hi - spec.radius;
+  const bool blend = shape.risePerWeight != 0.0f;
+  const glm::vec3 innerLo = shape.lo + shape.radius;
+  const glm::vec3 innerHi = shape.hi - shape.radius;
   std::array<std::vector<float>, 3> coords;
-  for (int a = 0; a < 3; ++a) coords[a] = AxisCoordinates(spec.lo[a], spec.hi[a], spec.radius, spec.segments);
+  for (int a = 0; a < 3; ++a) coords[a] = AxisCoordinates(shape.lo[a], shape.hi[a], shape.radius, shape.segments);
 
   for (const Face& face : kFaces) {
     const auto& cu = coords[face.axisU];
@@ -88,28 +88,28 @@ MeshData BuildBox(const BoxSpec& spec) {
     for (float v : cv) {
       for (float u : cu) {
         glm::vec3 p(0.0f);
-        p[face.normalAxis] = face.positive ? spec.hi[face.normalAxis] : spec.lo[face.normalAxis];
+        p[face.normalAxis] = face.positive ? shape.hi[face.normalAxis] : shape.lo[face.normalAxis];
         p[face.axisU] = u;
         p[face.axisV] = v;
         glm::vec3 normal(0.0f);
         glm::vec3 position = p;
-        if (spec.radius > 0.0f) {
+        if (shape.radius > 0.0f) {
           // A point of the inner box pushed out by the radius: rounded edges and corners.
           const glm::vec3 inner = glm::clamp(p, innerLo, innerHi);
           normal = glm::normalize(p - inner);
-          position = inner + normal * spec.radius;
+          position = inner + normal * shape.radius;
         } else {
           normal[face.normalAxis] = face.positive ? 1.0f : -1.0f;
         }
         mesh.positions.push_back(position);
         mesh.normals.push_back(normal);
-        mesh.uvs.push_back(FaceUv(face, p, spec));
+        mesh.uvs.push_back(FaceUv(face, p, shape));
         if (blend) {
           const bool topPart = p.y >= innerHi.y - kSnap;
           const bool wall = face.normalAxis != 1;
-          mesh.positionDeltas.push_back(topPart ? glm::vec3(0.0f, spec.risePerWeight, 0.0f) : glm::vec3(0.0f));
+          mesh.positionDeltas.push_back(topPart ? glm::vec3(0.0f, shape.risePerWeight, 0.0f) : glm::vec3(0.0f));
           // The wall's lower rows read further down the (wrapping) cell as the top rises.
-          const float vRise = spec.uvSpan * spec.risePerWeight / (spec.hi.x - spec.lo.x);
+          const float vRise = shape.uvSpan * shape.risePerWeight / (shape.hi.x - shape.lo.x);
           mesh.uvDeltas.push_back(wall && !topPart ? glm::vec2(0.0f, -vRise) : glm::vec2(0.0f));
         }
       }
@@ -132,24 +132,24 @@ MeshData BuildBox(const BoxSpec& spec) {
 }  // namespace
 
 MeshData MeshFactory::BevelledCube() {
-  BoxSpec spec;
-  spec.lo = {-0.5f, 0.0f, -0.5f};
-  spec.hi = {0.5f, kCubeBaseHeight, 0.5f};
-  spec.radius = kCubeEdgeRadius;
-  spec.segments = kCubeArcSegments;
-  spec.uvSpan = kAtlasCellSize;
-  spec.risePerWeight = kCubeRisePerWeight;
-  MeshData mesh = BuildBox(spec);
+  BoxShape shape;
+  shape.lo = {-0.5f, 0.0f, -0.5f};
+  shape.hi = {0.5f, kCubeBaseHeight, 0.5f};
+  shape.radius = kCubeEdgeRadius;
+  shape.segments = kCubeArcSegments;
+  shape.uvSpan = kAtlasCellSize;
+  shape.risePerWeight = kCubeRisePerWeight;
+  MeshData mesh = BuildBox(shape);
   mesh.uvCellSize = kAtlasCellSize;
   return mesh;
 }
 
 MeshData MeshFactory::UnitBox(float uvSpan) {
-  BoxSpec spec;
-  spec.lo = glm::vec3(-0.5f);
-  spec.hi = glm::vec3(0.5f);
-  spec.uvSpan = uvSpan;
-  MeshData mesh = BuildBox(spec);
+  BoxShape shape;
+  shape.lo = glm::vec3(-0.5f);
+  shape.hi = glm::vec3(0.5f);
+  shape.uvSpan = uvSpan;
+  MeshData mesh = BuildBox(shape);
   if (uvSpan < 1.0f) mesh.uvCellSize = uvSpan;  // one atlas cell: keep filtering inside it
   return mesh;
 }
