@@ -1,0 +1,67 @@
+#pragma once
+// One play of a board: the owner and weight of every tile, and the spread's
+// sources in order. Shares its BoardLayout; copying a state is cheap, so
+// solvers keep one start state and reset a scratch copy from it.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "game/board/rules/BlockType.h"
+#include "game/board/rules/BoardLayout.h"
+#include "game/board/rules/GridCoord.h"
+
+namespace game {
+
+struct TileSetup {
+  GridCoord coord;
+  BlockType owner = BlockType::Null;
+  std::int32_t weight = 0;  // ignored for empty tiles
+};
+
+class BoardState {
+ public:
+  BoardState();
+  // Tiles in authored order. Throws std::invalid_argument for an owner outside
+  // the owner table or an owned tile with a weight below 1.
+  explicit BoardState(std::span<const TileSetup> tiles);
+
+  const BoardLayout& Layout() const { return *layout_; }
+  const std::shared_ptr<const BoardLayout>& SharedLayout() const { return layout_; }
+  int TileCount() const { return layout_->TileCount(); }
+  int IndexOf(GridCoord coord) const { return layout_->IndexOf(coord); }
+  GridCoord Coord(int tile) const { return layout_->Coord(tile); }
+  BlockType Owner(int tile) const { return owners_[tile]; }
+  std::int32_t Weight(int tile) const { return weights_[tile]; }
+  bool IsEmpty(int tile) const { return owners_[tile] == BlockType::Null; }
+  int EmptyCount() const { return emptyCount_; }
+
+  // The empty tiles around `coord` (which need not hold a tile), as coordinates,
+  // in the order up, right, down, left; missing and owned tiles are skipped.
+  std::vector<GridCoord> EmptyNeighbours(GridCoord coord) const;
+
+  // A player cube of `weight` dropped on `coord`. Refused (false, nothing
+  // changes) when there is no tile there, the tile is owned or weight < 1.
+  bool Place(GridCoord coord, std::int32_t weight);
+  bool PlaceTile(int tile, std::int32_t weight);
+  // What a spread step sets: the target takes the source's owner and weight + 1.
+  // Refused (false) when the target is already owned or the source is empty.
+  bool Capture(int source, int target);
+
+  // Tiles that started owned, in authored order, then placements in order.
+  std::span<const std::int32_t> Sources() const { return sources_; }
+  int Placements() const { return placements_; }
+
+  // Back to `other`'s tiles and sources without giving up this state's buffers.
+  void ResetTo(const BoardState& other);
+
+ private:
+  std::shared_ptr<const BoardLayout> layout_;
+  std::vector<BlockType> owners_;
+  std::vector<std::int32_t> weights_;
+  std::vector<std::int32_t> sources_;
+  int emptyCount_ = 0;
+  int placements_ = 0;
+};
+
+}  // namespace game
