@@ -23,7 +23,10 @@ std::string Percent(double share) {
   return buf;
 }
 
-std::string Signed(std::int64_t v) { return (v > 0 ? "+" : "") + std::to_string(v); }
+std::string Signed(std::int64_t v) {
+  std::string out = v > 0 ? "+" : "";
+  return out.append(std::to_string(v));
+}
 
 std::string CellText(const BoardState& board, int tile) {
   if (tile == BoardLayout::kNoTile) return "_";
@@ -66,7 +69,10 @@ const char* EndName(SpreadEnd end) {
 
 std::string TrayText(const std::vector<std::int32_t>& cubes) {
   std::string out;
-  for (std::int32_t c : cubes) out += (out.empty() ? "" : " ") + std::to_string(c);
+  for (std::int32_t c : cubes) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(c);
+  }
   return out;
 }
 

@@ -6,14 +6,13 @@
 namespace game {
 namespace {
 // A bounding box this many times larger than the tile count (plus some slack
-// for small boards) falls back to a hash index, so a few tiles with huge
+// for small boards) falls back to table cells, so a few tiles with huge
 // coordinates cannot ask for gigabytes.
-constexpr std::int64_t kDenseAreaPerTile = 16;
-constexpr std::int64_t kDenseAreaSlack = 4096;
+constexpr std::int64_t kGridAreaPerTile = 16;
+constexpr std::int64_t kGridAreaSlack = 4096;
 
 std::uint64_t Key(std::int64_t x, std::int64_t y) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
-         static_cast<std::uint32_t>(y);
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
 }
 
 bool InInt32(std::int64_t v) {
@@ -22,7 +21,10 @@ bool InInt32(std::int64_t v) {
 }  // namespace
 
 BoardLayout::BoardLayout(std::vector<GridCoord> coords) : coords_(std::move(coords)) {
-  if (!coords_.empty()) {
+  const std::int64_t n = static_cast<std::int64_t>(coords_.size());
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  if (n > 0) {
     min_ = max_ = coords_.front();
     for (GridCoord c : coords_) {
       min_.x = std::min(min_.x, c.x);
@@ -30,34 +32,54 @@ BoardLayout::BoardLayout(std::vector<GridCoord> coords) : coords_(std::move(coor
       max_.x = std::max(max_.x, c.x);
       max_.y = std::max(max_.y, c.y);
     }
-    width_ = static_cast<std::int64_t>(max_.x) - min_.x + 1;
-    height_ = static_cast<std::int64_t>(max_.y) - min_.y + 1;
+    width = static_cast<std::int64_t>(max_.x) - min_.x + 1;
+    height = static_cast<std::int64_t>(max_.y) - min_.y + 1;
   }
-  const std::int64_t n = static_cast<std::int64_t>(coords_.size());
-  // Compare without multiplying width by height: both can be near 2^32.
-  const std::int64_t limit = n * kDenseAreaPerTile + kDenseAreaSlack;
-  dense_ = width_ == 0 || (width_ <= limit && height_ <= limit / width_);
-  if (dense_) {
-    cells_.assign(static_cast<std::size_t>(width_ * height_), kNoTile);
+  // Compare without multiplying: both sides can be near 2^32.
+  const std::int64_t limit = n * kGridAreaPerTile + kGridAreaSlack;
+  grid_ = width + 2 <= limit && height + 2 <= limit / (width + 2);
+  tileCell_.resize(coords_.size());
+  if (grid_) {
+    stride_ = width + 2;
+    rows_ = height + 2;
+    cellTile_.assign(static_cast<std::size_t>(stride_ * rows_ + 1), kNoTile);
     for (std::int32_t i = 0; i < n; ++i) {
       const GridCoord c = coords_[i];
-      cells_[static_cast<std::size_t>((static_cast<std::int64_t>(c.y) - min_.y) * width_ + (c.x - min_.x))] = i;
+      const std::int64_t cell = (static_cast<std::int64_t>(c.y) - min_.y + 1) * stride_ + (c.x - min_.x + 1);
+      if (cellTile_[cell] != kNoTile) {
+        grid_ = false;  // two tiles would share one cell's state
+        break;
+      }
+      cellTile_[cell] = i;
+      tileCell_[i] = static_cast<std::int32_t>(cell);
     }
-  } else {
-    sparse_.reserve(coords_.size());
-    for (std::int32_t i = 0; i < n; ++i) sparse_[Key(coords_[i].x, coords_[i].y)] = i;
   }
-  neighbours_.resize(coords_.size());
-  for (std::size_t i = 0; i < coords_.size(); ++i) neighbours_[i] = NeighboursOf(coords_[i]);
+  if (grid_) {
+    steps_ = {static_cast<std::int32_t>(stride_), 1, static_cast<std::int32_t>(-stride_), -1};
+    return;
+  }
+  stride_ = rows_ = 0;
+  sparse_.reserve(coords_.size());
+  for (std::int32_t i = 0; i < n; ++i) sparse_[Key(coords_[i].x, coords_[i].y)] = i;
+  const std::int32_t spare = static_cast<std::int32_t>(n);
+  cellTile_.assign(static_cast<std::size_t>(n + 1), kNoTile);
+  cellNeighbours_.assign(static_cast<std::size_t>(n + 1), {spare, spare, spare, spare});
+  for (std::int32_t i = 0; i < n; ++i) {
+    tileCell_[i] = i;
+    cellTile_[i] = i;
+    const auto around = NeighboursOf(coords_[i]);
+    for (std::size_t k = 0; k < around.size(); ++k)
+      cellNeighbours_[i][k] = around[k] == kNoTile ? spare : around[k];
+  }
 }
 
 int BoardLayout::Lookup(std::int64_t x, std::int64_t y) const {
   if (!InInt32(x) || !InInt32(y)) return kNoTile;
-  if (dense_) {
-    const std::int64_t dx = x - min_.x;
-    const std::int64_t dy = y - min_.y;
-    if (dx < 0 || dy < 0 || dx >= width_ || dy >= height_) return kNoTile;
-    return cells_[static_cast<std::size_t>(dy * width_ + dx)];
+  if (grid_) {
+    const std::int64_t dx = x - min_.x + 1;
+    const std::int64_t dy = y - min_.y + 1;
+    if (dx < 1 || dy < 1 || dx >= stride_ - 1 || dy >= rows_ - 1) return kNoTile;
+    return cellTile_[static_cast<std::size_t>(dy * stride_ + dx)];
   }
   const auto it = sparse_.find(Key(x, y));
   return it == sparse_.end() ? kNoTile : it->second;

@@ -1,6 +1,5 @@
 #include "game/board/rules/BoardState.h"
 
-#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -20,17 +19,20 @@ std::vector<GridCoord> CoordsOf(std::span<const TileSetup> tiles) {
 }
 }  // namespace
 
-BoardState::BoardState() : layout_(std::make_shared<BoardLayout>()) {}
+BoardState::BoardState() : layout_(std::make_shared<BoardLayout>()) {
+  owners_.assign(static_cast<std::size_t>(layout_->CellCount()), kNoTileCell);
+  weights_.assign(owners_.size(), 0);
+}
 
 BoardState::BoardState(std::span<const TileSetup> tiles)
     : layout_(std::make_shared<BoardLayout>(CoordsOf(tiles))) {
-  owners_.reserve(tiles.size());
-  weights_.reserve(tiles.size());
+  owners_.assign(static_cast<std::size_t>(layout_->CellCount()), kNoTileCell);
+  weights_.assign(owners_.size(), 0);
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     const TileSetup& t = tiles[i];
+    const std::int32_t cell = layout_->CellOf(static_cast<int>(i));
     if (t.owner == BlockType::Null) {
-      owners_.push_back(BlockType::Null);
-      weights_.push_back(0);
+      owners_[cell] = kEmpty;
       ++emptyCount_;
       continue;
     }
@@ -39,8 +41,8 @@ BoardState::BoardState(std::span<const TileSetup> tiles)
                                   std::to_string(static_cast<int>(t.owner)));
     if (t.weight < 1)
       throw std::invalid_argument("tile " + std::to_string(i) + ": owned tile needs a weight of 1 or more");
-    owners_.push_back(t.owner);
-    weights_.push_back(t.weight);
+    owners_[cell] = static_cast<std::int8_t>(t.owner);
+    weights_[cell] = t.weight;
     sources_.push_back(static_cast<std::int32_t>(i));
   }
 }
@@ -48,29 +50,20 @@ BoardState::BoardState(std::span<const TileSetup> tiles)
 std::vector<GridCoord> BoardState::EmptyNeighbours(GridCoord coord) const {
   std::vector<GridCoord> out;
   for (std::int32_t n : layout_->NeighboursOf(coord))
-    if (n != BoardLayout::kNoTile && owners_[n] == BlockType::Null) out.push_back(layout_->Coord(n));
+    if (n != BoardLayout::kNoTile && IsEmpty(n)) out.push_back(layout_->Coord(n));
   return out;
 }
 
 bool BoardState::Place(GridCoord coord, std::int32_t weight) { return PlaceTile(layout_->IndexOf(coord), weight); }
 
 bool BoardState::PlaceTile(int tile, std::int32_t weight) {
-  if (tile < 0 || tile >= TileCount() || owners_[tile] != BlockType::Null || weight < 1) return false;
-  owners_[tile] = BlockType::Player;
-  weights_[tile] = weight;
+  if (tile < 0 || tile >= TileCount() || !IsEmpty(tile) || weight < 1) return false;
+  const std::int32_t cell = layout_->CellOf(tile);
+  owners_[cell] = static_cast<std::int8_t>(BlockType::Player);
+  weights_[cell] = weight;
   sources_.push_back(tile);
   --emptyCount_;
   ++placements_;
-  return true;
-}
-
-bool BoardState::Capture(int source, int target) {
-  if (owners_[target] != BlockType::Null || owners_[source] == BlockType::Null) return false;
-  owners_[target] = owners_[source];
-  const std::int32_t w = weights_[source];
-  // Saturate: a source already at the largest weight cannot overflow.
-  weights_[target] = w == std::numeric_limits<std::int32_t>::max() ? w : w + 1;
-  --emptyCount_;
   return true;
 }
 

@@ -38,7 +38,7 @@ std::vector<LevelError> LevelChecks::StuckFindings(const LevelDefinition& level)
       const int t = stack.back();
       stack.pop_back();
       ++size;
-      for (std::int32_t nb : layout.Neighbours(t)) {
+      for (std::int32_t nb : layout.NeighboursOf(layout.Coord(t))) {
         if (nb == BoardLayout::kNoTile) continue;
         if (!board.IsEmpty(nb)) {
           touched = true;

@@ -195,7 +195,9 @@ class Parser {
     }
     const std::string_view digits = t.text.substr(1);
     if (digits.empty()) {
-      Error(line.number, t.column, "'" + std::string(t.text) + "' needs a weight, as in " + std::string(t.text) + "2");
+      std::string message(1, '\'');
+      message.append(t.text).append("' needs a weight, as in ").append(t.text).append("2");
+      Error(line.number, t.column, std::move(message));
       raggedOrBad_ = true;
       return std::nullopt;
     }

@@ -36,11 +36,10 @@ class WaveSpread {
   SpreadResult Run(BoardState& board, std::vector<SpreadCapture>* log = nullptr);
 
  private:
-  struct Front {
-    std::int32_t tile;
-    std::int32_t ring;
-  };
-  std::vector<Front> queue_;
+  template <typename NeighbourCells>
+  SpreadResult Flood(BoardState& board, std::vector<SpreadCapture>* log, NeighbourCells neighbours);
+
+  std::vector<std::int32_t> queue_;  // cells
 };
 
 }  // namespace game
