@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 constexpr int kMinShippedLevels = 30;
 constexpr int kTutorialLevels = 5;  // may be won by most placements
 constexpr double kMaxWinShareAfterTutorial = 0.5;
+constexpr int kDifficultyBands = 3;  // each band of the list is harder on average than the one before
 
 const std::filesystem::path kLevelDir = std::filesystem::path(CUBEFLOOD_SOURCE_DIR) / "assets" / "Levels";
 
@@ -44,6 +46,7 @@ TEST(ShippedLevels, ListNamesEveryLevelFileInOrder) {
 
 TEST(ShippedLevels, LoadResolveAndCanBeWon) {
   const std::vector<std::string> names = PlayOrder();
+  std::vector<double> shares;
   for (std::size_t i = 0; i < names.size(); ++i) {
     SCOPED_TRACE(names[i]);
     const LevelLoadResult loaded = LevelLoader::LoadFile(kLevelDir / names[i]);
@@ -54,6 +57,7 @@ TEST(ShippedLevels, LoadResolveAndCanBeWon) {
     EXPECT_FALSE(LevelChecks::CanGetStuck(level));
 
     const SolveSummary s = LevelSolver::Solve(level);
+    shares.push_back(s.WinShare());
     EXPECT_GT(s.placements, 0u);
     EXPECT_EQ(s.stuck + s.fullBeforeSpread, 0u) << "some placement never resolves";
     // Winnable by dropping the tray in slot order, as the headless play does.
@@ -64,6 +68,16 @@ TEST(ShippedLevels, LoadResolveAndCanBeWon) {
     if (static_cast<int>(i) >= kTutorialLevels) {
       EXPECT_LT(s.WinShare(), kMaxWinShareAfterTutorial) << "won by " << s.wins << " of " << s.placements;
     }
+  }
+  ASSERT_EQ(shares.size(), names.size());
+  double previous = 2.0;
+  const std::size_t band = shares.size() / kDifficultyBands;
+  for (int b = 0; b < kDifficultyBands; ++b) {
+    const auto first = shares.begin() + static_cast<std::ptrdiff_t>(b * band);
+    const auto last = b + 1 == kDifficultyBands ? shares.end() : first + static_cast<std::ptrdiff_t>(band);
+    const double mean = std::accumulate(first, last, 0.0) / static_cast<double>(last - first);
+    EXPECT_LT(mean, previous) << "band " << b << " is not harder than the one before";
+    previous = mean;
   }
 }
 
