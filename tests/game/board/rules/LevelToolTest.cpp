@@ -20,7 +20,8 @@ struct Output {
 
 Output RunTool(const std::string& args) {
   Output out;
-  const std::string command = "'" + kTool.string() + "' " + args + " 2>&1";
+  std::string command(1, '\'');
+  command.append(kTool.string()).append("' ").append(args).append(" 2>&1");
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return out;
   char buf[4096];
