@@ -119,8 +119,10 @@ SolveSummary LevelSolver::Solve(const LevelDefinition& level) {
 }
 
 bool LevelSolver::Play(BoardState& board, std::span<const std::int32_t> cubes, std::span<const CubeDrop> drops) {
+  std::vector<bool> used(cubes.size(), false);
   for (const CubeDrop& d : drops) {
-    if (d.slot < 0 || static_cast<std::size_t>(d.slot) >= cubes.size()) return false;
+    if (d.slot < 0 || static_cast<std::size_t>(d.slot) >= cubes.size() || used[d.slot]) return false;
+    used[d.slot] = true;
     if (!board.Place(d.tile, cubes[static_cast<std::size_t>(d.slot)])) return false;
   }
   WaveSpread().Run(board);

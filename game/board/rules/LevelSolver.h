@@ -42,7 +42,8 @@ class LevelSolver {
   static SolveSummary Solve(const BoardState& start, std::span<const std::int32_t> cubes);
   static SolveSummary Solve(const LevelDefinition& level);
 
-  // Plays one drop sequence to its end; false when a drop is refused.
+  // Plays one drop sequence to its end; false (the board partly placed) when a
+  // drop is refused or names a slot that is missing or already used.
   static bool Play(BoardState& board, std::span<const std::int32_t> cubes, std::span<const CubeDrop> drops);
 
   // "X,Y;X,Y": the tiles of slots 0, 1, ... dropped in slot order.

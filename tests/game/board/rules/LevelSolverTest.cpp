@@ -31,6 +31,10 @@ TEST(LevelSolver, PlaysEveryTileAndDropOrder) {
   BoardState replay = start;
   ASSERT_TRUE(LevelSolver::Play(replay, cubes, s.winningDrops));
   EXPECT_TRUE(Resolution::Of(replay).PlayerWins());
+
+  BoardState twice = start;
+  const std::vector<CubeDrop> sameCube{{0, {0, 0}}, {0, {2, 0}}};
+  EXPECT_FALSE(LevelSolver::Play(twice, cubes, sameCube)) << "one cube cannot be dropped twice";
 }
 
 TEST(LevelSolver, EqualCubesCountEveryOrder) {
