@@ -13,10 +13,12 @@ Runtime::Runtime(RuntimeServices services)
   current_ = this;
   Time::Reset();
   world_ = std::make_unique<World>();
+  tweens_.SetLivenessOracle([this](ObjectId id) { return world_->IsAlive(id); });
   Camera::SetScreenSize(screen_.x, screen_.y);
 }
 
 Runtime::~Runtime() {
+  tweens_.KillAll(false);
   world_.reset();
   current_ = nullptr;
 }
@@ -42,6 +44,7 @@ void Runtime::Step(float unscaledDelta, const InputFrame& input) {
   pointer_.Dispatch(world, input);
   world.RunUpdates();
   world.RunRoutines();
+  tweens_.Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
   world.RunLateUpdates();
   world.RunGui();
   world.FlushDestroyed();
@@ -60,5 +63,6 @@ void Destroy(GameObject& object) { Runtime::Get().GetWorld().Destroy(object); }
 void DontDestroyOnLoad(GameObject& object) { Runtime::Get().GetWorld().MarkSurvivesLoad(object); }
 void LoadScene(int buildIndex) { Runtime::Get().Scenes().LoadScene(buildIndex); }
 int ActiveSceneIndex() { return Runtime::Get().Scenes().ActiveSceneIndex(); }
+TweenManager& Tweens() { return Runtime::Get().Tweens(); }
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Preferences.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ class Runtime {
   World& GetWorld() { return *world_; }
   SceneManager& Scenes() { return scenes_; }
   UiSystem& Ui() { return ui_; }
+  TweenManager& Tweens() { return tweens_; }
   Preferences& Prefs() { return *services_.preferences; }
   Analytics& GetAnalytics() { return *services_.analytics; }
   AudioDevice& Audio() { return *services_.audio; }
@@ -63,6 +65,7 @@ class Runtime {
   RuntimeServices services_;
   Resources resources_;
   Random random_;
+  TweenManager tweens_;
   std::unique_ptr<World> world_;
   SceneManager scenes_;
   UiSystem ui_;
@@ -78,5 +81,6 @@ void Destroy(GameObject& object);
 void DontDestroyOnLoad(GameObject& object);
 void LoadScene(int buildIndex);
 int ActiveSceneIndex();
+TweenManager& Tweens();
 
 }  // namespace engine

@@ -12,7 +12,7 @@ class MeshFactory {
   static constexpr float kCubeBaseHeight = 0.2f;   // top of the bevelled cube at blend weight 0
   static constexpr float kCubeEdgeRadius = 0.07f;
   static constexpr int kCubeArcSegments = 2;        // per 45 degrees of a rounded edge
-  static constexpr float kCubeRisePerWeight = 1.0f / 120.0f;  // top rise per blend weight unit
+  static constexpr float kCubeRisePerWeight = 0.008f;  // top rise per blend weight unit
 
   // Footprint 1 x 1 centred on the origin, bottom at y = 0, rounded edges.
   // Its blend shape lifts the top rim rigidly and stretches the walls; wall

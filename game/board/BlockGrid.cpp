@@ -218,7 +218,7 @@ void BlockGrid::MovementOfFinger(Block* blockWithFinger) {
                                },
                                y, d);
   };
-  ObjectId id = hand.Id();
+  engine::ObjectId id = hand.Id();
   fingerTween = moveY(kHandRiseY, kHandRiseSeconds).SetTarget(id).OnComplete([this, &t, id, blockWithFinger, moveY] {
     if (!blockWithFinger) return;  // nowhere to point: the hand stays risen
     glm::vec3 goal = blockWithFinger->GetTransform().Position() + glm::vec3(0, kHandTileHeight, 0);
@@ -416,7 +416,7 @@ engine::Routine BlockGrid::WaveVictoryDance(Block* tile, float delay) {
   engine::Material* mat = &renderer->material();
   glm::vec4 remembered = mat->color;
   glm::vec4 flash = levelAsset->beveledBoxAfterFinishMats[static_cast<size_t>(type)];
-  ObjectId id = cube->Id();
+  engine::ObjectId id = cube->Id();
   engine::Tweens()
       .To([mat] { return mat->color; }, [mat](glm::vec4 c) { mat->color = c; }, flash, kFlashSeconds)
       .SetLoops(kFlashLoops, engine::LoopType::Restart)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/app/Runtime.h"
+#include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
 #include "game/board/Extention.h"
 #include "game/core/GameManager.h"

@@ -51,7 +51,7 @@ TEST(MeshFactory, BevelledCubeTopRisesRigidlyWithTheWeight) {
   const float r = MeshFactory::kCubeEdgeRadius;
   for (float weight : {0.0f, 12.0f, 60.0f, 120.0f}) {
     const std::vector<glm::vec3> p = Blended(m, weight);
-    const float top = MeshFactory::kCubeBaseHeight + weight / 120.0f;
+    const float top = MeshFactory::kCubeBaseHeight + weight * MeshFactory::kCubeRisePerWeight;
     EXPECT_NEAR(Lo(p).y, 0.0f, 1e-5f) << weight;
     EXPECT_NEAR(Hi(p).y, top, 1e-5f) << weight;
     EXPECT_NEAR(Lo(p).x, -0.5f, 1e-5f);
@@ -81,7 +81,7 @@ TEST(MeshFactory, BevelledCubeUvsStayInOneCellAndWallsKeepSquareTexels) {
   for (size_t i = 0; i < p.size(); ++i) {
     if (std::abs(m.normals[i].y) > 1e-3f) continue;
     const float v = m.uvs[i].y + m.uvDeltas[i].y * weight;
-    const float top = MeshFactory::kCubeBaseHeight + weight / 120.0f;
+    const float top = MeshFactory::kCubeBaseHeight + weight * MeshFactory::kCubeRisePerWeight;
     ASSERT_NEAR(v, cell * (1.0f - (top - p[i].y)), 1e-5f);
     ++wallVertices;
   }
