@@ -116,6 +116,7 @@ class BlockGrid : public engine::Behaviour {
   };
   const Milestones& Times() const { return times_; }
   engine::GameObject* TutorialFinger() const { return createdTutorialFinger.Get(); }
+  BlockType Winner() const { return maxValueKey; }
 
  private:
   void FillTray(int groupIndex);
