@@ -1,0 +1,240 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+World::World() {
+  current_ = this;
+  behaviours_.reserve(1024);
+}
+
+World::~World() {
+  DestroyEverything();
+  routines_.StopAll();
+  if (current_ == this) current_ = nullptr;
+}
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+  uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.generation = nextGeneration_++;
+  slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
+  ++liveCount_;
+  GameObject& object = *slot.object;
+  if (parent) object.GetTransform().SetParent(parent, false);
+  return object;
+}
+
+bool World::IsAlive(ObjectId id) const {
+  return id.index < slots_.size() && slots_[id.index].object && slots_[id.index].generation == id.generation;
+}
+
+GameObject* World::Find(ObjectId id) const { return IsAlive(id) ? slots_[id.index].object.get() : nullptr; }
+
+GameObject& World::Instantiate(const Template& recipe, Transform* parent) {
+  BeginBuild();
+  GameObject& root = CreateObject(recipe.name, parent);
+  if (recipe.build) recipe.build(root);
+  EndBuild();
+  return root;
+}
+
+GameObject& World::Instantiate(const Template& recipe, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent) {
+  BeginBuild();
+  GameObject& root = CreateObject(recipe.name, parent);
+  if (recipe.build) recipe.build(root);
+  root.GetTransform().SetPosition(position);
+  root.GetTransform().SetRotation(rotation);
+  EndBuild();
+  return root;
+}
+
+void World::OnComponentAttached(Component& component) {
+  auto* behaviour = dynamic_cast<Behaviour*>(&component);
+  if (!behaviour) return;
+  behaviour->listIndex_ = behaviours_.size();
+  behaviours_.push_back(behaviour);
+  if (buildDepth_ > 0) {
+    pendingAwake_.emplace_back(component.Owner().Id(), behaviour);
+  } else if (component.Owner().ActiveInHierarchy()) {
+    Awaken(*behaviour);
+  }
+}
+
+void World::Awaken(Behaviour& behaviour) {
+  if (behaviour.awoken_) return;
+  behaviour.awoken_ = true;
+  behaviour.Awake();
+}
+
+void World::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  // Awake may instantiate more; those run their own build scope.
+  std::vector<std::pair<ObjectId, Behaviour*>> pending;
+  pending.swap(pendingAwake_);
+  for (auto [id, b] : pending) {
+    if (!IsAlive(id)) continue;  // destroyed while being built
+    if (b->Owner().ActiveInHierarchy() && !b->Owner().IsDestroying()) Awaken(*b);
+  }
+}
+
+void World::AwakeTree(GameObject& object) {
+  if (!object.ActiveSelf()) return;
+  for (const auto& c : object.Components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) Awaken(*b);
+  // Copy: Awake may reparent children.
+  std::vector<Transform*> children = object.GetTransform().Children();
+  for (Transform* child : children) AwakeTree(child->Owner());
+}
+
+void World::StopRoutinesInTree(GameObject& object) {
+  for (const auto& c : object.Components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.StopAllOf(*b);
+  for (Transform* child : object.GetTransform().Children()) StopRoutinesInTree(child->Owner());
+}
+
+void World::OnActivationChanged(GameObject& object, bool wasActiveInHierarchy) {
+  bool now = object.ActiveInHierarchy();
+  if (now == wasActiveInHierarchy) return;
+  if (now) {
+    if (buildDepth_ == 0) AwakeTree(object);
+  } else {
+    StopRoutinesInTree(object);
+  }
+}
+
+void World::RunStarts() {
+  // Starts may create objects whose Start must also run before the first frame,
+  // so the loop runs to the end of a list that may grow.
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b || b->started_ || !b->awoken_ || !b->enabled_) continue;
+    if (b->Owner().IsDestroying() || !b->Owner().ActiveInHierarchy()) continue;
+    b->started_ = true;
+    b->Start();
+  }
+}
+
+void World::RunUpdates() {
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabled_ && b->Owner().ActiveInHierarchy()) b->Update();
+  }
+}
+
+void World::RunLateUpdates() {
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabled_ && b->Owner().ActiveInHierarchy()) b->LateUpdate();
+  }
+}
+
+void World::RunGui() {
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabled_ && b->Owner().ActiveInHierarchy()) b->OnGui();
+  }
+}
+
+void World::Destroy(GameObject& object) {
+  if (object.destroying_) return;
+  object.destroying_ = true;
+  pendingDestroy_.push_back(object.Id());
+}
+
+void World::MarkSurvivesLoad(GameObject& object) {
+  // Only whole trees survive, as the root is what the load keeps.
+  Transform& root = object.GetTransform().Root();
+  root.Owner().survivesLoad_ = true;
+}
+
+void World::CollectTree(GameObject& object, std::vector<GameObject*>& out) {
+  out.push_back(&object);
+  for (Transform* child : object.GetTransform().Children()) CollectTree(child->Owner(), out);
+}
+
+void World::DestroyNow(GameObject& object) {
+  std::vector<GameObject*> tree;
+  CollectTree(object, tree);
+  object.GetTransform().DetachFromParent();
+  for (GameObject* o : tree) {
+    o->destroying_ = true;
+    for (const auto& c : o->Components()) {
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (!b) continue;
+      routines_.StopAllOf(*b);
+      if (b->awoken_) {
+        try {
+          b->OnDestroy();
+        } catch (const std::exception& e) {
+          Log::Error(std::string("OnDestroy of '") + o->Name() + "' threw: " + e.what());
+        }
+      }
+      if (b->listIndex_ < behaviours_.size() && behaviours_[b->listIndex_] == b) behaviours_[b->listIndex_] = nullptr;
+      compactBehaviours_ = true;
+    }
+  }
+  // Free children before parents are gone from the slots, deepest last added.
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    GameObject* o = *it;
+    ObjectId id = o->Id();
+    o->GetTransform().children_.clear();
+    o->GetTransform().parent_ = nullptr;
+    slots_[id.index].object.reset();
+    freeSlots_.push_back(id.index);
+    --liveCount_;
+  }
+}
+
+void World::FlushDestroyed() {
+  // Destroying may queue more (OnDestroy can destroy other objects).
+  while (!pendingDestroy_.empty()) {
+    std::vector<ObjectId> batch;
+    batch.swap(pendingDestroy_);
+    for (ObjectId id : batch)
+      if (GameObject* o = Find(id)) DestroyNow(*o);
+  }
+  if (compactBehaviours_) {
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = i;
+    compactBehaviours_ = false;
+  }
+}
+
+std::vector<GameObject*> World::Roots() const {
+  std::vector<GameObject*> roots;
+  for (const Slot& s : slots_)
+    if (s.object && !s.object->GetTransform().Parent()) roots.push_back(s.object.get());
+  return roots;
+}
+
+void World::DestroyAllExceptSurvivors() {
+  for (GameObject* root : Roots())
+    if (!root->survivesLoad_ && IsAlive(root->Id())) DestroyNow(*root);
+  FlushDestroyed();
+}
+
+void World::DestroyEverything() {
+  for (GameObject* root : Roots())
+    if (IsAlive(root->Id())) DestroyNow(*root);
+  pendingDestroy_.clear();
+  behaviours_.clear();
+  pendingAwake_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace engine {
+namespace {
+
+void CollectGraphics(GameObject& object, std::vector<Graphic*>& out) {
+  if (!object.ActiveSelf() || object.IsDestroying()) return;
+  for (const auto& c : object.Components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) out.push_back(g);
+  for (Transform* child : object.GetTransform().Children()) {
+    // A nested canvas draws as its own layer.
+    if (child->Owner().GetComponent<Canvas>()) continue;
+    CollectGraphics(child->Owner(), out);
+  }
+}
+
+std::vector<UiSystem::DrawEntry> Collect(World& world, bool screenSpace) {
+  std::vector<UiSystem::DrawEntry> entries;
+  world.ForEachBehaviour<Canvas>([&](Canvas& c) {
+    if (c.IsScreenSpace() != screenSpace || !c.IsActiveAndEnabled() || c.Owner().IsDestroying()) return;
+    UiSystem::DrawEntry e{&c, {}};
+    CollectGraphics(c.Owner(), e.graphics);
+    entries.push_back(std::move(e));
+  });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
+  return entries;
+}
+
+template <class Handler>
+Behaviour* FindHandler(GameObject* object, Handler*& handler) {
+  for (; object; object = object->GetTransform().Parent() ? &object->GetTransform().Parent()->Owner() : nullptr) {
+    for (const auto& c : object->Components()) {
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (!b || !b->Enabled()) continue;
+      if (auto* h = dynamic_cast<Handler*>(b)) {
+        handler = h;
+        return b;
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void UiSystem::FitCanvases(World& world, const glm::vec2& screen) {
+  world.ForEachBehaviour<Canvas>([&](Canvas& c) {
+    if (c.IsScreenSpace() && !c.GetTransform().Parent()) c.FitToScreen(screen);
+  });
+}
+
+std::vector<UiSystem::DrawEntry> UiSystem::CollectScreenSpace(World& world) const { return Collect(world, true); }
+std::vector<UiSystem::DrawEntry> UiSystem::CollectWorldSpace(World& world) const { return Collect(world, false); }
+
+Graphic* UiSystem::Raycast(World& world, const glm::vec2& point) const {
+  auto entries = Collect(world, true);
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    for (auto g = it->graphics.rbegin(); g != it->graphics.rend(); ++g)
+      if ((*g)->raycastTarget && (*g)->Alpha() >= 0.0f && (*g)->Contains(point)) return *g;
+  }
+  return nullptr;
+}
+
+void UiSystem::DispatchPointer(World& world, const glm::vec2& pointer, bool pressed, bool released) {
+  PointerEventData event{pointer};
+  if (pressed) {
+    Graphic* hit = Raycast(world, pointer);
+    pressedTarget_.Reset();
+    pressedGraphic_ = hit;
+    if (hit) {
+      PointerDownHandler* down = nullptr;
+      if (FindHandler(&hit->Owner(), down)) down->OnPointerDown(event);
+      PointerUpHandler* up = nullptr;
+      if (Behaviour* b = FindHandler(&hit->Owner(), up)) pressedTarget_ = b;
+    }
+  }
+  if (released) {
+    if (Behaviour* b = pressedTarget_.Get()) {
+      if (auto* up = dynamic_cast<PointerUpHandler*>(b)) {
+        Graphic* g = pressedGraphic_.Get();
+        up->OnPointerUp(event, g && g->Contains(pointer));
+      }
+    }
+    pressedTarget_.Reset();
+    pressedGraphic_.Reset();
+  }
+}
+
+}  // namespace engine

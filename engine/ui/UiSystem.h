@@ -1,0 +1,43 @@
+#pragma once
+// Runs the UI of a world each frame: fits screen-space canvases to the screen,
+// finds the topmost raycast target under the pointer and delivers pointer-down
+// and pointer-up to its handlers. Draw order is canvas order, then hierarchy
+// order (later siblings on top); the raycast uses the same order.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class World;
+class PointerUpHandler;
+class Behaviour;
+
+class UiSystem {
+ public:
+  void FitCanvases(World& world, const glm::vec2& screen);
+  // Screen-space canvases, bottom first, each with its graphics in draw order.
+  struct DrawEntry {
+    Canvas* canvas;
+    std::vector<Graphic*> graphics;
+  };
+  std::vector<DrawEntry> CollectScreenSpace(World& world) const;
+  std::vector<DrawEntry> CollectWorldSpace(World& world) const;
+
+  // The topmost active raycast target under the point, or null.
+  Graphic* Raycast(World& world, const glm::vec2& screenPoint) const;
+
+  // Pointer routing for this frame (after FitCanvases).
+  void DispatchPointer(World& world, const glm::vec2& pointer, bool pressed, bool released);
+
+ private:
+  Ref<Behaviour> pressedTarget_;  // handler of the pointer-up that ends the current press
+  Ref<Graphic> pressedGraphic_;   // what was hit by that press
+};
+
+}  // namespace engine
