@@ -22,8 +22,8 @@ constexpr float kHighlightBase = 0.08f;
 constexpr float kHighlightTop = 0.3f;
 constexpr float kRimWidth = 1.5f;
 constexpr float kRimDarken = 0.12f;
-constexpr float kTopLighten = 0.14f;
-constexpr float kBottomDarken = 0.08f;
+constexpr float kTopLighten = 0.16f;
+constexpr float kBottomDarken = 0.1f;
 constexpr float kPatternInset = 17.0f;  // the skin pattern stays inside the bevel
 constexpr float kPatternRadius = 10.0f;
 const glm::vec2 kLight = glm::normalize(glm::vec2(-0.45f, -1.0f));
@@ -38,7 +38,9 @@ float PatternArea(glm::vec2 p) {
 // with a soft highlight line just inside it that catches the top-left light.
 Rgba FaceBase(Rgba base, glm::vec2 p, float gradientScale) {
   const float t = Clamp01((p.y - CubeAtlas::kMargin) / (kFaceHalf * 2.0f));
-  Rgba c = Mix(Lighten(base, kTopLighten * gradientScale), Darken(base, kBottomDarken * gradientScale), t);
+  // The centre keeps the exact palette colour so every skin matches the wheel.
+  Rgba c = t < 0.5f ? Lighten(base, kTopLighten * gradientScale * (1.0f - 2.0f * t))
+                    : Darken(base, kBottomDarken * gradientScale * (2.0f * t - 1.0f));
   const float depth = -FaceBox(p);
   if (depth < kBevelWidth) {
     const float edge = 1.0f - SmoothStep(0.0f, kBevelWidth, depth);

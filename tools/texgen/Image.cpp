@@ -6,13 +6,6 @@
 
 namespace texgen {
 
-namespace {
-
-// Bleeding farther than this only matters for mips we never build.
-constexpr int kBleedPasses = 8;
-
-}  // namespace
-
 Image::Image(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 4, 0) {}
 
@@ -44,9 +37,11 @@ void Image::BleedTransparent() {
   std::vector<uint8_t> known(static_cast<size_t>(width_) * height_, 0);
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) known[static_cast<size_t>(y) * width_ + x] = Pixel(x, y)[3] > 0;
-  for (int pass = 0; pass < kBleedPasses; ++pass) {
+  // Grows the visible colours one ring per pass until nothing is left to fill
+  // (an image with no visible pixel stays as it is).
+  for (bool changed = true; changed;) {
+    changed = false;
     std::vector<uint8_t> next = known;
-    bool changed = false;
     for (int y = 0; y < height_; ++y) {
       for (int x = 0; x < width_; ++x) {
         if (known[static_cast<size_t>(y) * width_ + x]) continue;
@@ -71,7 +66,6 @@ void Image::BleedTransparent() {
       }
     }
     known.swap(next);
-    if (!changed) break;
   }
 }
 
