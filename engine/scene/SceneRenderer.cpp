@@ -158,9 +158,13 @@ void SceneRenderer::AddText(const Text& text, const glm::mat4& m, const glm::vec
                             float pixelsPerUnit, bool shadowPass, std::vector<Quad>& out) {
   const TextLayout& layout = LayoutOf(text);
   (void)pixelsPerUnit;
+  // The layout is centred on the rectangle; the object's origin is its pivot.
+  glm::vec2 centre(0.0f);
+  if (const RectTransform* rt = text.Rect()) centre = (rt->RectMin() + rt->RectMax()) * 0.5f;
+  const glm::vec2 at = offset + centre;
   for (const GlyphQuad& g : layout.Glyphs()) {
     glm::vec4 c = g.hasColor && !shadowPass ? glm::vec4(glm::vec3(g.color), g.color.a * colour.a) : colour;
-    Quad q = MakeQuad(m, g.min + offset, g.max + offset, {g.uvTopLeft.x, g.uvBottomRight.y},
+    Quad q = MakeQuad(m, g.min + at, g.max + at, {g.uvTopLeft.x, g.uvBottomRight.y},
                       {g.uvBottomRight.x, g.uvTopLeft.y}, c, fontTexture_);
     q.kind = QuadKind::SdfText;
     q.sdf.pixelDistScale = Font::kPixelDistScale;
@@ -174,7 +178,7 @@ void SceneRenderer::AddText(const Text& text, const glm::mat4& m, const glm::vec
       continue;  // a tag naming a sprite the label does not have shows nothing
     const Sprite& sp = *text.sprites[static_cast<size_t>(s.sprite)];
     glm::vec4 c = shadowPass ? colour : glm::vec4(1, 1, 1, colour.a);
-    out.push_back(MakeQuad(m, s.min + offset, s.max + offset, {sp.uv.x, sp.uv.y}, {sp.uv.z, sp.uv.w}, c,
+    out.push_back(MakeQuad(m, s.min + at, s.max + at, {sp.uv.x, sp.uv.y}, {sp.uv.z, sp.uv.w}, c,
                            Upload(sp.texture.get())));
   }
 }
@@ -262,9 +266,23 @@ void SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, RenderF
     }
   });
 
-  for (const auto& entry : ui.CollectWorldSpace(world))
+  std::vector<Quad> overlay;
+  glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
+  for (const auto& entry : ui.CollectWorldSpace(world)) {
+    std::vector<Quad>& out = entry.canvas->overlay ? overlay : frame.worldQuads;
     for (Graphic* g : entry.graphics)
-      if (g->Owner().ActiveInHierarchy()) AddGraphic(*g, g->GetTransform().LocalToWorld(), 1.0f, frame.worldQuads);
+      if (g->Owner().ActiveInHierarchy()) AddGraphic(*g, g->GetTransform().LocalToWorld(), 1.0f, out);
+  }
+  for (Quad& q : overlay) {
+    bool behind = false;
+    for (glm::vec3& c : q.corners) {
+      glm::vec4 clip = viewProjection * glm::vec4(c, 1.0f);
+      if (clip.w <= 1e-6f) behind = true;
+      glm::vec2 ndc = glm::vec2(clip) / clip.w;
+      c = {(ndc.x + 1.0f) * 0.5f * target.x, (ndc.y + 1.0f) * 0.5f * target.y, 0.0f};
+    }
+    if (!behind) frame.screenQuads.push_back(q);
+  }
   for (const auto& entry : ui.CollectScreenSpace(world)) {
     float scale = entry.canvas->ScaleFactor();
     for (Graphic* g : entry.graphics)

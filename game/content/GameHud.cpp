@@ -54,7 +54,7 @@ void BuildTopBar(Transform& root) {
   upper.movementPanel = &icons.Owner();
   // Child 1: shown before the first tap.
   auto& hint = ui::Rect(bar.GetTransform(), "Before Start", {0.5f, 0.0f}, {760, 80}, {0, 16});
-  ui::AddText(hint, "Drag a cube onto the board", 44, {1, 1, 1, 0.92f});
+  ui::AddText(hint, "Heaviest colour wins!", 44, {1, 1, 1, 0.92f});
   ui::AddShadow(hint, pal::kTextShadow, {0, -4});
   // Child 2: the level label.
   auto& level = ui::Rect(bar.GetTransform(), "Level", {0.5f, 1.0f}, {520, 110}, {0, -48});
@@ -96,8 +96,8 @@ engine::Button* UpgradeButton(Transform& parent, const char* name, float x, cons
   price->rich = true;
   price->sprites = {GameSprites::Get("coin")};
   ui::AddShadow(priceRect, pal::kTextShadow, {0, -4});
-  auto& captionRect = ui::Rect(b, "Caption", {1.0f, 0.5f}, {230, 60}, {-18, 36});
-  auto& c = ui::AddText(captionRect, caption, 40, pal::kWhite);
+  auto& captionRect = ui::Rect(b, "Caption", {1.0f, 0.5f}, {230, 60}, {-22, 36});
+  auto& c = ui::AddText(captionRect, caption, 36, pal::kWhite);
   c.rich = true;
   ui::AddShadow(captionRect, pal::kTextShadow, {0, -3});
   return parts.button;

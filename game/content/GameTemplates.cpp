@@ -91,7 +91,7 @@ void BuildScoreCanvas(GameObject& root) {
 
 void BuildHand(GameObject& root) {
   root.AddComponent<TutorialHand>();
-  WorldCanvas(root, {200, 200});
+  WorldCanvas(root, {200, 200}).overlay = true;
   const engine::Sprite* sprite = GameSprites::Get("hand");
   glm::vec2 pivot = sprite ? sprite->pivot : glm::vec2(0.5f);
   // Leaning towards the camera, the fingertip at the object's origin.

@@ -26,6 +26,11 @@ void LevelManager::Start() {
   if (ShopPanel::instance) {
     ShopPanel::instance->PushThemeIndex.Subscribe([this](int i) { ListenShopTheme(i); });
     ShopPanel::instance->PushSkinIndex.Subscribe([this](int i) { ListenShopSkin(i); });
+    // The shop's pages announce the stored choices only when they start, which
+    // may be before this subscription or long after; take them now so every
+    // level shows them from its first frame.
+    ListenShopTheme(ShopPanel::instance->SelectedThemeIndex());
+    offsetIndexY = ShopPanel::instance->SelectedSkinIndex();
   } else {
     engine::Log::Warning("LevelManager: no shop panel in the scene; theme and skin stay as they are");
   }
