@@ -172,6 +172,7 @@ int HeadlessPlay::Run(const engine::CommandLine& o, const std::string& assetDir)
   h.GetRuntime().Scenes().LoadScene(GameScenes::kGame);
   h.GetRuntime().Scenes().ApplyPendingLoad(h.GetRuntime().GetWorld());
   double start = engine::Time::Now();
+  h.Step();  // the level is built before the first frame
   if (!Play(h, *placement, error)) {
     std::fprintf(stderr, "cubeflood: %s\n", error.c_str());
     return 1;
