@@ -505,18 +505,17 @@ Sprite ColorWheel() {
 }
 
 Sprite WheelPointer() {
-  Canvas c(64, 88);
-  const Shape drop = [](vec2 p) {
-    return sdf::SmoothUnion(sdf::Circle(p, vec2(32.0f, 30.0f), 22.0f),
-                            sdf::Polygon(p, {{14.0f, 40.0f}, {50.0f, 40.0f}, {32.0f, 80.0f}}) - 2.0f, 8.0f);
-  };
-  DropShadow(c, drop, 0.3f, vec2(0.0f, 3.0f), 3.0f);
-  c.Fill(Grow(drop, 3.5f), kWhite);
+  // A rounded ticker that hangs over the wheel's rim and points down at it.
+  Canvas c(72, 88);
+  const Shape ticker = Poly({{12.0f, 14.0f}, {60.0f, 14.0f}, {36.0f, 72.0f}}, 8.0f);
+  DropShadow(c, ticker, 0.3f, vec2(0.0f, 3.0f), 3.0f);
+  c.Fill(Grow(ticker, 4.0f), kWhite);
   const Rgba red = kCubeColours[1];
-  c.Fill(drop, Vertical(Lighten(red, 0.15f), Darken(red, 0.12f), 8.0f, 82.0f));
-  c.Fill(Circle(vec2(32.0f, 30.0f), 8.0f), kWhite);
+  c.Fill(ticker, Vertical(Lighten(red, 0.18f), Darken(red, 0.14f), 6.0f, 80.0f));
+  c.Fill(Both(ticker, Box(vec2(36.0f, 12.0f), vec2(30.0f, 9.0f), 8.0f)), WithAlpha(kWhite, 0.3f));
+  c.Fill(Circle(vec2(36.0f, 28.0f), 6.5f), kWhite);
   Sprite sprite = Make("wheel_pointer", std::move(c), false);
-  sprite.extra = {{"pivot", Pivot(vec2(32.0f, 84.0f), sprite.canvas)}};
+  sprite.extra = {{"pivot", Pivot(vec2(36.0f, 80.0f), sprite.canvas)}};
   return sprite;
 }
 

@@ -2,6 +2,7 @@
 //   texgen --out DIR [--preview FILE]
 // Every PNG is 8-bit RGBA with straight (non-premultiplied) alpha.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,8 +58,20 @@ texgen::Image Preview(const texgen::Image& cubes, const std::vector<texgen::Imag
                 kPreviewGap + row * (themeSize + kPreviewGap / 2), kPreviewThemeShrink);
   }
   const int uiTop = 2 * kPreviewGap + cubesSize;
+  // White sprites need a coloured backdrop to be seen.
+  texgen::Image backdrop(ui.Width() / 2, ui.Height() / 2 + guide.Height() + kPreviewGap);
+  for (int y = 0; y < backdrop.Height(); ++y) {
+    for (int x = 0; x < backdrop.Width(); ++x) {
+      uint8_t* px = backdrop.Pixel(x, y);
+      px[0] = 120;
+      px[1] = 146;
+      px[2] = 200;
+      px[3] = 255;
+    }
+  }
+  sheet.Place(backdrop, kPreviewGap, uiTop);
   sheet.Place(ui, kPreviewGap, uiTop, 2);
-  for (int i = 0; i < 6; ++i) sheet.Place(guide, kPreviewGap + i * guide.Width(), uiTop + ui.Height() / 2 + kPreviewGap);
+  for (int i = 0; i < 6; ++i) sheet.Place(guide, kPreviewGap + i * guide.Width(), uiTop + ui.Height() / 2);
   return sheet.Page();
 }
 
