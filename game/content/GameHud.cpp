@@ -41,7 +41,6 @@ void BuildTopBar(Transform& root) {
   auto& inPlay = ui::Rect(bar.GetTransform(), "In Play", {0.5f, 0.0f}, {600, 90}, {0, 10});
   inPlay.Owner().SetActive(false);
   auto& icons = ui::Rect(inPlay.GetTransform(), "Moves", {0.5f, 0.5f}, {330, 96});
-  ui::AddImage(icons, "pill", {1, 1, 1, 0.35f}, true);
   for (int i = 0; i < kMoveIcons; ++i) {
     auto& icon = ui::Rect(icons.GetTransform(), "Move " + std::to_string(i), {0.5f, 0.5f}, {76, 76},
                           {(i - 1) * 100.0f, 0});
@@ -139,16 +138,17 @@ void BuildPlayArea(Transform& root) {
 }
 
 void BuildScoreBoard(Transform& root) {
-  auto& board = ui::Rect(root, "Score Board", {0.5f, 1.0f}, {660, 520}, {0, -300});
+  // Over the emptied tray, below the board, so it hides no counter.
+  auto& board = ui::Rect(root, "Score Board", {0.5f, 0.0f}, {640, 470}, {0, 60});
   auto& panel = board.Owner().AddComponent<ScoreBoardPanel>();
   // Child 0: the visible body, shown when the counting is over.
   auto& body = ui::Fill(board.GetTransform(), "Body");
   ui::AddImage(body, "panel", pal::kPanelTint, true);
   body.Owner().SetActive(false);
-  auto& title = ui::Rect(body.GetTransform(), "Title", {0.5f, 1.0f}, {600, 80}, {0, -22});
-  ui::AddText(title, "SCORES", 50, pal::kSoftInk);
+  auto& title = ui::Rect(body.GetTransform(), "Title", {0.5f, 1.0f}, {600, 70}, {0, -20});
+  ui::AddText(title, "SCORES", 46, pal::kSoftInk);
   for (int i = 0; i < kScoreRows; ++i) {
-    auto& row = ui::Rect(body.GetTransform(), "Row " + std::to_string(i), {0.5f, 1.0f}, {580, 76}, {0, -110 - i * 80.0f});
+    auto& row = ui::Rect(body.GetTransform(), "Row " + std::to_string(i), {0.5f, 1.0f}, {570, 70}, {0, -96 - i * 72.0f});
     row.Owner().SetActive(false);
     ScoreBoardLine line;
     line.row = &row.Owner();
