@@ -38,7 +38,7 @@ Tween& Tween::SetEase(Ease ease) {
 Tween& Tween::SetEase(const Curve& curve) {
   TweenManager* m = TweenManager::Current();
   if (auto* s = m ? m->Resolve(*this) : nullptr) {
-    s->curve = curve;
+    m->tweens_.ExtraOf(index_).curve = curve;
     s->hasCurve = !curve.Empty();
   }
   return *this;
@@ -48,7 +48,7 @@ Tween& Tween::SetLoops(int count, LoopType type) {
   TweenManager* m = TweenManager::Current();
   if (auto* s = m ? m->Resolve(*this) : nullptr) {
     // Zero cycles would be a tween that never plays; it plays once instead.
-    s->loops = count < 0 ? -1 : (count == 0 ? 1 : count);
+    m->tweens_.ExtraOf(index_).loops = count < 0 ? -1 : (count == 0 ? 1 : count);
     s->loopType = type;
   }
   return *this;
@@ -57,7 +57,7 @@ Tween& Tween::SetLoops(int count, LoopType type) {
 Tween& Tween::SetDelay(float seconds) {
   TweenManager* m = TweenManager::Current();
   if (auto* s = m ? m->Resolve(*this) : nullptr)
-    if (!s->started) s->delayLeft = std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
+    if (!s->started) m->tweens_.ExtraOf(index_).delayLeft = std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
   return *this;
 }
 
@@ -82,15 +82,16 @@ Tween& Tween::SetTarget(ObjectId target) {
 Tween& Tween::OnUpdate(TweenCallback callback) {
   TweenManager* m = TweenManager::Current();
   if (auto* s = m ? m->Resolve(*this) : nullptr) {
-    s->onUpdate = std::move(callback);
-    s->hasOnUpdate = static_cast<bool>(s->onUpdate);
+    TweenCallback& onUpdate = m->tweens_.ExtraOf(index_).onUpdate;
+    onUpdate = std::move(callback);
+    s->hasOnUpdate = static_cast<bool>(onUpdate);
   }
   return *this;
 }
 
 Tween& Tween::OnComplete(TweenCallback callback) {
   TweenManager* m = TweenManager::Current();
-  if (auto* s = m ? m->Resolve(*this) : nullptr) s->onComplete = std::move(callback);
+  if (m && m->Resolve(*this)) m->tweens_.ExtraOf(index_).onComplete = std::move(callback);
   return *this;
 }
 
