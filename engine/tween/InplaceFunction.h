@@ -61,7 +61,8 @@ class InplaceFunction<R(Args...), Capacity> {
     unsigned char bytes[Capacity];
   };
   enum class Op { Move, Destroy, IsBoxed };
-  using Invoker = R (*)(Storage*, Args&&...);
+  // Arguments by value, so small ones (a vec4, an id) travel in registers.
+  using Invoker = R (*)(Storage*, Args...);
   using Manager = bool (*)(Op, Storage*, Storage*);
 
   template <class D>
@@ -72,7 +73,7 @@ class InplaceFunction<R(Args...), Capacity> {
   void Emplace(F&& f) {
     if constexpr (kFitsInline<D>) {
       ::new (static_cast<void*>(&storage_)) D(std::forward<F>(f));
-      invoke_ = [](Storage* s, Args&&... args) -> R {
+      invoke_ = [](Storage* s, Args... args) -> R {
         return (*std::launder(reinterpret_cast<D*>(s)))(std::forward<Args>(args)...);
       };
       manage_ = [](Op op, Storage* self, Storage* to) {
@@ -85,7 +86,7 @@ class InplaceFunction<R(Args...), Capacity> {
     } else {
       D* box = new D(std::forward<F>(f));
       ::new (static_cast<void*>(&storage_)) D*(box);
-      invoke_ = [](Storage* s, Args&&... args) -> R {
+      invoke_ = [](Storage* s, Args... args) -> R {
         return (**std::launder(reinterpret_cast<D**>(s)))(std::forward<Args>(args)...);
       };
       manage_ = [](Op op, Storage* self, Storage* to) {

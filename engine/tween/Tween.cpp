@@ -31,6 +31,7 @@ Tween& Tween::SetEase(Ease ease) {
   if (auto* s = m ? m->Resolve(*this) : nullptr) {
     s->ease = ease;
     s->hasCurve = false;
+    TweenManager::RefreshFastPath(*s);
   }
   return *this;
 }
@@ -40,6 +41,7 @@ Tween& Tween::SetEase(const Curve& curve) {
   if (auto* s = m ? m->Resolve(*this) : nullptr) {
     m->tweens_.ExtraOf(index_).curve = curve;
     s->hasCurve = !curve.Empty();
+    TweenManager::RefreshFastPath(*s);
   }
   return *this;
 }
@@ -69,13 +71,19 @@ Tween& Tween::SetUpdate(bool unscaledTime) {
 
 Tween& Tween::SetSnapping(bool snapping) {
   TweenManager* m = TweenManager::Current();
-  if (auto* s = m ? m->Resolve(*this) : nullptr) s->snapping = snapping;
+  if (auto* s = m ? m->Resolve(*this) : nullptr) {
+    s->snapping = snapping;
+    TweenManager::RefreshFastPath(*s);
+  }
   return *this;
 }
 
 Tween& Tween::SetTarget(ObjectId target) {
   TweenManager* m = TweenManager::Current();
-  if (auto* s = m ? m->Resolve(*this) : nullptr) s->target = target;
+  if (auto* s = m ? m->Resolve(*this) : nullptr) {
+    s->target = target;
+    TweenManager::RefreshFastPath(*s);
+  }
   return *this;
 }
 
@@ -85,6 +93,7 @@ Tween& Tween::OnUpdate(TweenCallback callback) {
     TweenCallback& onUpdate = m->tweens_.ExtraOf(index_).onUpdate;
     onUpdate = std::move(callback);
     s->hasOnUpdate = static_cast<bool>(onUpdate);
+    TweenManager::RefreshFastPath(*s);
   }
   return *this;
 }

@@ -101,8 +101,7 @@ Tween TweenManager::Create(Kind kind, const glm::vec4& end, float duration, Gett
   s.snapping = false;
   s.hasCurve = false;
   s.hasOnUpdate = false;
-  s.advanced = false;
-  s.finishing = false;
+  s.fast = false;
   s.generation = nextGeneration_++;
   if (nextGeneration_ == 0) nextGeneration_ = 1;
   s.completedLoops = 0;
@@ -115,6 +114,8 @@ Tween TweenManager::Create(Kind kind, const glm::vec4& end, float duration, Gett
   s.inSequence = false;
   s.setter = std::move(setter);
   TweenExtra& x = tweens_.ExtraOf(index);
+  x.advanced = false;
+  x.finishing = false;
   x.loops = 1;
   x.delayLeft = 0.0f;
   x.rotateMode = RotateMode::Fast;
@@ -198,12 +199,11 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
         const float elapsed = s.elapsed + dt;
         // Nearly every frame of nearly every tween: running mid-cycle, no target
         // to check, no extras. Done here without a call; the rest goes to Advance.
-        if (s.started && !s.target && s.kind == Kind::Value && !(s.hasCurve | s.snapping | s.hasOnUpdate) &&
-            elapsed < s.duration - kTimeEpsilon) {
+        if (s.fast && elapsed < s.duration - kTimeEpsilon) {
           s.elapsed = elapsed;
-          const float t = elapsed * s.invDuration;
+          const float t = elapsed * s.invDuration;  // inside [0, 1) here
           const bool backwards = s.loopType == LoopType::Yoyo && (s.completedLoops & 1);
-          glm::vec4 v = s.start + s.change * EaseValue(s.ease, backwards ? 1.0f - t : t);
+          glm::vec4 v = s.start + s.change * EaseInRange(s.ease, backwards ? 1.0f - t : t);
           if (s.loopType == LoopType::Incremental) v += s.change * static_cast<float>(s.completedLoops);
           s.setter(v);
           keep = s.state == State::Alive;
@@ -212,7 +212,10 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
         }
       }
     }
-    if (keep) running_[kept++] = e;
+    if (keep) {
+      if (kept != i) running_[kept] = e;
+      ++kept;
+    }
   }
   for (size_t i = n; i < running_.size(); ++i) running_[kept++] = running_[i];
   running_.resize(kept);
@@ -222,7 +225,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
 
 bool TweenManager::Advance(uint32_t index, float dt) {
   TweenSlot& s = tweens_[index];
-  s.advanced = true;
+  if (!s.started) tweens_.ExtraOf(index).advanced = true;
   // Checked before anything is read or written, so a setter never touches a destroyed object.
   if (!IsTargetAlive(s.target)) {
     EndSilently(index);
@@ -287,6 +290,7 @@ bool TweenManager::StartTween(uint32_t index) {
       break;
     }
   }
+  RefreshFastPath(s);
   return true;
 }
 
@@ -315,27 +319,29 @@ void TweenManager::Write(uint32_t index, float t, int32_t cycle) {
 
 void TweenManager::Finish(uint32_t index) {
   TweenSlot& s = tweens_[index];
-  if (s.finishing) return;
-  s.finishing = true;
-  const int32_t loops = tweens_.ExtraOf(index).loops;
+  TweenExtra& x = tweens_.ExtraOf(index);
+  if (x.finishing) return;
+  x.finishing = true;
+  const int32_t loops = x.loops;
   const int32_t lastCycle = loops >= 0 ? std::max(loops - 1, 0) : s.completedLoops;
   s.completedLoops = lastCycle;
   s.elapsed = s.duration;
   Write(index, 1.0f, lastCycle);
   if (s.state != State::Alive) return;
-  if (s.hasOnUpdate) tweens_.ExtraOf(index).onUpdate();
+  if (s.hasOnUpdate) x.onUpdate();
   if (s.state != State::Alive) return;
   s.state = State::Dead;
+  RefreshFastPath(s);
   ReclaimLater(index);
   // The record stays intact until the update is over, so this runs safely
   // even if it kills or creates tweens.
-  if (const TweenCallback& done = tweens_.ExtraOf(index).onComplete) done();
+  if (x.onComplete) x.onComplete();
 }
 
 void TweenManager::KillTween(uint32_t index, bool complete) {
   TweenSlot& s = tweens_[index];
   if (s.state != State::Alive) return;
-  if (complete && s.finishing) return;
+  if (complete && tweens_.ExtraOf(index).finishing) return;
   if (complete && IsTargetAlive(s.target)) {
     if (!s.started) {
       tweens_.ExtraOf(index).delayLeft = 0.0f;
@@ -351,6 +357,7 @@ void TweenManager::EndSilently(uint32_t index) {
   TweenSlot& s = tweens_[index];
   if (s.state != State::Alive) return;
   s.state = State::Dead;
+  RefreshFastPath(s);
   ReclaimLater(index);
 }
 
@@ -366,11 +373,12 @@ bool TweenManager::PlaceStep(Sequence handle, SequenceStep step) {
   if (step.kind == StepKind::Tween) {
     TweenSlot* t = Resolve(step.tween);
     if (!t) return false;
-    if (t->inSequence || t->advanced) {
+    if (t->inSequence || t->started || tweens_.ExtraOf(step.tween.index_).advanced) {
       Log::Error("tweens: a tween that has started or is in another sequence cannot join a sequence");
       return false;
     }
     t->inSequence = true;
+    RefreshFastPath(*t);
   }
   q->steps.push_back(std::move(step));
   return true;
@@ -470,7 +478,7 @@ bool TweenManager::AdvanceSequence(uint32_t index, float dt) {
           st.done = true;
           // Its object is gone: the rest of the sequence would animate a ghost.
           const TweenSlot& t = tweens_[st.tween.index_];
-          if (!t.finishing && !IsTargetAlive(t.target)) EndSequenceSilently(index);
+          if (!tweens_.ExtraOf(st.tween.index_).finishing && !IsTargetAlive(t.target)) EndSequenceSilently(index);
         }
         break;
       }
@@ -594,6 +602,7 @@ void TweenManager::ReclaimIfIdle() {
     TweenSlot& s = tweens_[index];
     TweenExtra& x = tweens_.ExtraOf(index);
     s.state = State::Free;
+    s.fast = false;
     s.setter = nullptr;
     x.getter = nullptr;
     x.onUpdate = nullptr;

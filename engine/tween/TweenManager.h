@@ -39,7 +39,7 @@ struct TweenPoolStats {
 class TweenManager {
  public:
   // Setters capture a little less than other callbacks so the record stays small.
-  using Setter = InplaceFunction<void(const glm::vec4&), kTweenSetterBytes>;
+  using Setter = InplaceFunction<void(glm::vec4), kTweenSetterBytes>;
   using Getter = InplaceFunction<glm::vec4(), kTweenCallbackBytes>;
   using LivenessOracle = InplaceFunction<bool(ObjectId), kTweenCallbackBytes>;
 
@@ -111,9 +111,9 @@ class TweenManager {
     bool snapping = false;
     bool hasCurve = false;
     bool hasOnUpdate = false;
-    bool advanced = false;    // has seen an update, so it can no longer join a sequence
-    bool finishing = false;   // inside Finish: a second completion is refused
     bool inSequence = false;  // driven by its sequence, not by the update loop
+    // Running, started, no target, no extras: the update loop handles it inline.
+    bool fast = false;
     uint32_t generation = 0;
     int32_t completedLoops = 0;
     float duration = 0.0f;
@@ -127,6 +127,8 @@ class TweenManager {
 
   // What a tween needs only when it starts, ends or is set up.
   struct TweenExtra {
+    bool advanced = false;   // has seen an update, so it can no longer join a sequence
+    bool finishing = false;  // inside Finish: a second completion is refused
     int32_t loops = 1;
     float delayLeft = 0.0f;
     RotateMode rotateMode = RotateMode::Fast;
@@ -184,6 +186,11 @@ class TweenManager {
   const SequenceSlot* Resolve(Sequence s) const;
 
   bool IsTargetAlive(ObjectId target);
+  // Recomputes TweenSlot::fast; called wherever one of its inputs changes.
+  static void RefreshFastPath(TweenSlot& s) {
+    s.fast = s.state == State::Alive && s.started && !s.target && s.kind == Kind::Value && !s.hasCurve &&
+             !s.snapping && !s.hasOnUpdate && !s.inSequence;
+  }
   // Advances a tween by dt; false once it has ended (completed, killed or target gone).
   bool Advance(uint32_t index, float dt);
   bool StartTween(uint32_t index);
@@ -253,21 +260,21 @@ Tween TweenManager::To(G&& getter, S&& setter, const std::type_identity_t<T>& en
   return Create(
       Kind::Value, Traits::Pack(endValue), duration,
       Getter([g = std::forward<G>(getter)]() mutable { return Traits::Pack(g()); }),
-      Setter([s = std::forward<S>(setter)](const glm::vec4& v) mutable { s(Traits::Unpack(v)); }));
+      Setter([s = std::forward<S>(setter)](glm::vec4 v) mutable { s(Traits::Unpack(v)); }));
 }
 
 template <class G, class S>
 Tween TweenManager::ToAlpha(G&& getter, S&& setter, float endAlpha, float duration) {
   return Create(Kind::Alpha, {0.0f, 0.0f, 0.0f, endAlpha}, duration,
                 Getter([g = std::forward<G>(getter)]() mutable { return glm::vec4(g()); }),
-                Setter([s = std::forward<S>(setter)](const glm::vec4& v) mutable { s(v); }));
+                Setter([s = std::forward<S>(setter)](glm::vec4 v) mutable { s(v); }));
 }
 
 template <class G, class S>
 Tween TweenManager::ToAngles(G&& getter, S&& setter, const glm::vec3& endDegrees, float duration, RotateMode mode) {
   Tween t = Create(Kind::Angles, ValueTraits<glm::vec3>::Pack(endDegrees), duration,
                    Getter([g = std::forward<G>(getter)]() mutable { return ValueTraits<glm::vec3>::Pack(g()); }),
-                   Setter([s = std::forward<S>(setter)](const glm::vec4& v) mutable {
+                   Setter([s = std::forward<S>(setter)](glm::vec4 v) mutable {
                      s(ValueTraits<glm::vec3>::Unpack(v));
                    }));
   if (Resolve(t)) tweens_.ExtraOf(t.index_).rotateMode = mode;
@@ -279,7 +286,7 @@ Tween TweenManager::ToJump(G&& getter, S&& setter, const glm::vec3& end, float j
                            float duration) {
   Tween t = Create(Kind::Jump, ValueTraits<glm::vec3>::Pack(end), duration,
                    Getter([g = std::forward<G>(getter)]() mutable { return ValueTraits<glm::vec3>::Pack(g()); }),
-                   Setter([s = std::forward<S>(setter)](const glm::vec4& v) mutable {
+                   Setter([s = std::forward<S>(setter)](glm::vec4 v) mutable {
                      s(ValueTraits<glm::vec3>::Unpack(v));
                    }));
   if (Resolve(t)) {
