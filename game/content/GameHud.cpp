@@ -2,6 +2,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayout.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/content/GameSprites.h"
 #include "game/content/Palette.h"
@@ -41,6 +42,8 @@ void BuildTopBar(Transform& root) {
   auto& inPlay = ui::Rect(bar.GetTransform(), "In Play", {0.5f, 0.0f}, {600, 90}, {0, 10});
   inPlay.Owner().SetActive(false);
   auto& icons = ui::Rect(inPlay.GetTransform(), "Moves", {0.5f, 0.5f}, {330, 96});
+  ui::AddImage(icons, "pill", {1, 1, 1, 0.3f}, true);
+  icons.Owner().AddComponent<engine::HorizontalLayout>();
   for (int i = 0; i < kMoveIcons; ++i) {
     auto& icon = ui::Rect(icons.GetTransform(), "Move " + std::to_string(i), {0.5f, 0.5f}, {76, 76},
                           {(i - 1) * 100.0f, 0});
