@@ -14,6 +14,9 @@ class Canvas : public Behaviour {
 
   RenderMode renderMode = RenderMode::ScreenSpace;
   int sortingOrder = 0;
+  // A world-space canvas drawn over the 3D scene instead of inside it (a
+  // pointer that must never sink into the board), under the screen UI.
+  bool overlay = false;
 
   bool IsScreenSpace() const { return renderMode == RenderMode::ScreenSpace; }
   // Canvas units to pixels (screen space); 1 for world space.

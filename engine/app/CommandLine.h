@@ -1,0 +1,34 @@
+#pragma once
+// The options every program of the game understands, read from argv. Unknown
+// flags and bad values are reported, never guessed at.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct CommandLine {
+  bool headless = false;
+  bool offscreen = false;
+  bool fullscreen = false;
+  std::string dataDir;
+  std::string assetDir;
+  std::string fontPath;
+  int width = 540;
+  int height = 960;
+  std::optional<uint64_t> seed;
+  int frames = -1;          // stop after this many frames (-1: run until quit)
+  std::string screenshot;   // write the last frame here as a PNG
+  std::string level;        // play this level file
+  std::string place;        // "X,Y;X,Y": where the tray's cubes go, in slot order
+  std::string report;       // write the outcome of a headless play here
+  bool showcase = false;
+  bool help = false;
+
+  // Parses argv; on a problem, returns nullopt and sets `error`.
+  static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);
+  static const char* Usage();
+};
+
+}  // namespace engine

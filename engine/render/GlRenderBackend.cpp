@@ -1,0 +1,481 @@
+#include "engine/render/GlRenderBackend.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlShaders.h"
+
+namespace engine {
+namespace {
+
+constexpr GLuint kTextureUnit = 0;
+constexpr GLuint kShadowUnit = 1;
+constexpr GLuint kFontUnit = 2;
+constexpr float kShadowSoftnessTexels = 2.5f;   // Poisson disc radius
+constexpr float kShadowNormalOffsetTexels = 1.5f;
+constexpr float kShadowSlopeBias = 2.0f;
+constexpr float kShadowConstantBias = 4.0f;
+constexpr float kWorldQuadDepthPull = -2.0f;  // keeps labels lying on a face in front of it
+constexpr uint32_t kInitialQuadCapacity = 1024;  // quads the shared index buffer first holds
+
+struct MeshVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec2 uv;
+  glm::vec3 positionDelta;
+  glm::vec2 uvDelta;
+};
+
+struct GlMesh {
+  GLuint vao = 0;
+  GLuint vertexBuffer = 0;
+  GLuint indexBuffer = 0;
+};
+
+const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+GLenum InternalFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_R8 : GL_RGBA8; }
+GLenum PixelFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_RED : GL_RGBA; }
+
+}  // namespace
+
+struct GlRenderBackend::Impl {
+  GlProgram meshProgram, shadowProgram, colourProgram, uiProgram;
+  struct {
+    GLint viewProjection, lightViewProjection, shadowNormalOffset, meshBottom, toLight, lightColour, ambient,
+        cameraPosition, shadowStrength, shadowSoftness, cellSize, unlit, shadowEnabled;
+  } mesh{};
+  GLint shadowLightViewProjection = -1;
+  GLint colourViewProjection = -1;
+  GLint uiViewProjection = -1;
+
+  std::vector<GLuint> textures;  // by id - 1
+  std::vector<GlMesh> meshes;    // by id - 1
+  GLuint whiteTexture = 0;
+
+  GLuint instanceBuffer = 0;
+  GLuint colourBuffer = 0, colourVao = 0;
+  GLuint uiBuffer = 0, uiVao = 0;
+  GLuint quadIndexBuffer = 0;
+  uint32_t quadIndexCapacity = 0;
+
+  GLuint shadowTexture = 0, shadowFramebuffer = 0;
+  int lastWidth = 0, lastHeight = 0;
+
+  ~Impl() {
+    for (GLuint t : textures) {
+      if (t) glDeleteTextures(1, &t);
+    }
+    for (GlMesh& m : meshes) Release(m);
+    GLuint buffers[] = {instanceBuffer, colourBuffer, uiBuffer, quadIndexBuffer};
+    glDeleteBuffers(4, buffers);
+    GLuint vaos[] = {colourVao, uiVao};
+    glDeleteVertexArrays(2, vaos);
+    glDeleteTextures(1, &whiteTexture);
+    glDeleteTextures(1, &shadowTexture);
+    glDeleteFramebuffers(1, &shadowFramebuffer);
+  }
+
+  static void Release(GlMesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vertexBuffer) glDeleteBuffers(1, &m.vertexBuffer);
+    if (m.indexBuffer) glDeleteBuffers(1, &m.indexBuffer);
+    m = {};
+  }
+
+  bool Build() {
+    using namespace gl_shaders;
+    if (!meshProgram.Build("mesh", kMeshVertex, kMeshFragment) ||
+        !shadowProgram.Build("shadow", kShadowVertex, kShadowFragment) ||
+        !colourProgram.Build("colour", kColourVertex, kColourFragment) ||
+        !uiProgram.Build("ui", kUiVertex, kUiFragment)) {
+      return false;
+    }
+    mesh.viewProjection = meshProgram.Uniform("u_viewProjection");
+    mesh.lightViewProjection = meshProgram.Uniform("u_lightViewProjection");
+    mesh.shadowNormalOffset = meshProgram.Uniform("u_shadowNormalOffset");
+    mesh.meshBottom = meshProgram.Uniform("u_meshBottom");
+    mesh.toLight = meshProgram.Uniform("u_toLight");
+    mesh.lightColour = meshProgram.Uniform("u_lightColour");
+    mesh.ambient = meshProgram.Uniform("u_ambient");
+    mesh.cameraPosition = meshProgram.Uniform("u_cameraPosition");
+    mesh.shadowStrength = meshProgram.Uniform("u_shadowStrength");
+    mesh.shadowSoftness = meshProgram.Uniform("u_shadowSoftness");
+    mesh.cellSize = meshProgram.Uniform("u_cellSize");
+    mesh.unlit = meshProgram.Uniform("u_unlit");
+    mesh.shadowEnabled = meshProgram.Uniform("u_shadowEnabled");
+    meshProgram.Use();
+    glUniform1i(meshProgram.Uniform("u_texture"), kTextureUnit);
+    glUniform1i(meshProgram.Uniform("u_shadowMap"), kShadowUnit);
+    shadowLightViewProjection = shadowProgram.Uniform("u_lightViewProjection");
+    colourProgram.Use();
+    glUniform1i(colourProgram.Uniform("u_texture"), kTextureUnit);
+    colourViewProjection = colourProgram.Uniform("u_viewProjection");
+    uiProgram.Use();
+    glUniform1i(uiProgram.Uniform("u_sprite"), kTextureUnit);
+    glUniform1i(uiProgram.Uniform("u_font"), kFontUnit);
+    uiViewProjection = uiProgram.Uniform("u_viewProjection");
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenBuffers(1, &instanceBuffer);
+    glGenBuffers(1, &colourBuffer);
+    glGenBuffers(1, &uiBuffer);
+    glGenBuffers(1, &quadIndexBuffer);
+
+    glGenVertexArrays(1, &colourVao);
+    glBindVertexArray(colourVao);
+    glBindBuffer(GL_ARRAY_BUFFER, colourBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer);
+    constexpr GLsizei cs = sizeof(ColourVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, cs, Offset(offsetof(ColourVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, cs, Offset(offsetof(ColourVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, cs, Offset(offsetof(ColourVertex, colour)));
+
+    glGenVertexArrays(1, &uiVao);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer);
+    constexpr GLsizei us = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, us, Offset(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, Offset(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, us, Offset(offsetof(UiVertex, colour)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, us, Offset(offsetof(UiVertex, outlineColour)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, us, Offset(offsetof(UiVertex, sdf)));
+    glBindVertexArray(0);
+
+    // Depth-compare texture: sampling it filters the comparison (hardware PCF).
+    glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, FrameBatcher::kShadowMapSize, FrameBatcher::kShadowMapSize);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Error("render: shadow map target incomplete (status " + std::to_string(status) + ")");
+      return false;
+    }
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+      Log::Error("render: GL error " + std::to_string(error) + " while setting up");
+      return false;
+    }
+    return true;
+  }
+
+  GLuint Texture(TextureHandle handle) const {
+    if (handle.id == 0 || handle.id > textures.size() || textures[handle.id - 1] == 0) return whiteTexture;
+    return textures[handle.id - 1];
+  }
+
+  void EnsureQuadIndices(uint32_t quads) {
+    if (quads <= quadIndexCapacity) return;
+    uint32_t capacity = std::max<uint32_t>(quadIndexCapacity * 2, kInitialQuadCapacity);
+    while (capacity < quads) capacity *= 2;
+    std::vector<uint32_t> indices;
+    indices.reserve(static_cast<size_t>(capacity) * 6);
+    for (uint32_t q = 0; q < capacity; ++q) {
+      const uint32_t b = q * 4;
+      indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    quadIndexCapacity = capacity;
+  }
+
+  // Points the mesh's per-instance attributes at this batch's run.
+  void BindInstances(const GlMesh& m, uint32_t first) {
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    constexpr GLsizei stride = sizeof(InstanceAttributes);
+    const size_t base = static_cast<size_t>(first) * stride;
+    for (GLuint c = 0; c < 4; ++c) {
+      glVertexAttribPointer(5 + c, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceAttributes, model) + c * 16));
+    }
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceAttributes, colour)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceAttributes, uvScaleOffset)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceAttributes, blend)));
+  }
+
+  void DrawQuads(const std::vector<QuadBatch>& batches, bool font) {
+    for (const QuadBatch& b : batches) {
+      glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+      glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
+      if (font) {
+        glActiveTexture(GL_TEXTURE0 + kFontUnit);
+        glBindTexture(GL_TEXTURE_2D, Texture(b.fontTexture));
+      }
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                     Offset(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
+    }
+  }
+};
+
+GlRenderBackend::GlRenderBackend() : impl_(std::make_unique<Impl>()) {}
+GlRenderBackend::~GlRenderBackend() = default;
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create() {
+  std::unique_ptr<GlRenderBackend> backend(new GlRenderBackend());
+  if (!backend->impl_->Build()) return nullptr;
+  return backend;
+}
+
+void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels) {
+  if (impl_->textures.size() < id) impl_->textures.resize(id, 0);
+  GLuint& texture = impl_->textures[id - 1];
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  std::vector<uint8_t> zeros;
+  const uint8_t* data = pixels.data();
+  if (pixels.empty()) {
+    zeros.assign(static_cast<size_t>(info.width) * info.height * (info.format == TextureFormat::R8 ? 1 : 4), 0);
+    data = zeros.data();
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(InternalFormat(info.format)), info.width, info.height, 0,
+               PixelFormat(info.format), GL_UNSIGNED_BYTE, data);
+  const GLint wrap = info.options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  const bool linear = info.options.linear;
+  GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
+  if (info.options.mipmaps) {
+    minFilter = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    glGenerateMipmap(GL_TEXTURE_2D);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+}
+
+void GlRenderBackend::UploadTextureRegion(uint32_t id, const TextureInfo& info, int x, int glY, int width, int height,
+                                          std::span<const uint8_t> pixels) {
+  glBindTexture(GL_TEXTURE_2D, impl_->textures[id - 1]);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, glY, width, height, PixelFormat(info.format), GL_UNSIGNED_BYTE, pixels.data());
+  if (info.options.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlRenderBackend::ReleaseTexture(uint32_t id) {
+  GLuint& texture = impl_->textures[id - 1];
+  glDeleteTextures(1, &texture);
+  texture = 0;
+}
+
+void GlRenderBackend::UploadMesh(uint32_t id, const MeshData& data) {
+  if (impl_->meshes.size() < id) impl_->meshes.resize(id);
+  GlMesh& m = impl_->meshes[id - 1];
+  std::vector<MeshVertex> vertices(data.VertexCount());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    vertices[i] = {data.positions[i], data.normals[i], data.uvs[i],
+                   data.positionDeltas.empty() ? glm::vec3(0.0f) : data.positionDeltas[i],
+                   data.uvDeltas.empty() ? glm::vec2(0.0f) : data.uvDeltas[i]};
+  }
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &m.indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  constexpr GLsizei s = sizeof(MeshVertex);
+  const struct {
+    GLuint location;
+    GLint size;
+    size_t offset;
+  } attributes[] = {{0, 3, offsetof(MeshVertex, position)},
+                    {1, 3, offsetof(MeshVertex, normal)},
+                    {2, 2, offsetof(MeshVertex, uv)},
+                    {3, 3, offsetof(MeshVertex, positionDelta)},
+                    {4, 2, offsetof(MeshVertex, uvDelta)}};
+  for (const auto& a : attributes) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, s, Offset(a.offset));
+  }
+  for (GLuint location = 5; location <= 11; ++location) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribDivisor(location, 1);
+  }
+  glBindVertexArray(0);
+}
+
+void GlRenderBackend::ReleaseMesh(uint32_t id) { Impl::Release(impl_->meshes[id - 1]); }
+
+void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches) {
+  Impl& g = *impl_;
+  if (frame.width <= 0 || frame.height <= 0) return;
+  g.lastWidth = frame.width;
+  g.lastHeight = frame.height;
+
+  glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.instances.size() * sizeof(InstanceAttributes)),
+               batches.instances.data(), GL_STREAM_DRAW);
+  g.EnsureQuadIndices(batches.QuadCount());
+  glBindBuffer(GL_ARRAY_BUFFER, g.colourBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.colourVertices.size() * sizeof(ColourVertex)),
+               batches.colourVertices.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, g.uiBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.uiVertices.size() * sizeof(UiVertex)),
+               batches.uiVertices.data(), GL_STREAM_DRAW);
+
+  auto meshOf = [&](MeshHandle h) -> const GlMesh& { return g.meshes[h.id - 1]; };
+  auto infoOf = [&](MeshHandle h) -> const MeshInfo& { return Meshes()[h.id - 1]; };
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the left-handed world keeps outward faces clockwise on screen
+
+  if (batches.shadowPass) {
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
+    glViewport(0, 0, FrameBatcher::kShadowMapSize, FrameBatcher::kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kShadowSlopeBias, kShadowConstantBias);
+    g.shadowProgram.Use();
+    glUniformMatrix4fv(g.shadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(batches.lightViewProjection));
+    for (uint32_t index : batches.shadowCasters) {
+      const MeshBatch& b = batches.opaque[index];
+      g.BindInstances(meshOf(b.mesh), b.first);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(infoOf(b.mesh).indexCount), GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(b.count));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, frame.width, frame.height);
+  glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, frame.clearColour.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
+  const glm::vec3 cameraPosition = CameraPosition(frame.camera.view);
+  const DirectionalLight& light = frame.light;
+  glm::vec3 toLight = -glm::normalize(light.direction);
+  if (!std::isfinite(toLight.x)) toLight = {0.0f, 1.0f, 0.0f};
+
+  g.meshProgram.Use();
+  glUniformMatrix4fv(g.mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(g.mesh.lightViewProjection, 1, GL_FALSE, glm::value_ptr(batches.lightViewProjection));
+  glUniform1f(g.mesh.shadowNormalOffset, batches.shadowTexelWorld * kShadowNormalOffsetTexels);
+  glUniform3fv(g.mesh.toLight, 1, glm::value_ptr(toLight));
+  glUniform3fv(g.mesh.lightColour, 1, glm::value_ptr(light.colour));
+  glUniform3fv(g.mesh.ambient, 1, glm::value_ptr(light.ambient));
+  glUniform3fv(g.mesh.cameraPosition, 1, glm::value_ptr(cameraPosition));
+  glUniform1f(g.mesh.shadowStrength, std::clamp(light.shadowStrength, 0.0f, 1.0f));
+  glUniform1f(g.mesh.shadowSoftness, kShadowSoftnessTexels / static_cast<float>(FrameBatcher::kShadowMapSize));
+  glUniform1i(g.mesh.shadowEnabled, batches.shadowPass ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
+
+  auto drawMeshes = [&](const std::vector<MeshBatch>& list) {
+    for (const MeshBatch& b : list) {
+      const MeshInfo& info = infoOf(b.mesh);
+      glUniform1f(g.mesh.cellSize, info.uvCellSize);
+      glUniform1f(g.mesh.meshBottom, info.bottom);
+      glUniform1i(g.mesh.unlit, (b.flags & kMeshUnlit) ? 1 : 0);
+      glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+      glBindTexture(GL_TEXTURE_2D, g.Texture(b.texture));
+      g.BindInstances(meshOf(b.mesh), b.first);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(info.indexCount), GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(b.count));
+    }
+  };
+  drawMeshes(batches.opaque);
+
+  // Everything after the opaque pass blends and leaves depth alone.
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+
+  if (!batches.worldQuadBatches.empty()) {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kWorldQuadDepthPull, kWorldQuadDepthPull);
+    g.uiProgram.Use();
+    glUniformMatrix4fv(g.uiViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glBindVertexArray(g.uiVao);
+    g.DrawQuads(batches.worldQuadBatches, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+  }
+
+  if (!batches.transparent.empty()) {
+    g.meshProgram.Use();
+    drawMeshes(batches.transparent);
+  }
+
+  glDisable(GL_CULL_FACE);
+  if (!batches.lineBatches.empty() || !batches.particleBatches.empty()) {
+    g.colourProgram.Use();
+    glUniformMatrix4fv(g.colourViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glBindVertexArray(g.colourVao);
+    g.DrawQuads(batches.lineBatches, false);
+    g.DrawQuads(batches.particleBatches, false);
+  }
+
+  if (!batches.screenQuadBatches.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
+    g.uiProgram.Use();
+    glUniformMatrix4fv(g.uiViewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+    glBindVertexArray(g.uiVao);
+    g.DrawQuads(batches.screenQuadBatches, true);
+  }
+
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+PixelImage GlRenderBackend::ReadPixels() {
+  Impl& g = *impl_;
+  if (g.lastWidth <= 0 || g.lastHeight <= 0) return {};
+  PixelImage image(g.lastWidth, g.lastHeight, 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, g.lastWidth, g.lastHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data());
+  image.FlipRows();  // GL reads bottom row first
+  return image;
+}
+
+}  // namespace engine

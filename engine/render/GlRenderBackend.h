@@ -1,0 +1,35 @@
+#pragma once
+// The OpenGL ES 3.0 renderer: uploads textures and meshes, then draws each
+// batched frame as a shadow pass, instanced mesh batches, ribbons, particles,
+// world-space and screen-space quads. Needs the window's GL context current
+// for its whole life; it owns every GL object it creates.
+#include <memory>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class GlRenderBackend final : public RenderBackend {
+ public:
+  // Nullptr, after logging why, when the shaders or the shadow target cannot be built.
+  static std::unique_ptr<GlRenderBackend> Create();
+  ~GlRenderBackend() override;
+
+  PixelImage ReadPixels() override;
+
+ protected:
+  void UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels) override;
+  void UploadTextureRegion(uint32_t id, const TextureInfo& info, int x, int glY, int width, int height,
+                           std::span<const uint8_t> pixels) override;
+  void ReleaseTexture(uint32_t id) override;
+  void UploadMesh(uint32_t id, const MeshData& mesh) override;
+  void ReleaseMesh(uint32_t id) override;
+  void Draw(const RenderFrame& frame, const BatchedFrame& batches) override;
+
+ private:
+  struct Impl;
+  GlRenderBackend();
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

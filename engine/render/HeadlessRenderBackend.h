@@ -1,0 +1,22 @@
+#pragma once
+// A renderer with no GPU: it keeps the same resources, batching and
+// statistics as the GL backend so tests and benchmarks can count draw calls
+// without a display. It draws nothing and reads back no pixels.
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class HeadlessRenderBackend final : public RenderBackend {
+ public:
+  PixelImage ReadPixels() override { return {}; }
+
+ protected:
+  void UploadTexture(uint32_t, const TextureInfo&, std::span<const uint8_t>) override {}
+  void UploadTextureRegion(uint32_t, const TextureInfo&, int, int, int, int, std::span<const uint8_t>) override {}
+  void ReleaseTexture(uint32_t) override {}
+  void UploadMesh(uint32_t, const MeshData&) override {}
+  void ReleaseMesh(uint32_t) override {}
+  void Draw(const RenderFrame&, const BatchedFrame&) override {}
+};
+
+}  // namespace engine

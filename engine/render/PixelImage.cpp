@@ -1,0 +1,72 @@
+#include "engine/render/PixelImage.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+namespace {
+constexpr int kCheckerSize = 64;
+constexpr int kCheckerCell = 8;
+}  // namespace
+
+PixelImage::PixelImage(int width, int height, int channels)
+    : width_(width), height_(height), channels_(channels),
+      pixels_(static_cast<size_t>(width) * height * channels, 0) {}
+
+std::optional<PixelImage> PixelImage::LoadRgba(const std::string& path, std::string* why) {
+  int w = 0, h = 0, n = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!data) {
+    if (why) *why = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+    return std::nullopt;
+  }
+  PixelImage image(w, h, 4);
+  std::memcpy(image.pixels_.data(), data, image.pixels_.size());
+  stbi_image_free(data);
+  return image;
+}
+
+PixelImage PixelImage::Checker() {
+  PixelImage image(kCheckerSize, kCheckerSize, 4);
+  for (int y = 0; y < kCheckerSize; ++y) {
+    for (int x = 0; x < kCheckerSize; ++x) {
+      const bool magenta = ((x / kCheckerCell) + (y / kCheckerCell)) % 2 == 0;
+      uint8_t* p = &image.pixels_[(static_cast<size_t>(y) * kCheckerSize + x) * 4];
+      p[0] = magenta ? 255 : 0;
+      p[1] = 0;
+      p[2] = magenta ? 255 : 0;
+      p[3] = 255;
+    }
+  }
+  return image;
+}
+
+bool PixelImage::SavePng(const std::string& path) const {
+  if (Empty()) return false;
+  return stbi_write_png(path.c_str(), width_, height_, channels_, pixels_.data(), width_ * channels_) != 0;
+}
+
+void PixelImage::FlipRows() {
+  const size_t stride = static_cast<size_t>(width_) * channels_;
+  std::vector<uint8_t> row(stride);
+  for (int y = 0; y < height_ / 2; ++y) {
+    uint8_t* a = &pixels_[y * stride];
+    uint8_t* b = &pixels_[(height_ - 1 - y) * stride];
+    std::memcpy(row.data(), a, stride);
+    std::memcpy(a, b, stride);
+    std::memcpy(b, row.data(), stride);
+  }
+}
+
+glm::u8vec4 PixelImage::At(int x, int y) const {
+  glm::u8vec4 out(255);
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::u8vec4(0);
+  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * channels_];
+  for (int c = 0; c < std::min(channels_, 4); ++c) out[c] = p[c];
+  return out;
+}
+
+}  // namespace engine

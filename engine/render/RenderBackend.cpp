@@ -1,0 +1,150 @@
+#include "engine/render/RenderBackend.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+int BytesPerPixel(TextureFormat format) { return format == TextureFormat::R8 ? 1 : 4; }
+
+// Rows reversed, so the top row of the image lands at v = 1.
+std::vector<uint8_t> FlipRows(std::span<const uint8_t> pixels, size_t stride) {
+  std::vector<uint8_t> out(pixels.size());
+  const size_t rows = stride ? pixels.size() / stride : 0;
+  for (size_t y = 0; y < rows; ++y) {
+    std::memcpy(&out[(rows - 1 - y) * stride], &pixels[y * stride], stride);
+  }
+  return out;
+}
+
+}  // namespace
+
+TextureHandle RenderBackend::LoadTexture(const std::string& path, const TextureOptions& options) {
+  std::string why;
+  std::optional<PixelImage> image = PixelImage::LoadRgba(path, &why);
+  TextureOptions used = options;
+  if (!image) {
+    Log::Warning("texture: cannot load " + path + " (" + why + "); drawing a checker instead");
+    image = PixelImage::Checker();
+    used.linear = false;
+    used.mipmaps = false;
+  }
+  return CreateTexture(image->Width(), image->Height(), TextureFormat::Rgba8, image->Pixels(), used);
+}
+
+TextureHandle RenderBackend::CreateTexture(int width, int height, TextureFormat format,
+                                           std::span<const uint8_t> pixels, const TextureOptions& options) {
+  const size_t expected = static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * BytesPerPixel(format);
+  if (width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize) {
+    Log::Error("texture: invalid size " + std::to_string(width) + "x" + std::to_string(height));
+    return {};
+  }
+  if (!pixels.empty() && pixels.size() != expected) {
+    Log::Error("texture: " + std::to_string(pixels.size()) + " bytes given for " + std::to_string(width) + "x" +
+               std::to_string(height) + " (" + std::to_string(expected) + " expected)");
+    return {};
+  }
+  TextureInfo info{true, width, height, format, options};
+  textures_.push_back(info);
+  const auto id = static_cast<uint32_t>(textures_.size());
+  if (options.flipY && !pixels.empty()) {
+    const std::vector<uint8_t> flipped = FlipRows(pixels, static_cast<size_t>(width) * BytesPerPixel(format));
+    UploadTexture(id, info, flipped);
+  } else {
+    UploadTexture(id, info, pixels);
+  }
+  return {id};
+}
+
+bool RenderBackend::UpdateTexture(TextureHandle texture, int x, int y, int width, int height,
+                                  std::span<const uint8_t> pixels) {
+  const TextureInfo* info = FindTexture(texture);
+  if (!info) {
+    Log::Error("texture: update of a texture that does not exist");
+    return false;
+  }
+  const int bpp = BytesPerPixel(info->format);
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > info->width || y + height > info->height ||
+      pixels.size() != static_cast<size_t>(width) * height * bpp) {
+    Log::Error("texture: update region " + std::to_string(width) + "x" + std::to_string(height) + " at " +
+               std::to_string(x) + "," + std::to_string(y) + " does not fit " + std::to_string(info->width) + "x" +
+               std::to_string(info->height) + " or its pixel count is wrong");
+    return false;
+  }
+  if (info->options.flipY) {
+    const std::vector<uint8_t> flipped = FlipRows(pixels, static_cast<size_t>(width) * bpp);
+    UploadTextureRegion(texture.id, *info, x, info->height - y - height, width, height, flipped);
+  } else {
+    UploadTextureRegion(texture.id, *info, x, y, width, height, pixels);
+  }
+  return true;
+}
+
+void RenderBackend::DestroyTexture(TextureHandle texture) {
+  if (!FindTexture(texture)) return;
+  textures_[texture.id - 1].alive = false;
+  ReleaseTexture(texture.id);
+}
+
+glm::ivec2 RenderBackend::TextureSize(TextureHandle texture) const {
+  const TextureInfo* info = FindTexture(texture);
+  return info ? glm::ivec2(info->width, info->height) : glm::ivec2(0);
+}
+
+const RenderBackend::TextureInfo* RenderBackend::FindTexture(TextureHandle handle) const {
+  if (handle.id == 0 || handle.id > textures_.size()) return nullptr;
+  const TextureInfo& info = textures_[handle.id - 1];
+  return info.alive ? &info : nullptr;
+}
+
+MeshHandle RenderBackend::CreateMesh(const MeshData& mesh) {
+  if (std::string problem = mesh.Problem(); !problem.empty()) {
+    Log::Error("mesh: " + problem);
+    return {};
+  }
+  MeshInfo info;
+  info.alive = true;
+  info.indexCount = static_cast<uint32_t>(mesh.indices.size());
+  glm::vec3 lo = mesh.positions[0], hi = mesh.positions[0];
+  for (const glm::vec3& p : mesh.positions) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  info.boundsCentre = (lo + hi) * 0.5f;
+  info.boundsRadius = glm::length(hi - lo) * 0.5f;
+  for (const glm::vec3& d : mesh.positionDeltas) info.maxDeltaLength = std::max(info.maxDeltaLength, glm::length(d));
+  info.uvCellSize = mesh.uvCellSize;
+  info.bottom = lo.y;
+  meshes_.push_back(info);
+  const auto id = static_cast<uint32_t>(meshes_.size());
+  UploadMesh(id, mesh);
+  return {id};
+}
+
+void RenderBackend::DestroyMesh(MeshHandle mesh) {
+  if (mesh.id == 0 || mesh.id > meshes_.size() || !meshes_[mesh.id - 1].alive) return;
+  meshes_[mesh.id - 1].alive = false;
+  ReleaseMesh(mesh.id);
+}
+
+void RenderBackend::Render(const RenderFrame& frame) {
+  const BatchedFrame& batches = batcher_.Build(frame, meshes_);
+  Draw(frame, batches);
+}
+
+bool RenderBackend::SavePng(const std::string& path) {
+  const PixelImage image = ReadPixels();
+  if (image.Empty()) return false;
+  if (!image.SavePng(path)) {
+    Log::Error("render: cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

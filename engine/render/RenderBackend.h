@@ -1,0 +1,79 @@
+#pragma once
+// The renderer as the game sees it: it owns textures and meshes behind
+// handles, checks what callers hand it, batches each frame's draw list and
+// keeps the frame's statistics. Subclasses only put the result on a device
+// (GlRenderBackend) or nowhere (HeadlessRenderBackend).
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/FrameBatcher.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+class RenderBackend {
+ public:
+  static constexpr int kMaxTextureSize = 8192;
+
+  virtual ~RenderBackend() = default;
+
+  // A PNG (or any stb_image format) as RGBA. A missing or unreadable file logs
+  // one warning naming it and gives a magenta/black checker instead.
+  TextureHandle LoadTexture(const std::string& path, const TextureOptions& options = {});
+  // Pixels top row first, tightly packed, 4 or 1 bytes each; empty pixels give
+  // a zeroed texture to fill with UpdateTexture. Invalid sizes log and give none.
+  TextureHandle CreateTexture(int width, int height, TextureFormat format, std::span<const uint8_t> pixels,
+                              const TextureOptions& options = {});
+  // Replaces the region at (x, y) (from the top-left, in image rows) of width x height.
+  bool UpdateTexture(TextureHandle texture, int x, int y, int width, int height, std::span<const uint8_t> pixels);
+  void DestroyTexture(TextureHandle texture);
+  glm::ivec2 TextureSize(TextureHandle texture) const;  // (0, 0) for no texture
+
+  // Invalid data logs why and gives no mesh.
+  MeshHandle CreateMesh(const MeshData& mesh);
+  void DestroyMesh(MeshHandle mesh);
+
+  void Render(const RenderFrame& frame);
+  const FrameStats& Stats() const { return batcher_.Result().stats; }
+
+  // The last rendered frame as RGBA8, top row first; call before presenting.
+  // Empty where there are no pixels (headless).
+  virtual PixelImage ReadPixels() = 0;
+  // ReadPixels written as a PNG; false when there is nothing to write or the file fails.
+  bool SavePng(const std::string& path);
+
+ protected:
+  struct TextureInfo {
+    bool alive = false;
+    int width = 0;
+    int height = 0;
+    TextureFormat format = TextureFormat::Rgba8;
+    TextureOptions options;
+  };
+
+  // Pixels arrive bottom row first (GL order), already checked, possibly empty.
+  virtual void UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels) = 0;
+  virtual void UploadTextureRegion(uint32_t id, const TextureInfo& info, int x, int glY, int width, int height,
+                                   std::span<const uint8_t> pixels) = 0;
+  virtual void ReleaseTexture(uint32_t id) = 0;
+  virtual void UploadMesh(uint32_t id, const MeshData& mesh) = 0;
+  virtual void ReleaseMesh(uint32_t id) = 0;
+  virtual void Draw(const RenderFrame& frame, const BatchedFrame& batches) = 0;
+
+  const TextureInfo* FindTexture(TextureHandle handle) const;
+  const std::vector<MeshInfo>& Meshes() const { return meshes_; }
+
+ private:
+  std::vector<TextureInfo> textures_;  // by handle id - 1; ids are never reused
+  std::vector<MeshInfo> meshes_;
+  FrameBatcher batcher_;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Loads what the game reads at run time by resource path under the asset
+// folder ("Scriptables/LevelAsset", "Sounds/Wrong", "Levels/level01.txt"),
+// caching each once. A missing file is logged once with its path and gives a
+// safe empty result.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Texture.h"
+
+namespace engine {
+
+class Resources {
+ public:
+  explicit Resources(std::string assetDir);
+
+  const std::string& AssetDir() const { return assetDir_; }
+  std::string PathOf(const std::string& resourcePath) const;
+
+  // The file's text; nullopt (logged) when missing.
+  std::optional<std::string> LoadText(const std::string& resourcePath);
+  // "Sounds/Wrong" loads Sounds/Wrong.wav; a missing clip plays silence.
+  AudioClipPtr LoadClip(const std::string& resourcePath);
+  // One shared texture object per path; the renderer uploads it when drawn.
+  TexturePtr LoadTexture(const std::string& resourcePath, bool repeat = false);
+
+  // A typed object built once per path by `make` and shared after that
+  // (configuration assets, sprite atlases).
+  template <class T, class F>
+  std::shared_ptr<T> GetOrCreate(const std::string& key, F&& make) {
+    auto it = objects_.find(key);
+    if (it != objects_.end()) return std::static_pointer_cast<T>(it->second);
+    std::shared_ptr<T> made = make();
+    objects_[key] = made;
+    return made;
+  }
+
+  // The default asset folder: next to the executable (../assets from bin/),
+  // else the build's own folder.
+  static std::string FindAssetDir(const std::string& executablePath);
+
+ private:
+  std::string assetDir_;
+  std::map<std::string, AudioClipPtr> clips_;
+  std::map<std::string, TexturePtr> textures_;
+  std::map<std::string, std::shared_ptr<void>> objects_;
+};
+
+}  // namespace engine

@@ -1,0 +1,299 @@
+#include "engine/scene/SceneRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/LineRenderer.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+constexpr int kPruneEveryFrames = 300;
+
+HorizontalAlignment ToLayout(Text::HAlign a) {
+  switch (a) {
+    case Text::HAlign::Left: return HorizontalAlignment::Left;
+    case Text::HAlign::Center: return HorizontalAlignment::Center;
+    case Text::HAlign::Right: return HorizontalAlignment::Right;
+  }
+  return HorizontalAlignment::Center;
+}
+
+VerticalAlignment ToLayout(Text::VAlign a) {
+  switch (a) {
+    case Text::VAlign::Top: return VerticalAlignment::Top;
+    case Text::VAlign::Middle: return VerticalAlignment::Middle;
+    case Text::VAlign::Bottom: return VerticalAlignment::Bottom;
+  }
+  return VerticalAlignment::Middle;
+}
+
+Quad MakeQuad(const glm::mat4& m, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, const glm::vec4& colour,
+              TextureHandle texture) {
+  Quad q;
+  q.corners = {glm::vec3(m * glm::vec4(lo.x, lo.y, 0, 1)), glm::vec3(m * glm::vec4(hi.x, lo.y, 0, 1)),
+               glm::vec3(m * glm::vec4(hi.x, hi.y, 0, 1)), glm::vec3(m * glm::vec4(lo.x, hi.y, 0, 1))};
+  q.uvMin = uvLo;
+  q.uvMax = uvHi;
+  q.colour = colour;
+  q.texture = texture;
+  return q;
+}
+
+// The shadow or outline copies a graphic gets drawn under it.
+std::vector<glm::vec2> EffectOffsets(const Shadow& s) {
+  glm::vec2 d = s.effectDistance;
+  if (!s.outline) return {d};
+  return {{d.x, d.y}, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(RenderBackend& backend, Resources& resources, const std::string& fontPath)
+    : backend_(backend), resources_(resources), font_(Font::Load(fontPath)) {
+  TextureOptions opts;
+  opts.flipY = false;  // the atlas uvs count v from the buffer's first row
+  opts.mipmaps = false;
+  fontTexture_ = backend_.CreateTexture(font_.AtlasWidth(), font_.AtlasHeight(), TextureFormat::R8,
+                                        font_.AtlasPixels(), opts);
+  box_ = backend_.CreateMesh(MeshFactory::UnitBox(1.0f));
+  bevelCube_ = backend_.CreateMesh(MeshFactory::BevelledCube());
+  quad_ = backend_.CreateMesh(MeshFactory::Quad());
+}
+
+TextureHandle SceneRenderer::Upload(Texture* texture) {
+  if (!texture) return {};
+  if (texture->handle == 0) {
+    TextureOptions opts;
+    opts.repeat = texture->repeat;
+    TextureHandle h = backend_.LoadTexture(resources_.PathOf(texture->path), opts);
+    texture->handle = h.id;
+    texture->size = backend_.TextureSize(h);
+  }
+  return TextureHandle{texture->handle};
+}
+
+const TextLayout& SceneRenderer::LayoutOf(const Text& text) {
+  CachedLayout& c = layouts_[text.Owner().Id()];
+  const RectTransform* rt = text.Rect();
+  glm::vec2 rect = rt ? rt->Size() : glm::vec2(0);
+  int align = static_cast<int>(text.hAlign) * 4 + static_cast<int>(text.vAlign) + (text.rich ? 16 : 0) +
+              (text.wrap ? 32 : 0);
+  if (c.version != text.Version() || c.fontSize != text.fontSize || c.rect != rect || c.align != align) {
+    std::vector<float> aspects;
+    for (const Sprite* s : text.sprites) aspects.push_back(s && s->size.y > 0 ? s->size.x / s->size.y : 1.0f);
+    TextLayoutSettings settings;
+    settings.fontSize = text.fontSize;
+    settings.rectSize = rect;
+    settings.horizontal = ToLayout(text.hAlign);
+    settings.vertical = ToLayout(text.vAlign);
+    settings.wordWrap = text.wrap;
+    settings.rich = text.rich;
+    settings.spriteAspects = aspects;
+    c.layout.Build(font_, text.GetText(), settings);
+    c.version = text.Version();
+    c.fontSize = text.fontSize;
+    c.rect = rect;
+    c.align = align;
+  }
+  return c.layout;
+}
+
+void SceneRenderer::AddImage(const Image& image, const glm::mat4& m, const glm::vec4& colour, const glm::vec2& offset,
+                             std::vector<Quad>& out) {
+  const RectTransform* rt = image.Rect();
+  if (!rt) return;
+  const Sprite* sprite = image.sprite;
+  if (auto* button = image.GetComponent<Button>(); button && button->targetGraphic == &image)
+    sprite = button->StateSprite();
+  glm::vec2 lo = rt->RectMin() + offset, hi = rt->RectMax() + offset;
+  TextureHandle tex = sprite ? Upload(sprite->texture.get()) : TextureHandle{};
+  glm::vec4 uv = sprite ? sprite->uv : glm::vec4(0, 0, 1, 1);
+  if (image.preserveAspect && sprite && sprite->size.x > 0 && sprite->size.y > 0) {
+    glm::vec2 size = hi - lo, centre = (lo + hi) * 0.5f;
+    float aspect = sprite->size.x / sprite->size.y;
+    if (size.x / size.y > aspect) size.x = size.y * aspect; else size.y = size.x / aspect;
+    lo = centre - size * 0.5f;
+    hi = centre + size * 0.5f;
+  }
+  bool sliced = image.type == Image::Type::Sliced && sprite && sprite->size.x > 0 &&
+                (sprite->border.x + sprite->border.y + sprite->border.z + sprite->border.w) > 0;
+  if (!sliced) {
+    out.push_back(MakeQuad(m, lo, hi, {uv.x, uv.y}, {uv.z, uv.w}, colour, tex));
+    return;
+  }
+  // Nine pieces: the border keeps its size (scaled, and shrunk to fit a small rect).
+  glm::vec4 b = sprite->border * image.borderScale;  // left, bottom, right, top
+  glm::vec2 size = hi - lo;
+  float sx = std::min(1.0f, size.x / std::max(1e-3f, b.x + b.z));
+  float sy = std::min(1.0f, size.y / std::max(1e-3f, b.y + b.w));
+  float xs[4] = {lo.x, lo.x + b.x * sx, hi.x - b.z * sx, hi.x};
+  float ys[4] = {lo.y, lo.y + b.y * sy, hi.y - b.w * sy, hi.y};
+  glm::vec2 uvPerPx = {(uv.z - uv.x) / sprite->size.x, (uv.w - uv.y) / sprite->size.y};
+  float us[4] = {uv.x, uv.x + sprite->border.x * uvPerPx.x, uv.z - sprite->border.z * uvPerPx.x, uv.z};
+  float vs[4] = {uv.y, uv.y + sprite->border.y * uvPerPx.y, uv.w - sprite->border.w * uvPerPx.y, uv.w};
+  for (int yi = 0; yi < 3; ++yi)
+    for (int xi = 0; xi < 3; ++xi) {
+      if (xs[xi + 1] - xs[xi] <= 0 || ys[yi + 1] - ys[yi] <= 0) continue;
+      out.push_back(MakeQuad(m, {xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, {us[xi], vs[yi]}, {us[xi + 1], vs[yi + 1]},
+                             colour, tex));
+    }
+}
+
+void SceneRenderer::AddText(const Text& text, const glm::mat4& m, const glm::vec4& colour, const glm::vec2& offset,
+                            float pixelsPerUnit, bool shadowPass, std::vector<Quad>& out) {
+  const TextLayout& layout = LayoutOf(text);
+  (void)pixelsPerUnit;
+  // The layout is centred on the rectangle; the object's origin is its pivot.
+  glm::vec2 centre(0.0f);
+  if (const RectTransform* rt = text.Rect()) centre = (rt->RectMin() + rt->RectMax()) * 0.5f;
+  const glm::vec2 at = offset + centre;
+  for (const GlyphQuad& g : layout.Glyphs()) {
+    glm::vec4 c = g.hasColor && !shadowPass ? glm::vec4(glm::vec3(g.color), g.color.a * colour.a) : colour;
+    Quad q = MakeQuad(m, g.min + at, g.max + at, {g.uvTopLeft.x, g.uvBottomRight.y},
+                      {g.uvBottomRight.x, g.uvTopLeft.y}, c, fontTexture_);
+    q.kind = QuadKind::SdfText;
+    q.sdf.pixelDistScale = Font::kPixelDistScale;
+    q.sdf.outlineWidth = shadowPass ? 0.0f : text.outlineWidth;
+    q.sdf.outlineColour = text.outlineColor;
+    q.sdf.outlineColour.a *= colour.a;
+    out.push_back(q);
+  }
+  for (const SpriteQuad& s : layout.Sprites()) {
+    if (s.sprite < 0 || s.sprite >= static_cast<int>(text.sprites.size()) || !text.sprites[static_cast<size_t>(s.sprite)])
+      continue;  // a tag naming a sprite the label does not have shows nothing
+    const Sprite& sp = *text.sprites[static_cast<size_t>(s.sprite)];
+    glm::vec4 c = shadowPass ? colour : glm::vec4(1, 1, 1, colour.a);
+    out.push_back(MakeQuad(m, s.min + at, s.max + at, {sp.uv.x, sp.uv.y}, {sp.uv.z, sp.uv.w}, c,
+                           Upload(sp.texture.get())));
+  }
+}
+
+void SceneRenderer::AddGraphic(const Graphic& g, const glm::mat4& m, float pixelsPerUnit, std::vector<Quad>& out) {
+  glm::vec4 colour = g.color;
+  if (auto* button = g.GetComponent<Button>(); button && button->targetGraphic == &g)
+    colour *= button->StateTint();
+  if (colour.a <= 0.0f) return;
+  const auto* image = dynamic_cast<const Image*>(&g);
+  const auto* text = dynamic_cast<const Text*>(&g);
+  if (auto* shadow = g.GetComponent<Shadow>(); shadow && shadow->Enabled() && shadow->effectColor.a > 0.0f) {
+    glm::vec4 sc = shadow->effectColor;
+    sc.a *= colour.a;
+    for (glm::vec2 off : EffectOffsets(*shadow)) {
+      if (image) AddImage(*image, m, sc, off, out);
+      if (text) AddText(*text, m, sc, off, pixelsPerUnit, true, out);
+    }
+  }
+  if (image) AddImage(*image, m, colour, {0, 0}, out);
+  if (text) AddText(*text, m, colour, {0, 0}, pixelsPerUnit, false, out);
+}
+
+void SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, RenderFrame& frame) {
+  frame.ClearLists();
+  frame.width = target.x;
+  frame.height = target.y;
+  if (Camera* cam = Camera::Main()) {
+    frame.camera.view = cam->ViewMatrix();
+    frame.camera.projection = cam->ProjectionMatrix();
+    frame.clearColour = cam->clearColor;
+  }
+  bool lit = false;
+  world.ForEachBehaviour<Light>([&](Light& l) {
+    if (lit || !l.IsActiveAndEnabled()) return;
+    lit = true;
+    frame.light.direction = l.GetTransform().Forward();
+    frame.light.colour = l.color * l.intensity;
+    frame.light.ambient = l.ambient;
+  });
+
+  world.ForEachBehaviour<MeshRenderer>([&](MeshRenderer& r) {
+    if (!r.IsActiveAndEnabled()) return;
+    const Material* mat = r.DrawMaterial();
+    MeshInstance inst;
+    inst.mesh = r.shape == MeshShape::BevelCube ? bevelCube_ : r.shape == MeshShape::Box ? box_ : quad_;
+    inst.model = r.GetTransform().LocalToWorld();
+    inst.blendWeight = r.GetBlendShapeWeight(0);
+    inst.flags = r.castShadows ? kMeshCastsShadow : 0u;
+    if (mat) {
+      inst.texture = Upload(mat->mainTexture.get());
+      inst.colour = mat->color;
+      inst.uvOffset = mat->mainTextureOffset;
+      if (mat->transparent) inst.flags |= kMeshTransparent;
+      if (mat->unlit) inst.flags |= kMeshUnlit;
+    }
+    frame.meshes.push_back(inst);
+  });
+
+  world.ForEachBehaviour<LineRenderer>([&](LineRenderer& l) {
+    if (!l.IsActiveAndEnabled()) return;
+    LineSegment s;
+    s.p0 = l.positions[0];
+    s.p1 = l.positions[1];
+    s.startWidth = l.startWidth;
+    s.endWidth = l.endWidth;
+    s.startColour = l.startColor;
+    s.endColour = l.endColor;
+    if (l.material) {
+      s.texture = Upload(l.material->mainTexture.get());
+      s.startColour *= l.material->color;
+      s.endColour *= l.material->color;
+    }
+    // Tiling repeats the texture once per line width, so dots stay round.
+    s.tiling = l.textureMode == LineRenderer::TextureMode::Tile ? 1.0f / std::max(0.01f, l.startWidth) : 0.0f;
+    frame.lines.push_back(s);
+  });
+
+  world.ForEachBehaviour<ParticleSystem>([&](ParticleSystem& ps) {
+    if (!ps.Owner().ActiveInHierarchy()) return;
+    TextureHandle tex = ps.material ? Upload(ps.material->mainTexture.get()) : TextureHandle{};
+    for (const auto& p : ps.Particles()) {
+      float fade = std::clamp((p.lifetime - p.age) / 0.4f, 0.0f, 1.0f);
+      frame.particles.push_back({p.position, p.size, glm::radians(p.rotation), p.color * glm::vec4(1, 1, 1, fade), tex});
+    }
+  });
+
+  std::vector<Quad> overlay;
+  glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
+  for (const auto& entry : ui.CollectWorldSpace(world)) {
+    std::vector<Quad>& out = entry.canvas->overlay ? overlay : frame.worldQuads;
+    for (Graphic* g : entry.graphics)
+      if (g->Owner().ActiveInHierarchy()) AddGraphic(*g, g->GetTransform().LocalToWorld(), 1.0f, out);
+  }
+  for (Quad& q : overlay) {
+    bool behind = false;
+    for (glm::vec3& c : q.corners) {
+      glm::vec4 clip = viewProjection * glm::vec4(c, 1.0f);
+      if (clip.w <= 1e-6f) behind = true;
+      glm::vec2 ndc = glm::vec2(clip) / clip.w;
+      c = {(ndc.x + 1.0f) * 0.5f * target.x, (ndc.y + 1.0f) * 0.5f * target.y, 0.0f};
+    }
+    if (!behind) frame.screenQuads.push_back(q);
+  }
+  for (const auto& entry : ui.CollectScreenSpace(world)) {
+    float scale = entry.canvas->ScaleFactor();
+    for (Graphic* g : entry.graphics)
+      if (g->Owner().ActiveInHierarchy()) AddGraphic(*g, g->GetTransform().LocalToWorld(), scale, frame.screenQuads);
+  }
+
+  if (Time::FrameCount() - lastPrune_ > kPruneEveryFrames) {
+    lastPrune_ = Time::FrameCount();
+    for (auto it = layouts_.begin(); it != layouts_.end();)
+      it = world.IsAlive(it->first) ? std::next(it) : layouts_.erase(it);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// Turns a world into one frame's draw list: the main camera and light, every
+// mesh, line and particle, and the UI of world-space and screen-space canvases
+// (images, 9-sliced panels, SDF text with inline sprites, shadows). Owns the
+// font, the text layouts of the labels it has drawn and the GPU meshes.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/ObjectId.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/text/Font.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+class World;
+class Resources;
+class Text;
+class Image;
+class Graphic;
+struct Texture;
+
+class SceneRenderer {
+ public:
+  SceneRenderer(RenderBackend& backend, Resources& resources, const std::string& fontPath = Font::kDefaultPath);
+
+  // Builds `frame` from the world for a target of the given size.
+  void Build(World& world, UiSystem& ui, glm::ivec2 target, RenderFrame& frame);
+  const Font& GetFont() const { return font_; }
+
+  // The laid-out text of a label (cached by its text version and settings).
+  const TextLayout& LayoutOf(const Text& text);
+
+ private:
+  TextureHandle Upload(Texture* texture);
+  void AddGraphic(const Graphic& g, const glm::mat4& toTarget, float pixelsPerUnit, std::vector<Quad>& out);
+  void AddImage(const Image& image, const glm::mat4& m, const glm::vec4& colour, const glm::vec2& offset,
+                std::vector<Quad>& out);
+  void AddText(const Text& text, const glm::mat4& m, const glm::vec4& colour, const glm::vec2& offset,
+               float pixelsPerUnit, bool shadowPass, std::vector<Quad>& out);
+
+  struct CachedLayout {
+    unsigned version = ~0u;
+    float fontSize = -1;
+    glm::vec2 rect{-1};
+    int align = -1;
+    TextLayout layout;
+  };
+
+  RenderBackend& backend_;
+  Resources& resources_;
+  Font font_;
+  TextureHandle fontTexture_;
+  MeshHandle box_, bevelCube_, quad_;
+  std::unordered_map<ObjectId, CachedLayout> layouts_;  // by the label's object
+  int64_t lastPrune_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/services/DataDirectory.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+
+DataDirectory DataDirectory::Resolve(std::string_view overridePath) {
+  DataDirectory result;
+  if (overridePath.empty()) {
+    char* prefPath = SDL_GetPrefPath(kOrganization, kApplication);
+    if (!prefPath) {
+      result.error_ = std::string("cannot find a per-user data folder: ") + SDL_GetError();
+      return result;
+    }
+    result.path_ = prefPath;
+    SDL_free(prefPath);
+  } else {
+    result.path_ = overridePath;
+  }
+  while (result.path_.size() > 1 && result.path_.back() == '/') result.path_.pop_back();
+
+  std::error_code ec;
+  std::filesystem::create_directories(result.path_, ec);
+  if (ec) {
+    result.error_ = "cannot create data folder " + result.path_ + ": " + ec.message();
+  } else if (!std::filesystem::is_directory(result.path_, ec)) {
+    result.error_ = "data folder " + result.path_ + " exists but is not a folder";
+  }
+  return result;
+}
+
+std::string DataDirectory::File(std::string_view name) const {
+  if (path_.empty()) return {};
+  if (path_ == "/") return "/" + std::string(name);
+  return path_ + "/" + std::string(name);
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// The real analytics sink: appends each event as one JSON line to a file in
+// the data folder (flushed per line) and keeps every event in memory too. The
+// sink owns the open file. If the file cannot be written it logs one line and
+// goes on recording in memory.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/services/Analytics.h"
+#include "engine/services/AnalyticsEvent.h"
+
+namespace engine {
+
+class FileAnalytics final : public Analytics {
+ public:
+  static constexpr const char* kFileName = "analytics.jsonl";
+
+  // Appends to path (created when missing); an empty path means memory only.
+  explicit FileAnalytics(std::string path);
+  ~FileAnalytics() override;
+  FileAnalytics(const FileAnalytics&) = delete;
+  FileAnalytics& operator=(const FileAnalytics&) = delete;
+
+  void LevelStarted(int level) override;
+  void LevelFinished(bool completed, float score, int level) override;
+
+  const std::vector<AnalyticsEvent>& Events() const { return events_; }
+  const std::string& Path() const { return path_; }
+  // True while events still reach the file.
+  bool IsWriting() const { return file_ != nullptr; }
+
+ private:
+  void Record(const AnalyticsEvent& event);
+  void StopWriting(const std::string& message);
+
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  std::vector<AnalyticsEvent> events_;
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/services/MemoryPreferences.h"
+
+namespace engine {
+
+bool MemoryPreferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int MemoryPreferences::GetInt(std::string_view key, int defaultValue) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : it->second;
+}
+
+void MemoryPreferences::SetInt(std::string_view key, int value) {
+  values_.insert_or_assign(std::string(key), value);
+  writes_.emplace_back(std::string(key), value);
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "game/audio/AudioManager.h"
+
+#include "engine/app/Runtime.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "game/core/GameManager.h"
+
+namespace game {
+
+void AudioManager::Initialize(engine::AudioSource& source) {
+  audioSource = &source;
+  engine::Resources& res = engine::Runtime::Get().Res();
+  for (const ClipInfo& c : kClipLoadOrder)
+    if (!audioClips.count(c.name)) audioClips[c.name] = res.LoadClip(std::string(c.resourcePath));
+}
+
+void AudioManager::Play(AudioClipName name) {
+  // Before any holder has loaded the table there is nothing to play; stay silent
+  // rather than fail the caller.
+  auto it = audioClips.find(name);
+  engine::AudioSource* source = audioSource.Get();
+  if (it == audioClips.end() || !source) return;
+  source->PlayOneShot(it->second, static_cast<float>(GameManager::Sound()));
+}
+
+void AudioManager::ClearSound() {
+  audioClips.clear();
+  if (engine::AudioSource* s = audioSource.Get()) Initialize(*s);
+}
+
+}  // namespace game

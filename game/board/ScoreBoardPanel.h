@@ -1,0 +1,20 @@
+#pragma once
+// The end-of-level score board: rows from top to bottom, filled by the
+// resolution; its first child is the visible body, shown when the counting ends.
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "game/board/ScoreBoardLine.h"
+
+namespace game {
+
+class ScoreBoardPanel : public engine::Behaviour {
+ public:
+  static inline engine::Ref<ScoreBoardPanel> instance;
+  std::vector<ScoreBoardLine> posList;
+
+  void Awake() override { instance = this; }
+};
+
+}  // namespace game

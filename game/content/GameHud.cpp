@@ -1,0 +1,259 @@
+#include "game/content/GameHud.h"
+
+#include "engine/app/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayout.h"
+#include "game/board/ScoreBoardPanel.h"
+#include "game/content/GameSprites.h"
+#include "game/content/Palette.h"
+#include "game/content/UiKit.h"
+#include "game/core/PlayArea.h"
+#include "game/core/UpperPanel.h"
+#include "game/input/InputPanel.h"
+#include "game/shop/ShopPanel.h"
+#include "game/ui/Bonus.h"
+#include "game/ui/CashPanel.h"
+#include "game/ui/LosePanel.h"
+#include "game/ui/SidePanel.h"
+#include "game/ui/UpgradePanel.h"
+#include "game/ui/VictoryPanel.h"
+
+namespace game {
+namespace {
+
+using engine::RectTransform;
+using engine::Text;
+using engine::Transform;
+namespace pal = palette;
+
+constexpr int kScoreRows = 5;
+constexpr int kMoveIcons = 3;
+
+void BuildInputPanel(Transform& root) {
+  auto& panel = ui::Fill(root, "Input Panel");
+  ui::AddImage(panel, "", {0, 0, 0, 0});
+  panel.Owner().AddComponent<InputPanel>();
+}
+
+void BuildTopBar(Transform& root) {
+  auto& bar = ui::Rect(root, "Top Bar", {0.5f, 1.0f}, {1080, 250}, {0, 0});
+  auto& upper = bar.Owner().AddComponent<UpperPanel>();
+  // Child 0: shown once play starts: the moves left.
+  auto& inPlay = ui::Rect(bar.GetTransform(), "In Play", {0.5f, 0.0f}, {600, 90}, {0, 10});
+  inPlay.Owner().SetActive(false);
+  auto& icons = ui::Rect(inPlay.GetTransform(), "Moves", {0.5f, 0.5f}, {330, 96});
+  ui::AddImage(icons, "pill", {1, 1, 1, 0.3f}, true);
+  icons.Owner().AddComponent<engine::HorizontalLayout>();
+  for (int i = 0; i < kMoveIcons; ++i) {
+    auto& icon = ui::Rect(icons.GetTransform(), "Move " + std::to_string(i), {0.5f, 0.5f}, {76, 76},
+                          {(i - 1) * 100.0f, 0});
+    ui::AddImage(icon, "move_icon");
+    icon.Owner().SetActive(false);
+    auto& used = ui::Rect(icon.GetTransform(), "Used", {0.5f, 0.5f}, {64, 64});  // child 0: the used mark
+    ui::AddImage(used, "move_used");
+    used.Owner().SetActive(false);
+  }
+  upper.movementPanel = &icons.Owner();
+  // Child 1: shown before the first tap.
+  auto& hint = ui::Rect(bar.GetTransform(), "Before Start", {0.5f, 0.0f}, {760, 80}, {0, 16});
+  ui::AddText(hint, "Heaviest colour wins!", 44, {1, 1, 1, 0.92f});
+  ui::AddShadow(hint, pal::kTextShadow, {0, -4});
+  // Child 2: the level label.
+  auto& level = ui::Rect(bar.GetTransform(), "Level", {0.5f, 1.0f}, {520, 110}, {0, -48});
+  ui::AddText(level, "Level 1", 78, pal::kWhite);
+  ui::AddShadow(level, pal::kTextShadow, {0, -6});
+  // The retry button, top left.
+  auto retry = ui::AddButton(bar.GetTransform(), "Retry", {0.0f, 1.0f}, {130, 130}, {40, -40}, "button_white", "", 0);
+  auto& retryIcon = ui::Rect(retry.button->GetTransform(), "Icon", {0.5f, 0.55f}, {80, 80});
+  ui::AddImage(retryIcon, "retry", pal::kInk).raycastTarget = false;
+  UpperPanel* up = &upper;
+  retry.button->onClick.Subscribe([up] { up->RetryButtonHandleEvent(); });
+}
+
+void BuildCashPanel(Transform& root) {
+  auto& panel = ui::Rect(root, "Cash Panel", {1.0f, 1.0f}, {300, 110}, {-36, -50});
+  ui::AddImage(panel, "pill", {0.1f, 0.14f, 0.3f, 0.45f}, true);
+  auto& cash = panel.Owner().AddComponent<CashPanel>();
+  auto& icon = ui::Rect(panel.GetTransform(), "Coin", {0.0f, 0.5f}, {96, 96}, {8, 0});
+  cash.cashImage = &ui::AddImage(icon, "coin");
+  auto& label = ui::Rect(panel.GetTransform(), "Amount", {1.0f, 0.5f}, {190, 90}, {-18, 0});
+  cash.cashText = &ui::AddText(label, "0", 58, pal::kWhite, Text::HAlign::Right);
+  ui::AddShadow(label, pal::kTextShadow, {0, -4});
+  cash.cashSendCurve = engine::Curve::FromPoints({{0, 0}, {0.4f, 0.85f}, {1, 1}});
+  if (auto asset = LevelAssetCreate::Load(); !asset->cashSendCurve.Empty()) cash.cashSendCurve = asset->cashSendCurve;
+}
+
+// One upgrade button: image (state sprite); child 0 an icon plate with the icon
+// as its child 0; children 1 and 2 the price and the caption.
+engine::Button* UpgradeButton(Transform& parent, const char* name, float x, const char* icon, const char* caption,
+                              engine::Text*& price) {
+  auto parts = ui::AddButton(parent, name, {0.5f, 0.5f}, {400, 200}, {x, 0}, "button_green", "", 0);
+  Transform& b = parts.button->GetTransform();
+  auto& plate = ui::Rect(b, "Plate", {0.0f, 0.5f}, {130, 130}, {24, 6});
+  ui::AddImage(plate, "circle_white", {1, 1, 1, 0.9f}).raycastTarget = false;
+  auto& glyph = ui::Rect(plate.GetTransform(), "Icon", {0.5f, 0.5f}, {96, 96});
+  ui::AddImage(glyph, icon).raycastTarget = false;
+  auto& priceRect = ui::Rect(b, "Price", {1.0f, 0.5f}, {230, 70}, {-18, -28});
+  price = &ui::AddText(priceRect, "", 52, pal::kWhite);
+  price->rich = true;
+  price->sprites = {GameSprites::Get("coin")};
+  ui::AddShadow(priceRect, pal::kTextShadow, {0, -4});
+  auto& captionRect = ui::Rect(b, "Caption", {1.0f, 0.5f}, {230, 60}, {-22, 36});
+  auto& c = ui::AddText(captionRect, caption, 36, pal::kWhite);
+  c.rich = true;
+  ui::AddShadow(captionRect, pal::kTextShadow, {0, -3});
+  return parts.button;
+}
+
+void BuildUpgradePanel(Transform& root) {
+  auto& panel = ui::Rect(root, "Upgrade Panel", {0.5f, 0.0f}, {1000, 230}, {0, 34});
+  auto& up = panel.Owner().AddComponent<UpgradePanel>();
+  up.bg = &panel.Owner();
+  up.addWeightButton = UpgradeButton(panel.GetTransform(), "Add Weight", -240, "weight_up", "HEAVIER", up.addWeightText);
+  up.addCubeButton = UpgradeButton(panel.GetTransform(), "Add Cube", 240, "cube_plus", "+1 CUBE", up.addCubeText);
+  up.availableBG = GameSprites::Get("button_green");
+  up.fullBG = GameSprites::Get("button_gold");
+  up.disableBG = GameSprites::Get("button_grey");
+  UpgradePanel* p = &up;
+  up.addWeightButton->onClick.Subscribe([p] { p->TriggerAddWeightButton(); });
+  up.addCubeButton->onClick.Subscribe([p] { p->TriggerAddCubeButton(); });
+}
+
+void BuildSidePanel(Transform& root) {
+  auto& holder = ui::Rect(root, "Side Panel", {0.0f, 0.62f}, {200, 200}, {0, 0}, {0.0f, 0.5f});
+  auto& side = holder.Owner().AddComponent<SidePanel>();
+  auto& bg = ui::Rect(holder.GetTransform(), "Slide", {0.0f, 0.5f}, {170, 170}, {0, 0}, {0.0f, 0.5f});
+  side.bg = &bg.Owner();
+  auto shop = ui::AddButton(bg.GetTransform(), "Shop", {0.5f, 0.5f}, {140, 140}, {10, 0}, "button_pink", "", 0);
+  auto& icon = ui::Rect(shop.button->GetTransform(), "Icon", {0.5f, 0.55f}, {86, 86});
+  ui::AddImage(icon, "shop").raycastTarget = false;
+  side.shopButton = shop.button;
+  SidePanel* s = &side;
+  shop.button->onClick.Subscribe([s] { s->OpenShopButton(); });
+}
+
+void BuildPlayArea(Transform& root) {
+  auto& area = ui::Rect(root, "Play Area", {0.5f, 0.0f}, {900, 80}, {0, 300});
+  area.Owner().AddComponent<PlayArea>();
+  auto& t = ui::Fill(area.GetTransform(), "Hint");
+  ui::AddText(t, "TAP TO PLAY", 50, {1, 1, 1, 0.9f});
+  ui::AddShadow(t, pal::kTextShadow, {0, -4});
+}
+
+void BuildScoreBoard(Transform& root) {
+  // Over the emptied tray, below the board, so it hides no counter.
+  auto& board = ui::Rect(root, "Score Board", {0.5f, 0.0f}, {640, 470}, {0, 60});
+  auto& panel = board.Owner().AddComponent<ScoreBoardPanel>();
+  // Child 0: the visible body, shown when the counting is over.
+  auto& body = ui::Fill(board.GetTransform(), "Body");
+  ui::AddImage(body, "panel", pal::kPanelTint, true);
+  body.Owner().SetActive(false);
+  auto& title = ui::Rect(body.GetTransform(), "Title", {0.5f, 1.0f}, {600, 70}, {0, -20});
+  ui::AddText(title, "SCORES", 46, pal::kSoftInk);
+  for (int i = 0; i < kScoreRows; ++i) {
+    auto& row = ui::Rect(body.GetTransform(), "Row " + std::to_string(i), {0.5f, 1.0f}, {570, 70}, {0, -96 - i * 72.0f});
+    row.Owner().SetActive(false);
+    ScoreBoardLine line;
+    line.row = &row.Owner();
+    auto& swatch = ui::Rect(row.GetTransform(), "Colour", {0.0f, 0.5f}, {56, 56}, {10, 0});
+    line.colorImage = &ui::AddImage(swatch, "rounded_white", pal::kWhite, true);
+    auto& name = ui::Rect(row.GetTransform(), "Name", {0.0f, 0.5f}, {330, 70}, {90, 0});
+    line.playerNameText = &ui::AddText(name, "", 50, pal::kInk, Text::HAlign::Left);
+    auto& score = ui::Rect(row.GetTransform(), "Score", {1.0f, 0.5f}, {170, 70}, {-16, 0});
+    line.scoreText = &ui::AddText(score, "", 54, pal::kInk, Text::HAlign::Right);
+    panel.posList.push_back(line);
+  }
+}
+
+void Dim(Transform& parent) {
+  auto& dim = ui::Fill(parent, "Dim");
+  ui::AddImage(dim, "", pal::kDim);
+}
+
+void BuildVictoryPanel(Transform& root) {
+  auto& panel = ui::Fill(root, "Victory Panel");
+  auto& victory = panel.Owner().AddComponent<VictoryPanel>();
+  (void)victory;
+  // Child 0: the content; in it the button is child 2 and the score child 3.
+  auto& content = ui::Fill(panel.GetTransform(), "Content");
+  content.Owner().SetActive(false);
+  Dim(content.GetTransform());                                                                       // 0
+  auto& card = ui::Rect(content.GetTransform(), "Card", {0.5f, 0.52f}, {860, 900});                 // 1
+  ui::AddImage(card, "panel", pal::kPanelTint, true);
+  auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {800, 120}, {0, -60});
+  ui::AddText(title, "LEVEL COMPLETE!", 74, pal::kInk);
+  auto& crown = ui::Rect(card.GetTransform(), "Crown", {0.5f, 1.0f}, {200, 160}, {0, 70});
+  ui::AddImage(crown, "crown").preserveAspect = true;
+  auto next = ui::AddButton(content.GetTransform(), "Collect", {0.5f, 0.52f}, {560, 170}, {0, -330}, "button_green",
+                            "COLLECT", 64);                                                          // 2
+  VictoryPanel* v = &victory;
+  next.button->onClick.Subscribe([v] { v->CompleteButtonsHandleWithAdd(); });
+  auto& score = ui::Rect(content.GetTransform(), "Score", {0.5f, 0.52f}, {700, 200}, {0, 170});     // 3
+  auto& scoreText = ui::AddText(score, "0", 170, pal::kGold);
+  scoreText.outlineWidth = 3.0f;
+  scoreText.outlineColor = {0.55f, 0.32f, 0.05f, 1.0f};
+  ui::AddShadow(score, pal::kTextShadow, {0, -8});
+  // The bonus bar: its pointer's parent holds the bonus text as child 3.
+  auto& bonus = ui::Rect(content.GetTransform(), "Bonus", {0.5f, 0.52f}, {720, 230}, {0, -80});     // 4
+  Bonus* bar = &Bonus::BuildBar(bonus);
+  // Collecting freezes the bar where it is; the payout is the score alone.
+  next.button->onClick.Subscribe([bar] { bar->AnimPause(); });
+}
+
+void BuildLosePanel(Transform& root) {
+  auto& panel = ui::Fill(root, "Lose Panel");
+  panel.Owner().AddComponent<LosePanel>();
+  // Children 0, 1 and 2 show the screen; the button is on child 2.
+  Dim(panel.GetTransform());
+  auto& card = ui::Rect(panel.GetTransform(), "Card", {0.5f, 0.55f}, {860, 640});
+  ui::AddImage(card, "panel", pal::kPanelTint, true);
+  auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {800, 120}, {0, -70});
+  ui::AddText(title, "SO CLOSE!", 84, pal::kInk);
+  auto& body = ui::Rect(card.GetTransform(), "Message", {0.5f, 0.5f}, {740, 200}, {0, -10});
+  auto& msg = ui::AddText(body, "Another colour took the board.<br>Try a different tile!", 46, pal::kSoftInk);
+  msg.rich = true;
+  auto retry = ui::AddButton(panel.GetTransform(), "Try Again", {0.5f, 0.55f}, {560, 170}, {0, -400}, "button_blue",
+                             "TRY AGAIN", 62);
+  LosePanel* lose = panel.Owner().GetComponent<LosePanel>();
+  retry.button->onClick.Subscribe([lose] { lose->CompleteButtonsHandle(); });
+  for (int i = 0; i < 3; ++i) panel.GetTransform().GetChild(i).Owner().SetActive(false);
+}
+
+void BuildShopShell(Transform& root) {
+  auto& shop = ui::Fill(root, "Shop Panel");
+  auto& panel = shop.Owner().AddComponent<ShopPanel>();
+  auto& bg = ui::Fill(shop.GetTransform(), "Shop");
+  bg.Owner().SetActive(false);
+  Dim(bg.GetTransform());
+  auto& card = ui::Rect(bg.GetTransform(), "Card", {0.5f, 0.5f}, {900, 1200});
+  ui::AddImage(card, "panel", pal::kPanelTint, true);
+  auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {800, 120}, {0, -60});
+  ui::AddText(title, "SHOP", 80, pal::kInk);
+  auto& soon = ui::Rect(card.GetTransform(), "Coming", {0.5f, 0.5f}, {800, 120});
+  ui::AddText(soon, "New skins and themes are on their way.", 42, pal::kSoftInk);
+  auto exit = ui::AddButton(card.GetTransform(), "Close", {1.0f, 1.0f}, {120, 120}, {20, 20}, "button_red", "", 0);
+  auto& x = ui::Rect(exit.button->GetTransform(), "Icon", {0.5f, 0.55f}, {70, 70});
+  ui::AddImage(x, "close").raycastTarget = false;
+  panel.bgShop = &bg.Owner();
+  panel.exitButton = exit.button;
+  ShopPanel* p = &panel;
+  exit.button->onClick.Subscribe([p] { p->CloseShopPanel(); });
+}
+
+}  // namespace
+
+void GameHud::Build(engine::RectTransform& canvas) {
+  Transform& root = canvas.GetTransform();
+  BuildInputPanel(root);
+  BuildPlayArea(root);
+  BuildTopBar(root);
+  BuildCashPanel(root);
+  BuildUpgradePanel(root);
+  BuildSidePanel(root);
+  BuildScoreBoard(root);
+  BuildVictoryPanel(root);
+  BuildLosePanel(root);
+  BuildShopShell(root);
+}
+
+}  // namespace game

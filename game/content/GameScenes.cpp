@@ -1,0 +1,97 @@
+#include "game/content/GameScenes.h"
+
+#include "engine/app/Runtime.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Light.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Shadow.h"
+#include "game/audio/AudioContinously.h"
+#include "game/audio/GameAudioSource.h"
+#include "game/board/ScoreBoardPanel.h"
+#include "game/content/GameHud.h"
+#include "game/content/Palette.h"
+#include "game/content/UiKit.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameInfo.h"
+#include "game/core/LevelManager.h"
+#include "game/core/SceneLoader.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+
+constexpr glm::vec3 kSunEuler{50.0f, -30.0f, 0.0f};
+
+GameObject& MakeCamera(engine::World& world) {
+  GameObject& cam = world.CreateObject("Main Camera");
+  auto& c = cam.AddComponent<engine::Camera>();
+  c.fieldOfView = 40.0f;
+  c.nearClip = 0.5f;
+  c.farClip = 200.0f;
+  c.clearColor = palette::kSky;
+  cam.GetTransform().SetPosition({0, 12, -10});
+  cam.GetTransform().SetEulerAngles({56, 0, 0});
+  return cam;
+}
+
+engine::RectTransform& MakeCanvas(engine::World& world, const char* name, int order) {
+  GameObject& o = world.CreateObject(name);
+  auto& rt = o.AddComponent<engine::RectTransform>();
+  rt.sizeOverride = ui::kReference;  // until the first frame fits it to the screen
+  o.AddComponent<engine::Canvas>().sortingOrder = order;
+  auto& scaler = o.AddComponent<engine::CanvasScaler>();
+  scaler.referenceResolution = ui::kReference;
+  scaler.matchWidthOrHeight = 0.5f;
+  return rt;
+}
+
+}  // namespace
+
+void GameScenes::Register(engine::SceneManager& scenes) {
+  scenes.Register(kStartup, "Startup", BuildStartup);
+  scenes.Register(kGame, "Game", BuildGame);
+}
+
+void GameScenes::BuildStartup(engine::World& world) {
+  MakeCamera(world);
+  GameObject& loader = world.CreateObject("Scene Loader");
+  loader.AddComponent<SceneLoader>();
+  engine::RectTransform& canvas = MakeCanvas(world, "Splash", 0);
+  auto& bg = ui::Fill(canvas.GetTransform(), "Background");
+  ui::AddImage(bg, "", palette::kSky);
+  auto& title = ui::Rect(canvas.GetTransform(), "Title", {0.5f, 0.58f}, {1000, 200});
+  ui::AddText(title, kGameTitle, 120, palette::kWhite);
+  ui::AddShadow(title, palette::kTextShadow, {0, -8});
+  auto& sub = ui::Rect(canvas.GetTransform(), "Subtitle", {0.5f, 0.5f}, {1000, 90});
+  ui::AddText(sub, "Flood the board. Heaviest colour wins.", 44, {1, 1, 1, 0.85f});
+}
+
+void GameScenes::BuildGame(engine::World& world) {
+  world.CreateObject("Game Manager").AddComponent<GameManager>();
+  world.CreateObject("Game Audio").AddComponent<GameAudioSource>();
+
+  GameObject& slowMotion = world.CreateObject("Slow Motion");
+  auto& loop = slowMotion.AddComponent<engine::AudioSource>();
+  loop.SetClip(engine::Runtime::Get().Res().LoadClip("Sounds/SlowMotionLoop"));
+  loop.SetLoop(true);
+  auto& slow = slowMotion.AddComponent<AudioContinously>();
+
+  MakeCamera(world);
+  GameObject& sun = world.CreateObject("Sun");
+  sun.AddComponent<engine::Light>();
+  sun.GetTransform().SetEulerAngles(kSunEuler);
+
+  GameObject& manager = world.CreateObject("Level Manager");
+  manager.AddComponent<LevelManager>();
+
+  engine::RectTransform& canvas = MakeCanvas(world, "Game UI", 0);
+  GameHud::Build(canvas);
+
+  // The slow motion eases back to full speed along the designer's curve.
+  if (auto asset = LevelAssetCreate::Load(); !asset->slowMotionCurve.Empty()) slow.animCurve = asset->slowMotionCurve;
+}
+
+}  // namespace game

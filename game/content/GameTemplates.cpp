@@ -1,0 +1,193 @@
+#include "game/content/GameTemplates.h"
+
+#include <algorithm>
+
+#include "engine/app/Runtime.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
+#include "game/board/BeveledCube.h"
+#include "game/board/Block.h"
+#include "game/board/BlockGrid.h"
+#include "game/board/Extention.h"
+#include "game/board/ScoreCanvasController.h"
+#include "game/content/GameSprites.h"
+#include "game/content/LevelCamera.h"
+#include "game/content/Palette.h"
+#include "game/content/UiKit.h"
+#include "game/core/LevelAssetCreate.h"
+#include "game/input/StartingDragArea.h"
+#include "game/input/TutorialHand.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+
+constexpr float kLabelScale = 0.01f;  // world units per canvas unit on world-space labels
+constexpr float kCubeNumberSize = 58.0f;
+// The score counter leans back towards the camera; its content undoes the
+// tile's flattening so the counter is not squashed.
+constexpr float kCounterTilt = 35.0f;
+constexpr float kCounterScale = 0.0062f;
+
+engine::World& W() { return engine::Runtime::Get().GetWorld(); }
+
+engine::Canvas& WorldCanvas(GameObject& o, glm::vec2 size) {
+  auto& rt = o.AddComponent<engine::RectTransform>();
+  rt.SetSizeDelta(size);
+  auto& c = o.AddComponent<engine::Canvas>();
+  c.renderMode = engine::Canvas::RenderMode::WorldSpace;
+  return c;
+}
+
+void BuildCube(GameObject& root, LevelAssetCreate& asset) {
+  root.AddComponent<engine::MeshRenderer>(engine::MeshShape::BevelCube, asset.beveledBoxMat);
+  auto& cube = root.AddComponent<BeveledCube>();
+  GameObject& holder = W().CreateObject("Number Holder", &root.GetTransform());
+  WorldCanvas(holder, {100, 100});
+  holder.GetTransform().SetLocalScale(glm::vec3(kLabelScale));
+  // Lying on the top face, reading upright from the camera's side.
+  holder.GetTransform().SetLocalEulerAngles({90, 0, 0});
+  auto& number = ui::Rect(holder.GetTransform(), "Number", {0.5f, 0.5f}, {100, 100});
+  cube.numberText = &ui::AddText(number, "1", kCubeNumberSize, palette::kWhite);
+  cube.numberText->outlineWidth = 2.5f;
+  cube.numberText->outlineColor = {0.08f, 0.1f, 0.2f, 0.55f};
+  cube.numberText->raycastTarget = false;
+  Extention::ChangeWeightScale(root, 1, 0);
+}
+
+void BuildGhost(GameObject& root) {
+  auto mat = std::make_shared<engine::Material>();
+  mat->name = "Ghost";
+  mat->color = {1.0f, 1.0f, 1.0f, 0.38f};
+  mat->transparent = true;
+  auto& r = root.AddComponent<engine::MeshRenderer>(engine::MeshShape::BevelCube, mat);
+  r.castShadows = false;
+  r.SetBlendShapeWeight(0, static_cast<float>(Extention::kHeightPerWeight));
+}
+
+void BuildScoreCanvas(GameObject& root) {
+  WorldCanvas(root, {200, 200});
+  auto& score = root.AddComponent<ScoreCanvasController>();
+  // Child 0: where the numbers fly to; its child 0 holds the counter and the crown.
+  auto& target = ui::Rect(root.GetTransform(), "Target", {0.5f, 0.5f}, {200, 200});
+  constexpr float s = kCounterScale;
+  target.GetTransform().SetLocalScale({s, s / GameTemplates::kTileHeight, s});
+  auto& face = ui::Rect(target.GetTransform(), "Face", {0.5f, 0.5f}, {200, 200});
+  face.GetTransform().SetLocalEulerAngles({kCounterTilt, 0, 0});
+  auto& bubble = ui::Rect(face.GetTransform(), "Counter", {0.5f, 0.5f}, {190, 110}, {0, 40});
+  ui::AddImage(bubble, "pill", {1, 1, 1, 0.95f}, true);
+  auto& number = ui::Fill(bubble.GetTransform(), "Value", {6, 4}, {6, 4});
+  score.canvasTextMesh = &ui::AddText(number, "0", 76, palette::kInk);
+  auto& crown = ui::Rect(face.GetTransform(), "Crown", {0.5f, 0.5f}, {150, 120}, {0, 150});
+  ui::AddImage(crown, "crown");
+  crown.Owner().SetActive(false);
+  // Child 1: the authored start value of every count-up.
+  auto& start = ui::Rect(root.GetTransform(), "Start Value", {0.5f, 0.5f}, {10, 10});
+  score.canvasText = &ui::AddText(start, "0", 10, {0, 0, 0, 0});
+  start.Owner().SetActive(false);
+}
+
+void BuildHand(GameObject& root) {
+  root.AddComponent<TutorialHand>();
+  WorldCanvas(root, {200, 200}).overlay = true;
+  const engine::Sprite* sprite = GameSprites::Get("hand");
+  glm::vec2 pivot = sprite ? sprite->pivot : glm::vec2(0.5f);
+  // Leaning towards the camera, the fingertip at the object's origin.
+  auto& face = ui::Rect(root.GetTransform(), "Face", {0.5f, 0.5f}, {200, 200});
+  face.GetTransform().SetLocalScale(glm::vec3(kLabelScale * 0.9f));
+  face.GetTransform().SetLocalEulerAngles({40, 0, 0});
+  auto& hand = ui::Rect(face.GetTransform(), "Hand", {0.5f, 0.5f}, {200, 200}, {0, 0}, pivot);
+  ui::AddImage(hand, "hand").preserveAspect = true;
+}
+
+}  // namespace
+
+void GameTemplates::Fill(LevelAssetCreate& asset) {
+  LevelAssetCreate* a = &asset;
+  asset.beveledBoxTemplate = {"BeveledCube", [a](GameObject& root) { BuildCube(root, *a); }};
+  asset.ghostObjectTemplate = {"Ghost", [](GameObject& root) { BuildGhost(root); }};
+  asset.scoreCanvasTemplate = {"ScoreCanvas", [](GameObject& root) { BuildScoreCanvas(root); }};
+  asset.tutorialFingerTemplateNew = {"TutorialHand", [](GameObject& root) { BuildHand(root); }};
+}
+
+engine::Template GameTemplates::Level(std::shared_ptr<const LevelDefinition> level, LevelAssetCreate& asset) {
+  LevelAssetCreate* a = &asset;
+  return {level->name.empty() ? level->file : level->name, [level, a](GameObject& root) {
+            auto& grid = root.AddComponent<BlockGrid>();
+            grid.movementCount = level->moves;
+            grid.movementCountUsed = level->moves;
+            grid.startingBlockValue.assign(level->values.begin(), level->values.end());
+            grid.cashSendCurve = engine::Curve::FromPoints({{0, 0}, {0.5f, 0.8f}, {1, 1}});
+
+            // The board is centred on the origin: grid x along world x, grid y along world z.
+            float cx = (level->columns - 1) * 0.5f, cz = (level->rows - 1) * 0.5f;
+            GameObject& board = W().CreateObject("Board", &root.GetTransform());
+            for (const TileSetup& t : level->tiles) {
+              GameObject& tile = W().CreateObject("Tile " + std::to_string(t.coord.x) + "," + std::to_string(t.coord.y),
+                                                  &board.GetTransform());
+              tile.SetLayer(kTileLayer);
+              tile.GetTransform().SetLocalPosition({t.coord.x - cx, 0, t.coord.y - cz});
+              tile.GetTransform().SetLocalScale({kTileFootprint, kTileHeight, kTileFootprint});
+              tile.AddComponent<engine::MeshRenderer>(engine::MeshShape::Box, a->themeMat);
+              tile.AddComponent<engine::BoxCollider>();
+              auto& block = tile.AddComponent<Block>();
+              block.blockCoord = t.coord;
+              block.blockType = t.owner;
+              block.weight = t.owner == BlockType::Null ? 0 : t.weight;
+              grid.allBlockList.push_back(&block);
+            }
+
+            // The floor under and around the board refuses drops.
+            GameObject& floor = W().CreateObject("Floor", &root.GetTransform());
+            floor.SetLayer(kBlockingLayer);
+            float floorW = level->columns + 30.0f, floorD = level->rows + 30.0f;
+            floor.GetTransform().SetLocalPosition({0, -0.35f, -6});
+            floor.GetTransform().SetLocalScale({floorW, 0.3f, floorD});
+            auto floorMat = std::make_shared<engine::Material>();
+            floorMat->color = palette::kFloor;
+            floor.AddComponent<engine::MeshRenderer>(engine::MeshShape::Box, floorMat).castShadows = false;
+            floor.AddComponent<engine::BoxCollider>();
+
+            // The tray: one slot group per move count, in front of the board.
+            GameObject& tray = W().CreateObject("Tray", &root.GetTransform());
+            float trayZ = -cz - kTrayGap;
+            tray.GetTransform().SetLocalPosition({0, 0, trayZ});
+            auto& area = tray.AddComponent<StartingDragArea>();
+            GameObject& plate = W().CreateObject("Tray Plate", &tray.GetTransform());
+            plate.GetTransform().SetLocalPosition({0, -0.12f, 0});
+            plate.GetTransform().SetLocalScale({kSlotSpacing * 3 + 0.6f, 0.2f, 1.7f});
+            auto plateMat = std::make_shared<engine::Material>();
+            plateMat->color = palette::kTray;
+            plate.AddComponent<engine::MeshRenderer>(engine::MeshShape::Box, plateMat).castShadows = false;
+            for (int moves = 1; moves <= LevelDefinition::kMaxMoves; ++moves) {
+              GameObject& group = W().CreateObject("Slots x" + std::to_string(moves), &tray.GetTransform());
+              group.SetActive(false);
+              for (int i = 0; i < moves; ++i) {
+                GameObject& slot = W().CreateObject("Slot " + std::to_string(i), &group.GetTransform());
+                slot.GetTransform().SetLocalPosition({(i - (moves - 1) * 0.5f) * kSlotSpacing, 0, 0});
+              }
+              area.startingMovementArea.push_back(&group);
+            }
+            grid.startingDragArea = &area;
+
+            // Confetti from both sides of the board, aimed inwards and up.
+            for (int side = -1; side <= 1; side += 2) {
+              GameObject& c = W().CreateObject("Confetti", &root.GetTransform());
+              c.GetTransform().SetLocalPosition({side * (cx + 1.2f), 0.5f, -cz});
+              c.GetTransform().SetLocalEulerAngles({0, 0, side * 28.0f});
+              auto& ps = c.AddComponent<engine::ParticleSystem>();
+              ps.colors.assign(a->beveledBoxMats.begin(), a->beveledBoxMats.end());
+              grid.victoryConffetties.push_back(&ps);
+            }
+
+            auto& cam = root.AddComponent<LevelCamera>();
+            cam.boardSize = {level->columns, level->rows};
+            cam.trayZ = trayZ;
+          }};
+}
+
+}  // namespace game

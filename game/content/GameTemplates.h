@@ -1,0 +1,28 @@
+#pragma once
+// The recipes of the configuration asset's templates: the numbered cube, the
+// ghost, the floating score canvas, the tutorial hand and the level boards.
+#include <memory>
+
+#include "engine/core/Template.h"
+#include "game/board/rules/LevelDefinition.h"
+
+namespace game {
+
+class LevelAssetCreate;
+
+class GameTemplates {
+ public:
+  // Tiles are one world unit apart; a tile is a box flattened to this height.
+  static constexpr float kTileHeight = 0.4f;
+  static constexpr float kTileFootprint = 0.94f;
+  static constexpr float kSlotSpacing = 1.55f;
+  static constexpr float kTrayGap = 2.0f;  // from the board's near edge to the slots
+  static constexpr int kTileLayer = 6;
+  static constexpr int kBlockingLayer = 8;
+
+  // Fills every template of the asset; the asset's materials must be set.
+  static void Fill(LevelAssetCreate& asset);
+  static engine::Template Level(std::shared_ptr<const LevelDefinition> level, LevelAssetCreate& asset);
+};
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+// The player's progress and settings between runs: eight integers in the
+// preferences store, read and written through static properties. One
+// GameManager object survives scene loads; later copies remove themselves.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+class GameManager : public engine::Behaviour {
+ public:
+  static inline engine::Ref<GameManager> instance;
+
+  // In-memory copies of the last value written through each property this run;
+  // the getters always read the store.
+  static inline int soundLevel = 0;
+  static inline int vibration = 0;
+  static inline int level = 0;
+  static inline int randomLevel = 0;
+  static inline int tutorial = 0;
+  static inline int totalCoin = 0;
+  static inline int firstStart = 0;
+  static inline int colorIndex = 0;
+
+  static int Level();
+  static void SetLevel(int value);
+  static int TotalCoin();
+  static void SetTotalCoin(int value);
+  static int RandomLevel();
+  static void SetRandomLevel(int value);
+  static int Vibration();
+  static void SetVibration(int value);
+  // Sound and Tutorial read their key without a presence test (0 when missing).
+  static int Sound();
+  static void SetSound(int value);
+  static int Tutorial();
+  static void SetTutorial(int value);
+  static int FirstStart();
+  static void SetFirstStart(int value);
+  static int ColorIndex();
+  static void SetColorIndex(int value);
+
+  void Awake() override;
+};
+
+}  // namespace game

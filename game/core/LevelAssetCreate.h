@@ -1,0 +1,49 @@
+#pragma once
+// The configuration asset: the level templates in play order, the templates
+// of the cube, ghost, score canvas and tutorial hand, the colour palettes, the
+// guide-line and board materials and the theme textures. One shared object per
+// run, loaded from "Scriptables/LevelAsset"; the inventories live in it too.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Template.h"
+#include "engine/scene/Material.h"
+#include "engine/tween/Curve.h"
+#include "game/board/rules/LevelDefinition.h"
+#include "game/shop/InventoryRecords.h"
+
+namespace game {
+
+class LevelAssetCreate {
+ public:
+  static constexpr const char* kResourcePath = "Scriptables/LevelAsset";
+
+  InventoryThemeObject themeInventory;
+  InventorySkinObject skinInventory;
+  std::vector<engine::Template> levelTemplates;
+  engine::Template beveledBoxTemplate;
+  engine::Template ghostObjectTemplate;
+  engine::Template scoreCanvasTemplate;
+  engine::Template tutorialFingerTemplateNew;
+  engine::MaterialPtr greenDotLineMat;
+  std::vector<glm::vec4> beveledBoxMats;
+  std::vector<glm::vec4> beveledBoxAfterFinishMats;
+  engine::MaterialPtr themeMat;
+  std::vector<engine::TexturePtr> themeTexture;
+
+  // Not in the editor's asset but needed to draw: the cube atlas material and
+  // the level files behind the templates (for tools and reports).
+  engine::MaterialPtr beveledBoxMat;
+  std::vector<std::string> levelFiles;
+  engine::Curve cashSendCurve;    // the coin burst's easing
+  engine::Curve slowMotionCurve;  // the slow motion's return to full speed
+
+  // The shared asset of the current runtime, loaded on first use.
+  static std::shared_ptr<LevelAssetCreate> Load();
+  void UseSingleLevel(const LevelDefinition& level);
+};
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+// The hub of one level's scene: the global game state, the configuration
+// asset, the coin balance with its change event, the player's end-of-level
+// total, the colour indices that tint cubes, and the level it builds from the
+// stored progress. One per game scene; reach it through `instance`.
+#include <memory>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/core/GameState.h"
+#include "game/core/LevelAssetCreate.h"
+
+namespace game {
+
+class LevelManager : public engine::Behaviour {
+ public:
+  static inline engine::Ref<LevelManager> instance;
+  static inline GameState gamestate = GameState::BeforeStart;
+
+  std::shared_ptr<LevelAssetCreate> levelAsset;
+  int totalScore = 0;
+  int offsetIndexX = 4;
+  int offsetIndexY = 2;
+  float spreadMovementTime = 0.5f;
+  engine::Event<> OnTotalCoinChange;
+
+  void Awake() override;
+  void Start() override;
+
+  void CreateLevel();
+  // The template index for a stored level number (and the random pick past the list).
+  static int TemplateIndexFor(int level, int templateCount);
+
+  int TotalCoin() const;
+  void SetTotalCoin(int value);
+
+  void Victory();
+  void ListenShopTheme(int index);
+  void ListenShopSkin(int index);
+
+  // Where the last pick came from, for the tools and reports.
+  int CreatedTemplateIndex() const { return createdTemplate_; }
+
+ private:
+  int createdTemplate_ = -1;
+};
+
+}  // namespace game

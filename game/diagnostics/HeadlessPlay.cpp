@@ -1,0 +1,193 @@
+#include "game/diagnostics/HeadlessPlay.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/app/HeadlessHarness.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Camera.h"
+#include "game/board/Block.h"
+#include "game/board/BlockGrid.h"
+#include "game/board/ScoreBoardPanel.h"
+#include "game/board/rules/LevelLoader.h"
+#include "game/content/GameScenes.h"
+#include "game/core/LevelAssetCreate.h"
+#include "game/core/LevelManager.h"
+#include "game/input/DragableController.h"
+#include "game/input/StartingDragArea.h"
+
+namespace game {
+namespace {
+
+engine::GameObject* TrayCube(int slot) {
+  BlockGrid* grid = BlockGrid::instance.Get();
+  if (!grid || !grid->startingDragArea) return nullptr;
+  auto& groups = grid->startingDragArea->startingMovementArea;
+  int g = grid->movementCountUsed - 1;
+  if (g < 0 || g >= static_cast<int>(groups.size())) return nullptr;
+  engine::Transform& slots = groups[static_cast<size_t>(g)]->GetTransform();
+  if (slot >= slots.ChildCount() || slots.GetChild(slot).ChildCount() == 0) return nullptr;
+  return &slots.GetChild(slot).GetChild(0).Owner();
+}
+
+// The pointer position that carries the dragged cube over `goal` (x and z).
+glm::vec2 PointerFor(const engine::Camera& cam, const DragableController& drag, glm::vec3 goal) {
+  auto at = [&](glm::vec2 s) { return cam.ScreenToWorldPoint({s.x, s.y, drag.mZCoord}) + drag.mOffset; };
+  glm::vec2 s0 = engine::Camera::ScreenSize() * 0.5f;
+  glm::vec3 p0 = at(s0), px = at(s0 + glm::vec2(1, 0)), py = at(s0 + glm::vec2(0, 1));
+  // Screen to world on a fixed depth is affine: solve the 2 x 2 system in x and z.
+  glm::vec2 u{px.x - p0.x, px.z - p0.z}, v{py.x - p0.x, py.z - p0.z}, d{goal.x - p0.x, goal.z - p0.z};
+  float det = u.x * v.y - u.y * v.x;
+  if (std::abs(det) < 1e-9f) return s0;
+  return s0 + glm::vec2((d.x * v.y - d.y * v.x) / det, (u.x * d.y - u.y * d.x) / det);
+}
+
+std::string Owner(BlockType t) { return std::string(BlockTypeName(t)); }
+
+}  // namespace
+
+std::optional<std::vector<GridCoord>> HeadlessPlay::ParsePlacement(const std::string& text, std::string& error) {
+  std::vector<GridCoord> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(';', start);
+    std::string item = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    size_t comma = item.find(',');
+    GridCoord c;
+    auto num = [](const std::string& s, int32_t& v) {
+      auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+      return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+    };
+    if (comma == std::string::npos || !num(item.substr(0, comma), c.x) || !num(item.substr(comma + 1), c.y)) {
+      error = "placement '" + item + "' is not X,Y";
+      return std::nullopt;
+    }
+    out.push_back(c);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+bool HeadlessPlay::DragCube(engine::HeadlessHarness& h, int slot, GridCoord tile, std::string& error) {
+  BlockGrid* grid = BlockGrid::instance.Get();
+  engine::GameObject* cube = TrayCube(slot);
+  engine::Camera* cam = engine::Camera::Main();
+  if (!grid || !cube || !cam) {
+    error = "no cube in tray slot " + std::to_string(slot);
+    return false;
+  }
+  auto it = grid->blockTileDict.find(tile);
+  if (it == grid->blockTileDict.end()) {
+    error = "no tile at " + std::to_string(tile.x) + "," + std::to_string(tile.y);
+    return false;
+  }
+  auto* drag = cube->GetComponent<DragableController>();
+  // Wait out a return tween from an earlier refused drop.
+  h.StepUntil([drag] { return drag->isInteractable; }, 1.0f);
+  glm::vec3 centre = cube->GetTransform().TransformPoint({0, 0.15f, 0});
+  glm::vec2 from = glm::vec2(cam->WorldToScreenPoint(centre));
+  h.PointerDown(from);
+  h.Step();
+  glm::vec2 to = PointerFor(*cam, *drag, it->second->GetTransform().Position());
+  for (int i = 1; i <= kDragSteps; ++i) {
+    h.PointerMove(from + (to - from) * (static_cast<float>(i) / kDragSteps));
+    h.Step();
+  }
+  h.PointerUp(to);
+  h.Step();
+  return true;
+}
+
+bool HeadlessPlay::Play(engine::HeadlessHarness& h, const std::vector<GridCoord>& tiles, std::string& error) {
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    if (!DragCube(h, static_cast<int>(i), tiles[i], error)) return false;
+    h.StepSeconds(kSettleSeconds);
+  }
+  h.StepUntil([] { return BlockGrid::instance && BlockGrid::instance->Times().outcome >= 0; }, kTimeoutSeconds);
+  return true;
+}
+
+nlohmann::ordered_json HeadlessPlay::Report(double sceneStart) {
+  nlohmann::ordered_json r;
+  BlockGrid* grid = BlockGrid::instance.Get();
+  bool decided = grid && grid->Times().outcome >= 0;
+  BlockType winner = grid ? grid->Winner() : BlockType::Null;
+  r["outcome"] = !decided ? "unresolved" : winner == BlockType::Player ? "win" : "lose";
+  auto tiles = nlohmann::ordered_json::array();
+  if (grid)
+    for (const Block* b : grid->allBlockList)
+      tiles.push_back({{"x", b->blockCoord.x}, {"y", b->blockCoord.y}, {"owner", Owner(b->blockType)}, {"weight", b->weight}});
+  r["tiles"] = tiles;
+  auto rows = nlohmann::ordered_json::array();
+  if (ScoreBoardPanel::instance)
+    for (const ScoreBoardLine& line : ScoreBoardPanel::instance->posList) {
+      if (!line.row || !line.row->ActiveSelf() || !line.playerNameText || !line.scoreText) continue;
+      int total = 0;
+      const std::string& s = line.scoreText->GetText();
+      std::from_chars(s.data(), s.data() + s.size(), total);
+      rows.push_back({{"name", line.playerNameText->GetText()}, {"total", total}});
+    }
+  r["rows"] = rows;
+  r["winner"] = decided ? Owner(winner) : "Null";
+  r["playerTotal"] = LevelManager::instance ? LevelManager::instance->totalScore : 0;
+  auto since = [sceneStart](double t) -> nlohmann::ordered_json {
+    if (t < 0) return nullptr;
+    return t - sceneStart;
+  };
+  BlockGrid::Milestones m = grid ? grid->Times() : BlockGrid::Milestones{};
+  r["times"] = {{"spreadStart", since(m.spreadStart)},
+                {"resolved", since(m.resolved)},
+                {"crown", since(m.crown)},
+                {"outcome", since(m.outcome)}};
+  return r;
+}
+
+int HeadlessPlay::Run(const engine::CommandLine& o, const std::string& assetDir) {
+  std::string error;
+  auto placement = ParsePlacement(o.place, error);
+  if (!placement) {
+    std::fprintf(stderr, "cubeflood: %s\n", error.c_str());
+    return 1;
+  }
+  engine::HeadlessHarness::Options ho;
+  ho.assetDir = assetDir;
+  ho.seed = o.seed.value_or(1);
+  ho.width = o.width;
+  ho.height = o.height;
+  engine::HeadlessHarness h(ho);
+  LevelLoadResult loaded = LevelLoader::LoadFile(o.level);
+  if (!loaded.level) {
+    for (const LevelError& e : loaded.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+    return 1;
+  }
+  if (static_cast<int>(placement->size()) > loaded.level->moves) {
+    std::fprintf(stderr, "cubeflood: %zu placements for a tray of %d cubes\n", placement->size(), loaded.level->moves);
+    return 1;
+  }
+  LevelAssetCreate::Load()->UseSingleLevel(*loaded.level);
+  GameScenes::Register(h.GetRuntime().Scenes());
+  h.GetRuntime().Scenes().LoadScene(GameScenes::kGame);
+  h.GetRuntime().Scenes().ApplyPendingLoad(h.GetRuntime().GetWorld());
+  double start = engine::Time::Now();
+  h.Step();  // the level is built before the first frame
+  if (!Play(h, *placement, error)) {
+    std::fprintf(stderr, "cubeflood: %s\n", error.c_str());
+    return 1;
+  }
+  nlohmann::ordered_json report = Report(start);
+  std::printf("%s: %s\n", o.level.c_str(), report["outcome"].get<std::string>().c_str());
+  if (!o.report.empty()) {
+    std::ofstream out(o.report);
+    out << report.dump() << "\n";
+    if (!out) {
+      std::fprintf(stderr, "cubeflood: cannot write %s\n", o.report.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace game

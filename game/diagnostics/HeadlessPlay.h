@@ -1,0 +1,42 @@
+#pragma once
+// Plays one level headless for designers and tests: the tray's cubes are
+// dragged, in slot order, onto the given tiles through the real pointer path,
+// and the scene runs until the outcome is decided (or a minute of game time
+// passes). The result can be written as a JSON report.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/CommandLine.h"
+#include "game/board/rules/GridCoord.h"
+
+namespace engine {
+class HeadlessHarness;
+}
+
+namespace game {
+
+class HeadlessPlay {
+ public:
+  static constexpr float kTimeoutSeconds = 60.0f;
+  static constexpr int kDragSteps = 12;
+  static constexpr float kSettleSeconds = 0.4f;
+
+  static int Run(const engine::CommandLine& options, const std::string& assetDir);
+
+  // "X,Y;X,Y" to coordinates; nullopt (with a reason) when malformed.
+  static std::optional<std::vector<GridCoord>> ParsePlacement(const std::string& text, std::string& error);
+
+  // On a harness whose game scene is loaded: drags the tray's cubes onto
+  // `tiles` in slot order and steps until the outcome. False when a cube or a
+  // tile cannot be found.
+  static bool Play(engine::HeadlessHarness& harness, const std::vector<GridCoord>& tiles, std::string& error);
+  // Drags the cube in tray slot `slot` onto the tile at `tile`.
+  static bool DragCube(engine::HeadlessHarness& harness, int slot, GridCoord tile, std::string& error);
+  // The report of the scene as it stands.
+  static nlohmann::ordered_json Report(double sceneStart);
+};
+
+}  // namespace game

@@ -1,0 +1,145 @@
+#include "game/input/DragableController.h"
+
+#include "engine/app/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/LineRenderer.h"
+#include "game/audio/AudioManager.h"
+#include "game/board/Block.h"
+#include "game/board/BlockGrid.h"
+#include "game/core/LevelManager.h"
+#include "game/ui/SidePanel.h"
+#include "game/ui/UpgradePanel.h"
+
+namespace game {
+namespace {
+constexpr glm::vec4 kAvailableColour{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr glm::vec4 kRefusedStart{0.9137255f, 0.22745098f, 0.21960784f, 1.0f};
+constexpr glm::vec4 kRefusedEnd{0.6039216f, 0.22352941f, 0.21960784f, 1.0f};
+}  // namespace
+
+void DragableController::Start() {
+  layerMask = (1u << kTileLayer) | (1u << kBlockingLayer);
+  lineRenderer = &Owner().AddComponent<engine::LineRenderer>();
+  lineRenderer->SetEnabled(false);
+  glm::vec3 p = GetTransform().Position();
+  lineRenderer->SetPosition(0, p);
+  lineRenderer->SetPosition(1, p);
+  if (LevelManager::instance && LevelManager::instance->levelAsset) {
+    auto& asset = *LevelManager::instance->levelAsset;
+    lineRenderer->material = asset.greenDotLineMat;
+    tempGhostObject = &engine::Instantiate(asset.ghostObjectTemplate);
+    tempGhostObject->SetName("Ghost Object");
+    tempGhostObject->SetActive(false);
+  }
+  lineRenderer->textureMode = engine::LineRenderer::TextureMode::Tile;
+  lineRenderer->startWidth = lineRenderer->endWidth = kLineWidth;
+  setUp_ = true;
+}
+
+glm::vec3 DragableController::GetMouseWorldPos() const {
+  engine::Camera* cam = engine::Camera::Main();
+  glm::vec2 p = engine::Input::PointerPosition();
+  return cam ? cam->ScreenToWorldPoint({p.x, p.y, mZCoord}) : glm::vec3(0.0f);
+}
+
+void DragableController::OnMouseDown() {
+  if (!isInteractable || isPlaced) return;
+  if (BlockGrid::instance) BlockGrid::instance->ShowTutorialHandNew(false);
+  if (engine::Camera* cam = engine::Camera::Main()) mZCoord = cam->WorldToScreenPoint(GetTransform().Position()).z;
+  mOffset = GetTransform().Position() + glm::vec3(0, kLiftHeight, 0) + glm::vec3(0, 0, kLiftForward) - GetMouseWorldPos();
+  if (UpgradePanel::instance) UpgradePanel::instance->InteractablesButtons(false);
+  if (SidePanel::instance) SidePanel::instance->CloseSidePanel();
+}
+
+void DragableController::OnMouseDrag() {
+  if (!isInteractable || !setUp_) return;
+  GetTransform().SetPosition(GetMouseWorldPos() + mOffset);
+  glm::vec3 origin = GetTransform().Position() + glm::vec3(0, kRayHeight, 0);
+  if (!engine::Physics::Raycast(origin, {0, -1, 0}, engine::Physics::kInfinity, layerMask, raycastHit)) return;
+  int layer = raycastHit.object->Layer();
+  if (layer == static_cast<int>(kTileLayer)) {
+    targetObject = raycastHit.object;
+    auto* tile = targetObject->GetComponent<Block>();
+    if (tile && tile->blockType == BlockType::Null) OnAvailable();
+    else NotAvailable();
+  } else if (layer == static_cast<int>(kBlockingLayer)) {
+    NotAvailable();
+  }
+}
+
+void DragableController::OnAvailable() {
+  if (!lineRenderer->Enabled()) lineRenderer->SetEnabled(true);
+  lineRenderer->SetPosition(0, GetTransform().Position());
+  lineRenderer->SetPosition(1, raycastHit.point);
+  lineRenderer->startColor = lineRenderer->endColor = kAvailableColour;
+  if (tempGhostObject) {
+    tempGhostObject->SetActive(true);
+    tempGhostObject->GetTransform().SetPosition(raycastHit.transform->Position() + glm::vec3(0, kGhostHeight, 0));
+  }
+}
+
+void DragableController::NotAvailable() {
+  if (!lineRenderer->Enabled()) lineRenderer->SetEnabled(true);
+  lineRenderer->SetPosition(0, GetTransform().Position());
+  lineRenderer->SetPosition(1, raycastHit.point);
+  lineRenderer->startColor = kRefusedStart;
+  lineRenderer->endColor = kRefusedEnd;
+  if (tempGhostObject) tempGhostObject->SetActive(false);
+  targetObject = nullptr;
+}
+
+void DragableController::OnMouseUp() {
+  if (isPlaced || !setUp_) return;
+  if (UpgradePanel::instance) {
+    UpgradePanel::instance->AddCubeControl();
+    UpgradePanel::instance->AddWeightControl();
+  }
+  // The tile must still be there and empty at the moment of the release.
+  engine::World& world = Owner().GetWorld();
+  Block* tile = targetObject && world.IsAlive(targetObject->Id()) ? targetObject->GetComponent<Block>() : nullptr;
+  if (tile && tile->blockType == BlockType::Null) {
+    SendBevelCubeToBlockGrid();
+    tile->TriggerOnMouse(Owner(), weight);
+    isPlaced = true;
+    if (UpgradePanel::instance) UpgradePanel::instance->DisableUpgradeButtons();
+  } else {
+    ResetBevelCube();
+  }
+}
+
+void DragableController::SendBevelCubeToBlockGrid() {
+  isInteractable = false;
+  if (BlockGrid::instance) {
+    auto& slots = BlockGrid::instance->startingBlockAreaObjList;
+    if (engine::Transform* parent = GetTransform().Parent()) {
+      auto it = std::find(slots.begin(), slots.end(), &parent->Owner());
+      if (it != slots.end()) slots.erase(it);
+    }
+  }
+  engine::Transform& t = GetTransform();
+  t.SetParent(&targetObject->GetTransform(), true);
+  t.SetLocalScale({0, 2.5f, 0});
+  engine::Tweens()
+      .To([&t] { return t.LocalPosition(); }, [&t](glm::vec3 p) { t.SetLocalPosition(p); }, glm::vec3(0, 0.5f, 0),
+          kDropSeconds)
+      .SetTarget(Owner().Id());
+  lineRenderer->SetEnabled(false);
+  if (tempGhostObject) tempGhostObject->SetActive(false);
+}
+
+void DragableController::ResetBevelCube() {
+  AudioManager::Play(AudioClipName::Wrong);
+  isInteractable = false;
+  engine::Transform& t = GetTransform();
+  engine::Tweens()
+      .To([&t] { return t.LocalPosition(); }, [&t](glm::vec3 p) { t.SetLocalPosition(p); }, glm::vec3(0.0f),
+          kReturnSeconds)
+      .SetTarget(Owner().Id())
+      .OnComplete([this] { isInteractable = true; });
+  lineRenderer->SetEnabled(false);
+  if (tempGhostObject) tempGhostObject->SetActive(false);
+  if (SidePanel::instance) SidePanel::instance->SliderSidePanel();
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "game/shop/JsonHelper.h"
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+namespace {
+
+using ordered = nlohmann::ordered_json;
+
+template <class T>
+void Read(const nlohmann::json& o, const char* key, T& out) {
+  auto it = o.find(key);
+  if (it == o.end()) return;
+  if constexpr (std::is_same_v<T, bool>) {
+    if (it->is_boolean()) out = it->template get<bool>();
+  } else {
+    if (it->is_number_integer()) out = it->template get<T>();
+  }
+}
+
+std::optional<nlohmann::json> Items(const std::string& text, std::string* error) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  auto fail = [&](const char* why) -> std::optional<nlohmann::json> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  if (j.is_discarded()) return fail("not valid JSON");
+  if (!j.is_object()) return fail("not a JSON object");
+  auto it = j.find("Items");
+  if (it == j.end() || !it->is_array()) return fail("no \"Items\" array");
+  for (const auto& item : *it)
+    if (!item.is_object()) return fail("an item of \"Items\" is not an object");
+  return *it;
+}
+
+}  // namespace
+
+std::string JsonHelper::ToJson(const std::vector<InventorySkinSlot>& items) {
+  ordered arr = ordered::array();
+  for (const auto& r : items)
+    arr.push_back(ordered{{"index", r.index},
+                          {"cost", r.cost},
+                          {"isOpened", r.isOpened},
+                          {"isInteractable", r.isInteractable},
+                          {"isSelected", r.isSelected}});
+  return ordered{{"Items", arr}}.dump();
+}
+
+std::string JsonHelper::ToJson(const std::vector<InventoryThemeSlot>& items) {
+  ordered arr = ordered::array();
+  for (const auto& r : items)
+    arr.push_back(ordered{
+        {"index", r.index}, {"isOpened", r.isOpened}, {"isInteractable", r.isInteractable}, {"isSelected", r.isSelected}});
+  return ordered{{"Items", arr}}.dump();
+}
+
+std::optional<std::vector<InventorySkinSlot>> JsonHelper::FromJsonSkins(const std::string& json, std::string* error) {
+  auto items = Items(json, error);
+  if (!items) return std::nullopt;
+  std::vector<InventorySkinSlot> out;
+  for (const auto& o : *items) {
+    InventorySkinSlot r;
+    Read(o, "index", r.index);
+    Read(o, "cost", r.cost);
+    Read(o, "isOpened", r.isOpened);
+    Read(o, "isInteractable", r.isInteractable);
+    Read(o, "isSelected", r.isSelected);
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::optional<std::vector<InventoryThemeSlot>> JsonHelper::FromJsonThemes(const std::string& json, std::string* error) {
+  auto items = Items(json, error);
+  if (!items) return std::nullopt;
+  std::vector<InventoryThemeSlot> out;
+  for (const auto& o : *items) {
+    InventoryThemeSlot r;
+    Read(o, "index", r.index);
+    Read(o, "isOpened", r.isOpened);
+    Read(o, "isInteractable", r.isInteractable);
+    Read(o, "isSelected", r.isSelected);
+    out.push_back(r);
+  }
+  return out;
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+// Turns inventory records into the inventory file's text and back: one JSON
+// object {"Items":[...]} with each record's fields in declaration order, compact.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/shop/InventoryRecords.h"
+
+namespace game {
+
+class JsonHelper {
+ public:
+  static std::string ToJson(const std::vector<InventorySkinSlot>& items);
+  static std::string ToJson(const std::vector<InventoryThemeSlot>& items);
+  // nullopt when the text is not an object with an "Items" array of objects;
+  // members are matched by name and a missing or mistyped one keeps its default.
+  static std::optional<std::vector<InventorySkinSlot>> FromJsonSkins(const std::string& json, std::string* error = nullptr);
+  static std::optional<std::vector<InventoryThemeSlot>> FromJsonThemes(const std::string& json,
+                                                                       std::string* error = nullptr);
+};
+
+}  // namespace game

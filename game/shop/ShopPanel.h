@@ -1,0 +1,68 @@
+#pragma once
+// The shop screen and the owner of the two inventories: it loads them (first
+// creating them on the very first start), saves them when a shop page changes
+// a record, and announces the theme and skin in use through two events.
+#include <memory>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/LevelAssetCreate.h"
+
+namespace game {
+
+class ShopPanel : public engine::Behaviour {
+ public:
+  static constexpr int kThemeCount = 9;
+  static constexpr int kSkinCount = 8;
+  static constexpr int kSkinCosts[kSkinCount] = {1000, 1000, 1500, 1500, 2000, 2000, 2500, 2500};
+
+  static inline engine::Ref<ShopPanel> instance;
+
+  std::shared_ptr<LevelAssetCreate> levelAsset;
+  std::string filenameForTheme = "inventory4.json";
+  std::string filenameForSkin = "inventorySkin4.json";
+
+  // The screen; all optional until the shop pages are laid out.
+  engine::GameObject* bgShop = nullptr;
+  engine::GameObject* themeSlotBG = nullptr;
+  engine::Button* themeUpperButton = nullptr;
+  engine::Text* themeUpperText = nullptr;
+  engine::GameObject* skinSlotBG = nullptr;
+  engine::Button* skinUpperButton = nullptr;
+  engine::Text* skinUpperText = nullptr;
+  const engine::Sprite* activeUpperSprite = nullptr;
+  const engine::Sprite* passiveUpperSprite = nullptr;
+  engine::Button* exitButton = nullptr;
+
+  engine::Event<int> PushThemeIndex;
+  engine::Event<int> PushSkinIndex;
+
+  static constexpr glm::vec4 kShownTabColour{0.5764706f, 0.63529414f, 0.6666667f, 1.0f};
+  static constexpr glm::vec4 kHiddenTabColour{0.9529412f, 0.3647059f, 0.64705884f, 1.0f};
+
+  void OpenShopPanel();
+  void CloseShopPanel();
+  void OpenThemeSlotPanel();
+  void CloseThemeSlotPanel();
+  void OpenSkinSlotPanel();
+  void CloseSkinSlotPanel();
+
+  void Awake() override;
+
+  void ArrangeInitialThemeInventory();
+  void ArrangeInitialSkinInventory();
+  void LoadInventoryForTheme();
+  void LoadInventoryForSkin();
+  void SaveInventoryForTheme();
+  void SaveInventoryForSkin();
+
+  // The records marked in use (0 when none is).
+  int SelectedThemeIndex() const;
+  int SelectedSkinIndex() const;
+};
+
+}  // namespace game

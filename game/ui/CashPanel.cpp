@@ -1,0 +1,85 @@
+#include "game/ui/CashPanel.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/app/Runtime.h"
+#include "engine/ui/RectTransform.h"
+#include "game/audio/AudioManager.h"
+#include "game/board/Extention.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+
+namespace game {
+
+void CashPanel::Start() {
+  currentCashAmount = GameManager::TotalCoin();
+  CashTextAnimate();
+  if (LevelManager::instance) LevelManager::instance->OnTotalCoinChange.Subscribe([this] { CashTextAnimate(); });
+}
+
+void CashPanel::CashTextAnimate() {
+  if (!cashText) return;
+  engine::Transform& t = cashText->GetTransform();
+  auto scale = [&t](float s, float d) {
+    return engine::Tweens().To([&t] { return t.LocalScale(); }, [&t](glm::vec3 v) { t.SetLocalScale(v); },
+                               glm::vec3(s), d);
+  };
+  scale(kPulseScale, kPulseSeconds).SetTarget(t.Owner().Id()).OnComplete([scale, id = t.Owner().Id()] {
+    scale(1.0f, kPulseBackSeconds).SetTarget(id);
+  });
+  currentCashTween.Kill(false);
+  auto counter = std::make_shared<int>(currentCashAmount);
+  engine::Text* label = cashText;
+  currentCashTween = engine::Tweens()
+                         .To([counter] { return *counter; },
+                             [counter, label](int v) {
+                               *counter = v;
+                               label->SetText(Extention::ChangeFormatOfNumber(v));
+                             },
+                             GameManager::TotalCoin(), kCountSeconds)
+                         .SetTarget(Owner().Id())
+                         .OnComplete([this] { currentCashAmount = GameManager::TotalCoin(); });
+}
+
+void CashPanel::SendImage(engine::GameObject& startPos, int count) {
+  AudioManager::Play(AudioClipName::VictoryPanelMovingCoin);
+  if (!cashImage) return;
+  engine::Random& rng = engine::Runtime::Get().Rand();
+  glm::vec3 start = startPos.GetTransform().Position();
+  engine::Transform& icon = cashImage->GetTransform();
+  // The icon's object is the coin's recipe: a copy of its image and size.
+  engine::Template coinRecipe{"Coin", [this](engine::GameObject& coin) {
+                                auto& rt = coin.AddComponent<engine::RectTransform>();
+                                if (auto* src = cashImage->Rect()) rt.SetSizeDelta(src->Size());
+                                auto& img = coin.AddComponent<engine::Image>();
+                                img.sprite = cashImage->sprite;
+                                img.color = cashImage->color;
+                                img.raycastTarget = false;
+                              }};
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject& coin = engine::Instantiate(coinRecipe, &GetTransform());
+    engine::Transform& ct = coin.GetTransform();
+    ct.SetPosition(start);
+    glm::vec2 uv = rng.InsideUnitCircle();
+    float r = rng.Range(kBurstRadiusMin, kBurstRadiusMax);
+    glm::vec3 burst{start.x - uv.x * r * kBurstSpread, start.y - uv.y * r * kBurstSpread, 0.0f};
+    float home = rng.Range(kHomeSecondsMin, kHomeSecondsMax);
+    auto move = [&ct](glm::vec3 end, float d) {
+      return engine::Tweens().To([&ct] { return ct.Position(); }, [&ct](glm::vec3 p) { ct.SetPosition(p); }, end, d);
+    };
+    engine::Tween out = move(burst, kBurstSeconds).SetTarget(coin.Id());
+    if (!cashSendCurve.Empty()) out.SetEase(cashSendCurve);
+    out.OnComplete([move, &icon, &coin, home] {
+      move(icon.Position(), home).SetTarget(coin.Id()).OnComplete([&coin] { coin.SetActive(false); });
+    });
+    CashTextAnimate();
+  }
+}
+
+void CashPanel::SetCoin(int coin) {
+  levelMoney = std::clamp(coin, kSetCoinMin, kSetCoinMax);
+  GameManager::SetTotalCoin(GameManager::TotalCoin() + levelMoney);
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// The lose screen: pays a quarter of the player's total at once, shows itself
+// with the failure sound a moment later, and replays the level from its button.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+
+namespace game {
+
+class LosePanel : public engine::Behaviour {
+ public:
+  static constexpr float kConsolationShare = 0.25f;
+  static constexpr float kShowDelaySeconds = 0.1f;
+  static constexpr float kReloadDelaySeconds = 1.0f;
+
+  static inline engine::Ref<LosePanel> instance;
+
+  void Awake() override;
+  void LoseCase();
+  void CompleteButtonsHandle();
+
+ private:
+  engine::Routine LoseCaseDelay();
+  engine::Routine DelayForBuild2();
+  engine::Button* button = nullptr;
+};
+
+}  // namespace game

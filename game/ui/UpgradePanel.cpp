@@ -1,0 +1,114 @@
+#include "game/ui/UpgradePanel.h"
+
+#include <algorithm>
+
+#include "engine/app/Runtime.h"
+#include "engine/core/Log.h"
+#include "game/audio/AudioManager.h"
+#include "game/board/BlockGrid.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+
+namespace game {
+
+void UpgradePanel::Awake() {
+  instance = this;
+  addWeightIndex = 0;
+  addCubeIndex = 0;
+}
+
+void UpgradePanel::Start() {
+  if (LevelManager::instance) LevelManager::instance->OnTotalCoinChange.Subscribe([this] { ButtonControlsForTotalCoin(); });
+}
+
+void UpgradePanel::SetButton(engine::Button* button, bool interactable, const engine::Sprite* sprite) {
+  if (!button) return;
+  button->SetInteractable(interactable);
+  if (button->targetGraphic && sprite) button->targetGraphic->sprite = sprite;
+}
+
+void UpgradePanel::AddWeightControl() {
+  if (!BlockGrid::instance) return;
+  std::vector<int> values = BlockGrid::instance->startingBlockValue;
+  if (!values.empty()) {
+    int largest = std::max(0, *std::max_element(values.begin(), values.end()));
+    if (largest > kWeightLimit) {
+      SetButton(addWeightButton, false, fullBG);
+      if (addWeightText) addWeightText->SetText("MAX");
+      return;
+    }
+  }
+  int price = AddWeightCost(addWeightIndex);
+  if (addWeightText) addWeightText->SetText("<sprite=0>" + std::to_string(price));
+  bool affordable = GameManager::TotalCoin() > price;
+  SetButton(addWeightButton, affordable, affordable ? availableBG : disableBG);
+}
+
+void UpgradePanel::AddCubeControl() {
+  if (!BlockGrid::instance) return;
+  if (BlockGrid::instance->movementCount >= kMoveLimit) {
+    SetButton(addCubeButton, false, fullBG);
+    if (addCubeText) addCubeText->SetText("MAX");
+    return;
+  }
+  int price = AddCubeCost(addCubeIndex);
+  if (addCubeText) addCubeText->SetText("<sprite=0>" + std::to_string(price));
+  bool affordable = GameManager::TotalCoin() > price;
+  SetButton(addCubeButton, affordable, affordable ? availableBG : disableBG);
+}
+
+void UpgradePanel::ButtonControlsForTotalCoin() {
+  AddCubeControl();
+  AddWeightControl();
+}
+
+void UpgradePanel::TriggerAddWeightButton() {
+  engine::Log::Info("TriggerAddWeightButton ");
+  addWeightIndex += 1;
+  if (BlockGrid::instance) BlockGrid::instance->IncreaseStartingBlockValue();
+  if (LevelManager::instance) LevelManager::instance->SetTotalCoin(GameManager::TotalCoin() - kPriceStep * addWeightIndex);
+  AudioManager::Play(AudioClipName::UpgradeButton);
+}
+
+void UpgradePanel::TriggerAddCubeButton() {
+  engine::Log::Info("TriggerAddCubeButton ");
+  addCubeIndex += 1;
+  if (BlockGrid::instance) BlockGrid::instance->IncreaseCubeNumber();
+  if (LevelManager::instance) LevelManager::instance->SetTotalCoin(GameManager::TotalCoin() - kPriceStep * addCubeIndex);
+  AudioManager::Play(AudioClipName::UpgradeButton);
+}
+
+void UpgradePanel::InteractablesButtons(bool active) {
+  if (addWeightButton) addWeightButton->SetInteractable(active);
+  if (addCubeButton) addCubeButton->SetInteractable(active);
+}
+
+void UpgradePanel::DisableUpgradeButtons() {
+  InteractablesButtons(false);
+  std::vector<engine::Graphic*> fades;
+  for (engine::Button* b : {addWeightButton, addCubeButton}) {
+    if (!b) continue;
+    engine::Transform& t = b->GetTransform();
+    fades.push_back(b->GetComponent<engine::Image>());
+    if (t.ChildCount() > 0) {
+      engine::Transform& c0 = t.GetChild(0);
+      fades.push_back(c0.Owner().GetComponent<engine::Image>());
+      fades.push_back(c0.ChildCount() > 0 ? c0.GetChild(0).Owner().GetComponent<engine::Image>() : nullptr);
+    }
+    for (int i = 1; i <= 2; ++i)
+      fades.push_back(t.ChildCount() > i ? t.GetChild(i).Owner().GetComponent<engine::Graphic>() : nullptr);
+  }
+  engine::Tween last;
+  for (engine::Graphic* g : fades) {
+    if (!g) continue;
+    last = engine::Tweens()
+               .ToAlpha([g] { return g->color; }, [g](glm::vec4 c) { g->color = c; }, 0.0f, kFadeSeconds)
+               .SetTarget(g->Owner().Id());
+  }
+  engine::GameObject* root = bg;
+  if (!root) return;
+  if (last.IsActive()) last.OnComplete([root] { root->SetActive(false); });
+  else root->SetActive(false);
+}
+
+}  // namespace game

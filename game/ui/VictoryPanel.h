@@ -1,0 +1,37 @@
+#pragma once
+// The victory screen: opens a moment after a win with the score and the
+// level-complete sound; its button pays the score, advances the level, throws
+// coins into the counter and reloads into the next level.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class VictoryPanel : public engine::Behaviour {
+ public:
+  static constexpr float kOpenDelaySeconds = 0.9f;
+  static constexpr float kPulseSeconds = 0.25f;
+  static constexpr float kPulseBackSeconds = 0.3f;
+  static constexpr float kPulseScale = 1.1f;
+  static constexpr float kCountSeconds = 0.25f;
+  static constexpr int kCoinCount = 50;
+  static constexpr float kReloadDelaySeconds = 2.0f;
+
+  static inline engine::Ref<VictoryPanel> instance;
+
+  void Awake() override;
+  void Update() override;
+  void VictoryCase();
+  void CashTextAnimate(float duration);
+  void CompleteButtonsHandleWithAdd();
+
+ private:
+  engine::Routine Opening();
+  engine::Routine Delay();
+  engine::Button* nextButton = nullptr;
+  engine::Text* scoreText = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,136 @@
+#include "engine/render/FrameBatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/CameraMath.h"
+
+namespace {
+
+using engine::QuadKind;
+
+// The camera sits at the origin looking along +z.
+class FrameBatcherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame.width = 100;
+    frame.height = 100;
+    frame.camera.view = engine::ViewFromPose(glm::vec3(0), glm::quat(1, 0, 0, 0));
+    frame.camera.projection = engine::PerspectiveLH(60, 1, 0.1f, 100);
+    engine::MeshInfo info;
+    info.alive = true;
+    info.indexCount = 6;
+    info.boundsRadius = 1;
+    meshes.push_back(info);
+  }
+
+  engine::Quad MakeQuad(uint32_t texture, QuadKind kind) {
+    engine::Quad q;
+    q.texture = {texture};
+    q.kind = kind;
+    return q;
+  }
+
+  engine::RenderFrame frame;
+  std::vector<engine::MeshInfo> meshes;
+  engine::FrameBatcher batcher;
+};
+
+TEST_F(FrameBatcherTest, QuadBatchesBreakOnlyWhenATextureSlotChanges) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint32_t, QuadKind>> quads;
+    size_t batches;
+  };
+  const Case cases[] = {
+      {"sprites and text interleaved, one atlas each", {{1, QuadKind::Sprite}, {9, QuadKind::SdfText}, {1, QuadKind::Sprite}, {9, QuadKind::SdfText}}, 1},
+      {"second sprite atlas", {{1, QuadKind::Sprite}, {2, QuadKind::Sprite}, {1, QuadKind::Sprite}}, 3},
+      {"second font", {{9, QuadKind::SdfText}, {1, QuadKind::Sprite}, {8, QuadKind::SdfText}}, 2},
+      {"untextured rects share the white slot", {{0, QuadKind::Sprite}, {0, QuadKind::Sprite}, {9, QuadKind::SdfText}}, 1},
+  };
+  for (const Case& c : cases) {
+    frame.screenQuads.clear();
+    for (auto [texture, kind] : c.quads) frame.screenQuads.push_back(MakeQuad(texture, kind));
+    const engine::BatchedFrame& out = batcher.Build(frame, meshes);
+    EXPECT_EQ(out.screenQuadBatches.size(), c.batches) << c.what;
+    EXPECT_EQ(out.uiVertices.size(), c.quads.size() * 4) << c.what;
+    uint32_t total = 0;
+    for (const auto& b : out.screenQuadBatches) total += b.quadCount;
+    EXPECT_EQ(total, c.quads.size()) << c.what;
+  }
+}
+
+TEST_F(FrameBatcherTest, TransparentInstancesDrawBackToFront) {
+  for (float z : {3.0f, 9.0f, 5.0f}) {
+    engine::MeshInstance m;
+    m.mesh = {1};
+    m.flags = engine::kMeshTransparent;
+    m.model = glm::translate(glm::mat4(1), {0, 0, z});
+    frame.meshes.push_back(m);
+  }
+  const engine::BatchedFrame& out = batcher.Build(frame, meshes);
+  ASSERT_EQ(out.transparent.size(), 1u);
+  ASSERT_EQ(out.instances.size(), 3u);
+  EXPECT_EQ(out.instances[0].model[3].z, 9.0f);
+  EXPECT_EQ(out.instances[1].model[3].z, 5.0f);
+  EXPECT_EQ(out.instances[2].model[3].z, 3.0f);
+  EXPECT_FALSE(out.shadowPass) << "blended instances cast no shadow";
+}
+
+TEST_F(FrameBatcherTest, LinesFaceTheCameraWithTheirWidths) {
+  engine::LineSegment line;
+  line.p0 = {-1, 0, 5};
+  line.p1 = {1, 0, 5};
+  line.startWidth = 0.2f;
+  line.endWidth = 0.6f;
+  line.tiling = 2.0f;
+  frame.lines.push_back(line);
+  const engine::BatchedFrame& out = batcher.Build(frame, meshes);
+  ASSERT_EQ(out.colourVertices.size(), 4u);
+  const auto& v = out.colourVertices;
+  // Seen from the origin the ribbon spreads in y, the one axis across both the line and the view.
+  EXPECT_NEAR(glm::distance(v[0].position, v[3].position), 0.2f, 1e-5f);
+  EXPECT_NEAR(glm::distance(v[1].position, v[2].position), 0.6f, 1e-5f);
+  EXPECT_NEAR(v[3].position.y - v[0].position.y, 0.2f, 1e-5f);
+  EXPECT_NEAR(v[0].position.z, 5.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(v[1].uv.x, 4.0f) << "2 units long, 2 repeats per unit";
+}
+
+TEST_F(FrameBatcherTest, ParticlesAreCameraFacingSquaresSortedBackToFront) {
+  for (float z : {4.0f, 8.0f}) {
+    engine::Particle p;
+    p.position = {0, 0, z};
+    p.size = 0.5f;
+    p.rotation = 0.3f;
+    frame.particles.push_back(p);
+  }
+  const engine::BatchedFrame& out = batcher.Build(frame, meshes);
+  ASSERT_EQ(out.colourVertices.size(), 8u);
+  EXPECT_EQ(out.particleBatches.size(), 1u);
+  EXPECT_NEAR(out.colourVertices[0].position.z, 8.0f, 1e-5f) << "the far particle first";
+  for (int k = 0; k < 4; ++k) {
+    const glm::vec3 a = out.colourVertices[k].position, b = out.colourVertices[(k + 1) % 4].position;
+    EXPECT_NEAR(glm::distance(a, b), 0.5f, 1e-5f);
+    EXPECT_NEAR(a.z, 8.0f, 1e-5f) << "in the plane facing the camera";
+  }
+}
+
+TEST_F(FrameBatcherTest, ShadowFrustumCoversEveryCaster) {
+  for (glm::vec3 p : {glm::vec3(-4, 0, 2), glm::vec3(3, 2, 9)}) {
+    engine::MeshInstance m;
+    m.mesh = {1};
+    m.model = glm::translate(glm::mat4(1), p);
+    frame.meshes.push_back(m);
+  }
+  const engine::BatchedFrame& out = batcher.Build(frame, meshes);
+  ASSERT_TRUE(out.shadowPass);
+  for (const auto& m : frame.meshes) {
+    const glm::vec4 clip = out.lightViewProjection * m.model[3];
+    EXPECT_LE(std::abs(clip.x / clip.w), 1.0f);
+    EXPECT_LE(std::abs(clip.y / clip.w), 1.0f);
+    EXPECT_LE(std::abs(clip.z / clip.w), 1.0f);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include "engine/services/DataDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/services/FileAnalytics.h"
+#include "engine/services/SqlitePreferences.h"
+#include "tests/engine/services/QuietLog.h"
+#include "tests/engine/services/TempDir.h"
+
+using engine::DataDirectory;
+using services_test::TempDir;
+using services_test::WriteBytes;
+
+TEST(DataDirectory, OverrideIsCreatedWithItsParents) {
+  TempDir dir;
+  const std::string wanted = dir.File("a/b/c");
+  DataDirectory data = DataDirectory::Resolve(wanted + "//");
+  ASSERT_TRUE(data.Ok()) << data.Error();
+  EXPECT_EQ(data.Path(), wanted);
+  EXPECT_TRUE(std::filesystem::is_directory(wanted));
+  EXPECT_EQ(data.File("prefs.sqlite"), wanted + "/prefs.sqlite");
+  // Resolving an existing folder again is fine.
+  EXPECT_TRUE(DataDirectory::Resolve(wanted).Ok());
+}
+
+TEST(DataDirectory, DefaultIsSdlsPerUserFolder) {
+  TempDir dir;
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::string saved = old ? old : "";
+  ::setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
+  DataDirectory data = DataDirectory::Resolve();
+  if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+  ASSERT_TRUE(data.Ok()) << data.Error();
+  EXPECT_EQ(data.Path(), dir.File("CubeFlood/CubeFlood"));
+  EXPECT_TRUE(std::filesystem::is_directory(data.Path()));
+}
+
+TEST(DataDirectory, FolderThatCannotBeCreatedReportsPathAndReason) {
+  TempDir dir;
+  WriteBytes(dir.File("plain"), "a regular file");
+  for (const std::string& path : {dir.File("plain"), dir.File("plain/sub/deeper"), std::string("/proc/cubeflood")}) {
+    SCOPED_TRACE(path);
+    DataDirectory data = DataDirectory::Resolve(path);
+    EXPECT_FALSE(data.Ok());
+    EXPECT_NE(data.Error().find(path), std::string::npos) << data.Error();
+  }
+}
+
+TEST(DataDirectory, StoresInAnUncreatableFolderKeepWorkingInMemory) {
+  engine::Log::SetQuiet(true);
+  engine::Log::ClearHistory();
+  TempDir dir;
+  WriteBytes(dir.File("plain"), "a regular file");
+  DataDirectory data = DataDirectory::Resolve(dir.File("plain/data"));
+  ASSERT_FALSE(data.Ok());
+
+  engine::SqlitePreferences prefs(data.File(engine::SqlitePreferences::kFileName));
+  engine::FileAnalytics analytics(data.File(engine::FileAnalytics::kFileName));
+  prefs.SetInt("level", 3);
+  analytics.LevelStarted(3);
+  EXPECT_EQ(prefs.GetInt("level"), 3);
+  EXPECT_EQ(analytics.Events().size(), 1u);
+  EXPECT_EQ(services_test::LogLinesWith(data.Path()).size(), 2u);  // one per store
+}

@@ -1,0 +1,83 @@
+// The level tool's command line, run as the built program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+const std::filesystem::path kTool = std::filesystem::path(CUBEFLOOD_BINARY_DIR) / "bin" / "level_tool";
+const std::filesystem::path kLevels = std::filesystem::path(CUBEFLOOD_SOURCE_DIR) / "assets" / "Levels";
+
+struct Output {
+  int code = -1;
+  std::string text;
+};
+
+Output RunTool(const std::string& args) {
+  Output out;
+  std::string command(1, '\'');
+  command.append(kTool.string()).append("' ").append(args).append(" 2>&1");
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.text.append(buf, n);
+  const int status = pclose(pipe);
+  out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+class LevelTool : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(std::filesystem::exists(kTool)) << "build the level_tool target first"; }
+};
+
+TEST_F(LevelTool, SolveJsonReportsTheTrayAndAWinningPlacement) {
+  const Output o = RunTool("solve --json '" + (kLevels / "level01.txt").string() + "'");
+  ASSERT_EQ(o.code, 0) << o.text;
+  const nlohmann::json report = nlohmann::json::parse(o.text);
+  ASSERT_EQ(report.size(), 1u);
+  const nlohmann::json& level = report[0];
+  EXPECT_EQ(level["moves"], 1);
+  EXPECT_EQ(level["cubes"], nlohmann::json::array({5}));
+  EXPECT_EQ(level["placements"], 8);
+  EXPECT_EQ(level["wins"], 8);
+  EXPECT_TRUE(level["canWin"].get<bool>());
+  EXPECT_TRUE(level["winningPlacement"].is_string());
+}
+
+TEST_F(LevelTool, ValidateListsEveryErrorWithPosition) {
+  const std::filesystem::path bad = std::filesystem::temp_directory_path() / "cubeflood_bad_level.txt";
+  std::ofstream(bad) << "moves 5\nvalues 1\ngrid\n. R0\n";
+  const Output o = RunTool("validate '" + bad.string() + "'");
+  EXPECT_EQ(o.code, 1);
+  EXPECT_NE(o.text.find(bad.string() + ":1:7: moves must be 1 to 3"), std::string::npos) << o.text;
+  EXPECT_NE(o.text.find(bad.string() + ":4:3: bad weight in 'R0'"), std::string::npos) << o.text;
+  std::filesystem::remove(bad);
+}
+
+TEST_F(LevelTool, StrictValidationFailsOnABoardThatCanGetStuck) {
+  const std::filesystem::path stuck = std::filesystem::temp_directory_path() / "cubeflood_stuck_level.txt";
+  std::ofstream(stuck) << "moves 1\nvalues 2 2 2\ngrid\nR1 . _ . .\n";
+  EXPECT_EQ(RunTool("validate '" + stuck.string() + "'").code, 0);
+  const Output o = RunTool("validate --strict '" + stuck.string() + "'");
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.text.find(stuck.string() + ":4:8: warning: this empty region of 2 tile(s)"), std::string::npos)
+      << o.text;
+  std::filesystem::remove(stuck);
+}
+
+TEST_F(LevelTool, PrintShowsTheBoardAfterTheSpread) {
+  const Output o = RunTool("print '" + (kLevels / "level01.txt").string() + "' --place 0,1");
+  ASSERT_EQ(o.code, 0) << o.text;
+  EXPECT_NE(o.text.find("Y6 Y7 Y8\nY5 Y6 Y7\nR1 R2 R3\n"), std::string::npos) << o.text;
+  EXPECT_NE(o.text.find("winner: YOU"), std::string::npos) << o.text;
+  EXPECT_EQ(RunTool("print '" + (kLevels / "level01.txt").string() + "' --place 0,0").code, 1)
+      << "a drop on the red tile is refused";
+}
+
+}  // namespace

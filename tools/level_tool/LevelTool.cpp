@@ -1,0 +1,273 @@
+#include "tools/level_tool/LevelTool.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "game/board/rules/LevelChecks.h"
+#include "game/board/rules/LevelLoader.h"
+#include "game/board/rules/LevelSolver.h"
+#include "game/board/rules/Resolution.h"
+#include "game/board/rules/WaveSpread.h"
+
+namespace game {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitErrors = 1;   // a file failed to load, or bad arguments
+constexpr int kExitFindings = 2;  // --strict warnings, or a level that cannot be won
+
+std::string Percent(double share) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f%%", share * 100.0);
+  return buf;
+}
+
+std::string Signed(std::int64_t v) {
+  std::string out = v > 0 ? "+" : "";
+  return out.append(std::to_string(v));
+}
+
+std::string CellText(const BoardState& board, int tile) {
+  if (tile == BoardLayout::kNoTile) return "_";
+  if (board.IsEmpty(tile)) return ".";
+  for (const OwnerInfo& o : kOwners)
+    if (o.type == board.Owner(tile)) return o.letter + std::to_string(board.Weight(tile));
+  return "?";
+}
+
+// The board in the level file's own cell syntax, top row first.
+std::string BoardText(const LevelDefinition& level, const BoardState& board) {
+  std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(level.rows));
+  std::size_t width = 1;
+  for (int r = 0; r < level.rows; ++r)
+    for (int c = 0; c < level.columns; ++c) {
+      cells[r].push_back(CellText(board, board.IndexOf({c, level.rows - 1 - r})));
+      width = std::max(width, cells[r].back().size());
+    }
+  std::string out;
+  for (const auto& row : cells) {
+    std::string line;
+    for (const std::string& cell : row) {
+      if (!line.empty()) line += ' ';
+      line += cell + std::string(width - cell.size(), ' ');
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + '\n';
+  }
+  return out;
+}
+
+const char* EndName(SpreadEnd end) {
+  switch (end) {
+    case SpreadEnd::Complete: return "complete";
+    case SpreadEnd::FullBeforeSpread: return "full before the spread (nothing captured; the game never resolves)";
+    case SpreadEnd::Stuck: return "stuck (empty tiles left; resolved as it stands)";
+  }
+  return "?";
+}
+
+std::string TrayText(const std::vector<std::int32_t>& cubes) {
+  std::string out;
+  for (std::int32_t c : cubes) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(c);
+  }
+  return out;
+}
+
+}  // namespace
+
+int LevelTool::Run(const std::vector<std::string>& args) {
+  if (args.empty()) {
+    Usage();
+    return kExitErrors;
+  }
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (args[0] == "validate") return Validate(rest);
+  if (args[0] == "solve") return Solve(rest);
+  if (args[0] == "print") return Print(rest);
+  if (args[0] == "--help" || args[0] == "help") {
+    Usage();
+    return kExitOk;
+  }
+  err_ << "level_tool: unknown command '" << args[0] << "'\n";
+  Usage();
+  return kExitErrors;
+}
+
+void LevelTool::Usage() {
+  err_ << "usage:\n"
+          "  level_tool validate [--strict] FILE...   errors (exit 1); warnings (exit 2 with --strict)\n"
+          "  level_tool solve [--json] FILE...        play every placement; exit 2 if a level cannot be won\n"
+          "  level_tool print FILE [--place X,Y;X,Y]  the board after dropping the tray's cubes, slot 0\n"
+          "                                           first, on the listed tiles, and the spread\n";
+}
+
+int LevelTool::Validate(const std::vector<std::string>& args) {
+  bool strict = false;
+  std::vector<std::string> files;
+  for (const std::string& a : args) {
+    if (a == "--strict")
+      strict = true;
+    else
+      files.push_back(a);
+  }
+  if (files.empty()) {
+    Usage();
+    return kExitErrors;
+  }
+  bool errors = false;
+  bool warnings = false;
+  for (const std::string& file : files) {
+    const LevelLoadResult loaded = LevelLoader::LoadFile(file);
+    for (const LevelError& e : loaded.errors) out_ << e.ToString() << '\n';
+    if (!loaded.level) {
+      errors = true;
+      continue;
+    }
+    for (const LevelError& w : LevelChecks::Warnings(*loaded.level)) {
+      out_ << w.ToString() << '\n';
+      warnings = true;
+    }
+  }
+  if (errors) return kExitErrors;
+  return strict && warnings ? kExitFindings : kExitOk;
+}
+
+int LevelTool::Solve(const std::vector<std::string>& args) {
+  bool json = false;
+  std::vector<std::string> files;
+  for (const std::string& a : args) {
+    if (a == "--json")
+      json = true;
+    else
+      files.push_back(a);
+  }
+  if (files.empty()) {
+    Usage();
+    return kExitErrors;
+  }
+  int code = kExitOk;
+  nlohmann::json report = nlohmann::json::array();
+  for (const std::string& file : files) {
+    const LevelLoadResult loaded = LevelLoader::LoadFile(file);
+    if (!loaded.level) {
+      code = kExitErrors;
+      nlohmann::json errs = nlohmann::json::array();
+      for (const LevelError& e : loaded.errors) {
+        errs.push_back(e.ToString());
+        if (!json) err_ << e.ToString() << '\n';
+      }
+      report.push_back({{"file", file}, {"errors", errs}});
+      continue;
+    }
+    const LevelDefinition& level = *loaded.level;
+    const SolveSummary s = LevelSolver::Solve(level);
+    if (!s.CanWin() && code == kExitOk) code = kExitFindings;
+    const bool slotOrder = s.WinningDropsInSlotOrder();
+    if (json) {
+      nlohmann::json drops = nlohmann::json::array();
+      for (const CubeDrop& d : s.winningDrops) drops.push_back({{"slot", d.slot}, {"x", d.tile.x}, {"y", d.tile.y}});
+      report.push_back({{"file", file},
+                        {"name", level.name},
+                        {"moves", level.moves},
+                        {"cubes", s.cubes},
+                        {"columns", level.columns},
+                        {"rows", level.rows},
+                        {"tiles", level.tiles.size()},
+                        {"emptyTiles", s.emptyTiles},
+                        {"placements", s.placements},
+                        {"wins", s.wins},
+                        {"slotOrderWins", s.slotOrderWins},
+                        {"winShare", s.WinShare()},
+                        {"canWin", s.CanWin()},
+                        {"bestMargin", s.bestMargin},
+                        {"stuck", s.stuck},
+                        {"fullBeforeSpread", s.fullBeforeSpread},
+                        {"winningPlacement", slotOrder ? nlohmann::json(LevelSolver::FormatSlotOrder(s.winningDrops))
+                                                       : nlohmann::json(nullptr)},
+                        {"winningDrops", drops}});
+      continue;
+    }
+    out_ << file << (level.name.empty() ? "" : " \"" + level.name + "\"") << ": " << level.columns << "x"
+         << level.rows << ", " << level.moves << " move(s), cubes " << TrayText(s.cubes) << ", " << s.emptyTiles
+         << " empty tiles\n";
+    out_ << "  can win: " << (s.CanWin() ? "yes" : "no") << ", win share " << Percent(s.WinShare()) << " (" << s.wins
+         << " of " << s.placements << "), best margin " << Signed(s.bestMargin) << '\n';
+    if (s.stuck + s.fullBeforeSpread > 0)
+      out_ << "  never resolves in the game for " << (s.stuck + s.fullBeforeSpread) << " placement(s)\n";
+    if (slotOrder) {
+      out_ << "  winning placement (slot 0 first): " << LevelSolver::FormatSlotOrder(s.winningDrops) << '\n';
+    } else if (s.CanWin()) {
+      out_ << "  wins only when the cubes are not dropped in slot order:";
+      for (const CubeDrop& d : s.winningDrops) out_ << " slot " << d.slot << " on " << d.tile.x << "," << d.tile.y << ';';
+      out_ << '\n';
+    }
+  }
+  if (json) out_ << report.dump(2) << '\n';
+  return code;
+}
+
+int LevelTool::Print(const std::vector<std::string>& args) {
+  std::string file;
+  std::string place;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--place" && i + 1 < args.size())
+      place = args[++i];
+    else if (file.empty())
+      file = args[i];
+    else {
+      Usage();
+      return kExitErrors;
+    }
+  }
+  if (file.empty()) {
+    Usage();
+    return kExitErrors;
+  }
+  const LevelLoadResult loaded = LevelLoader::LoadFile(file);
+  for (const LevelError& e : loaded.errors) err_ << e.ToString() << '\n';
+  if (!loaded.level) return kExitErrors;
+  const LevelDefinition& level = *loaded.level;
+  const std::vector<std::int32_t> cubes = level.TrayCubes();
+  BoardState board = level.MakeBoard();
+  out_ << BoardText(level, board);
+  if (place.empty()) {
+    out_ << "tray: " << TrayText(cubes) << '\n';
+    return kExitOk;
+  }
+  std::vector<CubeDrop> drops;
+  std::string error;
+  if (!LevelSolver::ParseSlotOrder(place, drops, error)) {
+    err_ << "level_tool: --place: " << error << '\n';
+    return kExitErrors;
+  }
+  if (drops.size() > cubes.size()) {
+    err_ << "level_tool: --place lists " << drops.size() << " tiles but the tray holds " << cubes.size() << '\n';
+    return kExitErrors;
+  }
+  for (const CubeDrop& d : drops) {
+    if (!board.Place(d.tile, cubes[static_cast<std::size_t>(d.slot)])) {
+      err_ << "level_tool: --place: no empty tile at " << d.tile.x << "," << d.tile.y << '\n';
+      return kExitErrors;
+    }
+  }
+  if (drops.size() < cubes.size())
+    out_ << "(" << cubes.size() - drops.size() << " cube(s) left in the tray; spreading anyway)\n";
+  const SpreadResult spread = WaveSpread().Run(board);
+  const Resolution r = Resolution::Of(board);
+  out_ << "after the spread (" << spread.rings << " ring(s), " << spread.captures << " capture(s), "
+       << EndName(spread.end) << "):\n"
+       << BoardText(level, board);
+  for (const OwnerTotal& row : r.Ranking()) {
+    const GridCoord h = board.Coord(row.heaviestTile);
+    out_ << "  " << DisplayName(row.owner) << ' ' << row.total << "  (heaviest " << board.Weight(row.heaviestTile)
+         << " at " << h.x << "," << h.y << ")\n";
+  }
+  out_ << "winner: " << DisplayName(r.Winner()) << (r.PlayerWins() ? " (player wins" : " (player loses")
+       << ", margin " << Signed(r.Margin()) << ")\n";
+  return kExitOk;
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+// The fixed art palette: the eight cube colours (the game indexes cube atlas
+// columns and colour-wheel wedges by these), plus the shared UI accents.
+#include <array>
+
+#include "tools/texgen/Colour.h"
+
+namespace texgen {
+
+inline constexpr int kCubeColourCount = 8;
+
+// Column c of the cube atlas and wedge c of the colour wheel use colour c.
+inline constexpr std::array<Rgba, kCubeColourCount> kCubeColours = {
+    Bytes(64, 140, 255),   // blue
+    Bytes(235, 70, 70),    // red
+    Bytes(255, 105, 180),  // pink
+    Bytes(255, 150, 40),   // orange
+    Bytes(150, 90, 230),   // purple
+    Bytes(80, 200, 110),   // green
+    Bytes(250, 210, 60),   // yellow
+    Bytes(40, 200, 200),   // teal
+};
+
+inline constexpr Rgba kGold = Bytes(255, 196, 40);
+inline constexpr Rgba kGoldLight = Bytes(255, 228, 110);
+inline constexpr Rgba kGoldDeep = Bytes(226, 142, 20);
+inline constexpr Rgba kGoldOutline = Bytes(168, 98, 16);
+inline constexpr Rgba kInk = Bytes(44, 48, 76);  // outlines: a soft navy, never pure black
+inline constexpr Rgba kWhite = Bytes(255, 255, 255);
+inline constexpr Rgba kShadow = Bytes(24, 28, 60, 255);
+
+}  // namespace texgen

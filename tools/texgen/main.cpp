@@ -1,0 +1,153 @@
+// texgen: paints the game's textures into a folder.
+//   texgen --out DIR [--preview FILE]
+// Every PNG is 8-bit RGBA with straight (non-premultiplied) alpha.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/texgen/ContactSheet.h"
+#include "tools/texgen/CubeAtlas.h"
+#include "tools/texgen/Image.h"
+#include "tools/texgen/SpriteAtlas.h"
+#include "tools/texgen/ThemeTiles.h"
+#include "tools/texgen/UiSprites.h"
+
+namespace {
+
+constexpr int kPreviewGap = 16;
+constexpr int kPreviewThemeShrink = 2;
+// Board mock-ups: 3 x 3 tiles at phone-like size with a few cubes on them.
+constexpr int kMockTiles = 3;
+constexpr int kMockTileShrink = 4;
+constexpr int kMockCubeShrink = 3;
+
+int Usage() {
+  std::fprintf(stderr, "usage: texgen --out DIR [--preview FILE]\n");
+  return 2;
+}
+
+bool Write(const texgen::Image& image, const std::filesystem::path& path) {
+  std::string error;
+  if (image.WritePng(path.string(), error)) return true;
+  std::fprintf(stderr, "texgen: %s\n", error.c_str());
+  return false;
+}
+
+bool WriteText(const std::string& text, const std::filesystem::path& path) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  file.close();
+  if (file) return true;
+  std::fprintf(stderr, "texgen: %s: cannot write\n", path.string().c_str());
+  return false;
+}
+
+texgen::Image Preview(const texgen::Image& cubes, const std::vector<texgen::Image>& themes,
+                      const texgen::Image& ui, const texgen::Image& guide) {
+  const int themeSize = texgen::ThemeTiles::kSize / kPreviewThemeShrink;
+  const int cubesSize = cubes.Width() / 2;
+  const int width = kPreviewGap * 3 + cubesSize + 3 * themeSize + 2 * kPreviewGap;
+  const int mockHeight = 5 * (texgen::ThemeTiles::kSize / kMockTileShrink * kMockTiles + kPreviewGap / 2);
+  const int height = kPreviewGap * 3 + cubesSize + std::max(ui.Height() / 2 + guide.Height(), mockHeight);
+  texgen::ContactSheet sheet(std::max(width, ui.Width() / 2 + 2 * kPreviewGap), height + kPreviewGap);
+  sheet.Place(cubes, kPreviewGap, kPreviewGap, 2);
+  for (size_t i = 0; i < themes.size(); ++i) {
+    const int column = static_cast<int>(i % 3);
+    const int row = static_cast<int>(i / 3);
+    sheet.Place(themes[i], 2 * kPreviewGap + cubesSize + column * (themeSize + kPreviewGap / 2),
+                kPreviewGap + row * (themeSize + kPreviewGap / 2), kPreviewThemeShrink);
+  }
+  const int uiTop = 2 * kPreviewGap + cubesSize;
+  // White sprites need a coloured backdrop to be seen.
+  texgen::Image backdrop(ui.Width() / 2, ui.Height() / 2 + guide.Height() + kPreviewGap);
+  for (int y = 0; y < backdrop.Height(); ++y) {
+    for (int x = 0; x < backdrop.Width(); ++x) {
+      uint8_t* px = backdrop.Pixel(x, y);
+      px[0] = 120;
+      px[1] = 146;
+      px[2] = 200;
+      px[3] = 255;
+    }
+  }
+  sheet.Place(backdrop, kPreviewGap, uiTop);
+  sheet.Place(ui, kPreviewGap, uiTop, 2);
+  for (int i = 0; i < 6; ++i) sheet.Place(guide, kPreviewGap + i * guide.Width(), uiTop + ui.Height() / 2);
+
+  const int tile = texgen::ThemeTiles::kSize / kMockTileShrink;
+  const int board = tile * kMockTiles;
+  const int cell = texgen::CubeAtlas::kCell;
+  const int cube = cell / kMockCubeShrink;
+  const int mockLeft = 2 * kPreviewGap + cubesSize;
+  for (size_t i = 0; i < themes.size(); ++i) {
+    const int bx = mockLeft + static_cast<int>(i % 2) * (board + kPreviewGap);
+    const int by = uiTop + static_cast<int>(i / 2) * (board + kPreviewGap / 2);
+    for (int ty = 0; ty < kMockTiles; ++ty)
+      for (int tx = 0; tx < kMockTiles; ++tx) sheet.Place(themes[i], bx + tx * tile, by + ty * tile, kMockTileShrink);
+    for (int k = 0; k < 4; ++k) {
+      const int colour = static_cast<int>((i + static_cast<size_t>(k) * 3) % 8);
+      const int skin = k == 3 ? static_cast<int>(i % 8) : 0;
+      const texgen::Image face = cubes.Crop(colour * cell, cubes.Height() - (skin + 1) * cell, cell, cell);
+      const int slot = (k * 4 + static_cast<int>(i)) % (kMockTiles * kMockTiles);
+      sheet.Place(face, bx + (slot % kMockTiles) * tile + (tile - cube) / 2,
+                  by + (slot / kMockTiles) * tile + (tile - cube) / 2, kMockCubeShrink);
+    }
+  }
+  return sheet.Page();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path out;
+  std::filesystem::path preview;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if ((arg == "--out" || arg == "--preview") && i + 1 < argc) {
+      (arg == "--out" ? out : preview) = argv[++i];
+    } else {
+      std::fprintf(stderr, "texgen: unknown or incomplete argument '%s'\n", argv[i]);
+      return Usage();
+    }
+  }
+  if (out.empty()) return Usage();
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (ec) {
+    std::fprintf(stderr, "texgen: cannot create %s: %s\n", out.string().c_str(), ec.message().c_str());
+    return 1;
+  }
+  const auto start = std::chrono::steady_clock::now();
+
+  const texgen::Image cubes = texgen::CubeAtlas::Paint();
+  bool ok = Write(cubes, out / "CubeAtlas.png");
+
+  std::vector<texgen::Image> themes;
+  for (int theme = 0; theme < texgen::ThemeTiles::kThemeCount; ++theme) {
+    themes.push_back(texgen::ThemeTiles::Paint(theme).ToImage());
+    ok = Write(themes.back(), out / ("Theme" + std::to_string(theme) + ".png")) && ok;
+  }
+
+  const texgen::SpriteAtlas::Result ui = texgen::SpriteAtlas::Pack(texgen::UiSprites::PaintAll());
+  if (!ui.ok) {
+    std::fprintf(stderr, "texgen: %s\n", ui.error.c_str());
+    return 1;
+  }
+  ok = Write(ui.image, out / "UiAtlas.png") && ok;
+  ok = WriteText(ui.index.dump(2) + "\n", out / "UiAtlas.json") && ok;
+
+  texgen::Image guide = texgen::UiSprites::PaintGuideLine().ToImage();
+  guide.BleedTransparent();
+  ok = Write(guide, out / "GuideLine.png") && ok;
+
+  if (!preview.empty()) ok = Write(Preview(cubes, themes, ui.image, guide), preview) && ok;
+
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("texgen: painted into %s in %.2f s\n", out.string().c_str(), seconds);
+  return ok ? 0 : 1;
+}
