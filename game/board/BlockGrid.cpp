@@ -192,8 +192,7 @@ void BlockGrid::IncreaseCubeNumber() {
 void BlockGrid::ShowTutorialHandNew(bool isActive) {
   // Only one hand at a time: a show while a cycle runs replaces it.
   fingerTween.Kill(false);
-  if (engine::GameObject* hand = createdTutorialFinger.Get()) engine::Destroy(*hand);
-  createdTutorialFinger.Reset();
+  RemoveHand();
   if (!isActive || GameManager::Tutorial() != 1) return;
   std::vector<Block*> empty;
   for (Block* b : allBlockList)
@@ -202,6 +201,16 @@ void BlockGrid::ShowTutorialHandNew(bool isActive) {
   if (!empty.empty())
     choice = empty[static_cast<size_t>(engine::Runtime::Get().Rand().Range(0, static_cast<int>(empty.size())))];
   MovementOfFinger(choice);
+}
+
+void BlockGrid::RemoveHand() {
+  // Hidden at once: the destroy waits for the frame's end, and a new hand may
+  // be made before then.
+  if (engine::GameObject* hand = createdTutorialFinger.Get()) {
+    hand->SetActive(false);
+    engine::Destroy(*hand);
+  }
+  createdTutorialFinger.Reset();
 }
 
 void BlockGrid::MovementOfFinger(Block* blockWithFinger) {
@@ -228,8 +237,7 @@ void BlockGrid::MovementOfFinger(Block* blockWithFinger) {
         .OnComplete([this, id, blockWithFinger, moveY] {
           moveY(kHandDipY, kHandDipSeconds).SetTarget(id).OnComplete([this, blockWithFinger] {
             fingerTween.Kill(false);
-            if (engine::GameObject* h = createdTutorialFinger.Get()) engine::Destroy(*h);
-            createdTutorialFinger.Reset();
+            RemoveHand();
             MovementOfFinger(blockWithFinger);
           });
         });
