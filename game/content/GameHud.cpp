@@ -2,6 +2,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayout.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/content/GameSprites.h"
 #include "game/content/Palette.h"
@@ -41,6 +42,8 @@ void BuildTopBar(Transform& root) {
   auto& inPlay = ui::Rect(bar.GetTransform(), "In Play", {0.5f, 0.0f}, {600, 90}, {0, 10});
   inPlay.Owner().SetActive(false);
   auto& icons = ui::Rect(inPlay.GetTransform(), "Moves", {0.5f, 0.5f}, {330, 96});
+  ui::AddImage(icons, "pill", {1, 1, 1, 0.3f}, true);
+  icons.Owner().AddComponent<engine::HorizontalLayout>();
   for (int i = 0; i < kMoveIcons; ++i) {
     auto& icon = ui::Rect(icons.GetTransform(), "Move " + std::to_string(i), {0.5f, 0.5f}, {76, 76},
                           {(i - 1) * 100.0f, 0});
@@ -202,14 +205,14 @@ void BuildLosePanel(Transform& root) {
   panel.Owner().AddComponent<LosePanel>();
   // Children 0, 1 and 2 show the screen; the button is on child 2.
   Dim(panel.GetTransform());
-  auto& card = ui::Rect(panel.GetTransform(), "Card", {0.5f, 0.55f}, {860, 640});
+  auto& card = ui::Rect(panel.GetTransform(), "Card", {0.5f, 0.58f}, {860, 500});
   ui::AddImage(card, "panel", pal::kPanelTint, true);
   auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {800, 120}, {0, -70});
   ui::AddText(title, "SO CLOSE!", 84, pal::kInk);
-  auto& body = ui::Rect(card.GetTransform(), "Message", {0.5f, 0.5f}, {740, 200}, {0, -10});
+  auto& body = ui::Rect(card.GetTransform(), "Message", {0.5f, 0.5f}, {740, 200}, {0, -30});
   auto& msg = ui::AddText(body, "Another colour took the board.<br>Try a different tile!", 46, pal::kSoftInk);
   msg.rich = true;
-  auto retry = ui::AddButton(panel.GetTransform(), "Try Again", {0.5f, 0.55f}, {560, 170}, {0, -400}, "button_blue",
+  auto retry = ui::AddButton(panel.GetTransform(), "Try Again", {0.5f, 0.58f}, {560, 170}, {0, -340}, "button_blue",
                              "TRY AGAIN", 62);
   LosePanel* lose = panel.Owner().GetComponent<LosePanel>();
   retry.button->onClick.Subscribe([lose] { lose->CompleteButtonsHandle(); });
@@ -247,9 +250,10 @@ void GameHud::Build(engine::RectTransform& canvas) {
   BuildCashPanel(root);
   BuildUpgradePanel(root);
   BuildSidePanel(root);
-  BuildScoreBoard(root);
   BuildVictoryPanel(root);
   BuildLosePanel(root);
+  // Above the result screens' dimming, so the final scores stay readable.
+  BuildScoreBoard(root);
   BuildShopShell(root);
 }
 
