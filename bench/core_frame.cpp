@@ -5,7 +5,6 @@
 // goal is none).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,6 +32,8 @@ constexpr int kOneShotEvery = 10;
 constexpr float kShortestTween = 0.4f;
 constexpr float kTweenSpread = 2.0f;
 constexpr float kRoutineWait = 0.05f;
+constexpr float kWanderStep = 0.001f;
+constexpr int kImages = 8;
 constexpr int kWarmUpFrames = 600;
 constexpr int kCountedFrames = 3000;
 constexpr int kPointerCycleFrames = 30;  // press, drag across the screen, release
@@ -42,13 +43,11 @@ float Duration(int i) { return kShortestTween + kTweenSpread * static_cast<float
 
 // A routine host: waits a little, moves its object, waits a frame, forever.
 struct Wanderer : engine::Behaviour {
-  int steps = 0;
   engine::Routine Wander() {
     for (;;) {
       co_await engine::WaitForSeconds{kRoutineWait};
-      GetTransform().SetLocalPosition(GetTransform().LocalPosition() + glm::vec3(0.001f, 0, 0));
+      GetTransform().SetLocalPosition(GetTransform().LocalPosition() + glm::vec3(kWanderStep, 0, 0));
       co_await engine::NextFrame{};
-      ++steps;
     }
   }
   void Start() override { StartRoutine(Wander()); }
@@ -91,9 +90,10 @@ void BuildScene(engine::HeadlessHarness& h) {
   canvas.AddComponent<engine::Canvas>();
   canvas.AddComponent<engine::CanvasScaler>().referenceResolution = {1080, 1920};
   canvas.AddComponent<engine::RectTransform>();
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kImages; ++i) {
     engine::GameObject& image = world.CreateObject("image", &canvas.GetTransform());
-    image.AddComponent<engine::RectTransform>().Place({0.5f, 0.125f * static_cast<float>(i)}, {400, 100});
+    float row = static_cast<float>(i) / kImages;
+    image.AddComponent<engine::RectTransform>().Place({0.5f, row}, {400, 100});
     image.AddComponent<engine::Image>();
   }
 }
@@ -123,8 +123,6 @@ void CoreFrame(benchmark::State& state) {
   state.counters["routines"] = static_cast<double>(h.GetRuntime().GetWorld().Routines().RunningCount());
   state.counters["allocs_per_frame"] = static_cast<double>(counted) / kCountedFrames;
   state.counters["pool_growths"] = stats.tweenGrowths + stats.sequenceGrowths;
-  std::printf("steady state: %llu heap allocations in %d frames\n", static_cast<unsigned long long>(counted),
-              kCountedFrames);
 }
 BENCHMARK(CoreFrame)->Unit(benchmark::kMicrosecond);
 
