@@ -1,6 +1,7 @@
 #include "game/content/GameHud.h"
 
 #include "engine/app/Runtime.h"
+#include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayout.h"
 #include "game/board/ScoreBoardPanel.h"
@@ -165,6 +166,71 @@ void BuildScoreBoard(Transform& root) {
   }
 }
 
+constexpr int kZones[] = {2, 3, 4, 3, 2};
+constexpr float kZoneWidth = 130.0f;
+constexpr float kSweepSeconds = 1.6f;  // one way across the bar
+
+// The bonus bar under `group`: the zones, the marker with the Bonus and its
+// animation, and the bonus text as the group's child 3.
+Bonus& BuildBonusBar(engine::RectTransform& group) {
+  const int zoneCount = static_cast<int>(std::size(kZones));
+  const float barWidth = kZoneWidth * zoneCount;
+  // 0: the bar with one coloured zone per multiplier.
+  auto& bar = ui::Rect(group.GetTransform(), "Bar", {0.5f, 1.0f}, {barWidth + 16, 96}, {0, -20});
+  ui::AddImage(bar, "pill", {0.16f, 0.2f, 0.36f, 1.0f}, true);
+  const glm::vec4 zoneColours[] = {{0.31f, 0.78f, 0.43f, 1}, {0.25f, 0.55f, 1.0f, 1}, {1.0f, 0.59f, 0.16f, 1}};
+  // 1: the zones' labels.
+  auto& zones = ui::Rect(group.GetTransform(), "Zones", {0.5f, 1.0f}, {barWidth, 84}, {0, -26});
+  for (int i = 0; i < zoneCount; ++i) {
+    auto& z = ui::Rect(zones.GetTransform(), "Zone", {0.0f, 0.5f}, {kZoneWidth - 8, 76}, {4 + i * kZoneWidth, 0},
+                       {0.0f, 0.5f});
+    ui::AddImage(z, "rounded_white", zoneColours[kZones[i] - 2], true);
+    auto& label = ui::Fill(z.GetTransform(), "x");
+    ui::AddText(label, "x" + std::to_string(kZones[i]), 44, pal::kWhite);
+    ui::AddShadow(label, pal::kTextShadow, {0, -3});
+  }
+  // 2: the sweeping marker, animated.
+  auto& marker = ui::Rect(group.GetTransform(), "Marker", {0.5f, 1.0f}, {34, 130}, {0, -4});
+  ui::AddImage(marker, "rounded_white", pal::kWhite, true);
+  ui::AddShadow(marker, {0, 0, 0, 0.35f}, {0, -4});
+  auto& animator = marker.Owner().AddComponent<engine::Animator>();
+  auto& bonus = marker.Owner().AddComponent<Bonus>();
+  // 3: the bonus amount.
+  auto& amount = ui::Rect(group.GetTransform(), "Amount", {0.5f, 0.0f}, {600, 90}, {0, 10});
+  ui::AddText(amount, "0", 64, pal::kInk).rich = true;
+
+  // Over one clip the marker goes right across the bar and back; it starts in
+  // the first zone, where the multiplier is its initial 2.
+  engine::RectTransform* m = &marker;
+  float left = -barWidth * 0.5f + kZoneWidth * 0.5f, right = -left;
+  engine::AnimationClip& clip = animator.clip;
+  clip.name = "Bonus Sweep";
+  clip.length = kSweepSeconds * 2;
+  clip.loop = true;
+  engine::AnimationTrack track;
+  track.curve = engine::Curve::FromPoints({{0, left}, {kSweepSeconds, right}, {kSweepSeconds * 2, left}});
+  track.apply = [m](float x) { m->SetAnchoredPosition({x, m->AnchoredPosition().y}); };
+  clip.tracks.push_back(track);
+  Bonus* b = &bonus;
+  auto timeAt = [&](float x, bool outward) {
+    float f = (x - left) / (right - left);
+    return outward ? f * kSweepSeconds : kSweepSeconds * (2 - f);
+  };
+  for (int i = 1; i < zoneCount; ++i) {
+    float boundary = -barWidth * 0.5f + i * kZoneWidth;
+    bool up = kZones[i] > kZones[i - 1];
+    clip.events.push_back({timeAt(boundary, true), [b, up] { up ? b->IndexUp() : b->IndexDown(); }});
+  }
+  for (int i = zoneCount - 1; i >= 1; --i) {
+    float boundary = -barWidth * 0.5f + i * kZoneWidth;
+    bool up = kZones[i - 1] > kZones[i];
+    clip.events.push_back({timeAt(boundary, false), [b, up] { up ? b->IndexUp() : b->IndexDown(); }});
+  }
+  std::sort(clip.events.begin(), clip.events.end(), [](const auto& a, const auto& c) { return a.time < c.time; });
+  return bonus;
+}
+
+
 void Dim(Transform& parent) {
   auto& dim = ui::Fill(parent, "Dim");
   ui::AddImage(dim, "", pal::kDim);
@@ -195,7 +261,7 @@ void BuildVictoryPanel(Transform& root) {
   ui::AddShadow(score, pal::kTextShadow, {0, -8});
   // The bonus bar: its pointer's parent holds the bonus text as child 3.
   auto& bonus = ui::Rect(content.GetTransform(), "Bonus", {0.5f, 0.52f}, {720, 230}, {0, -80});     // 4
-  Bonus* bar = &Bonus::BuildBar(bonus);
+  Bonus* bar = &BuildBonusBar(bonus);
   // Collecting freezes the bar where it is; the payout is the score alone.
   next.button->onClick.Subscribe([bar] { bar->AnimPause(); });
 }
