@@ -24,7 +24,7 @@ TEST(SceneLoader, LoadsTheGameSceneAfterItsDelay) {
   EXPECT_EQ(h.GetRuntime().Scenes().ActiveSceneIndex(), game::GameScenes::kGame);
 }
 
-class SceneFlowTest : public Scenario {
+class TopBarFixture : public Scenario {
  protected:
   engine::Transform& TopBar() { return game::UpperPanel::instance->GetTransform(); }
   std::string LevelLabel() {
@@ -32,9 +32,12 @@ class SceneFlowTest : public Scenario {
   }
 };
 
+class UpperPanelTest : public TopBarFixture {};
+class InputPanelTest : public TopBarFixture {};
+
 constexpr const char* kTwoMoves = "moves 2\nvalues 1 2\ngrid\nR1 .  .  .  .\n";
 
-TEST_F(SceneFlowTest, LevelLabelShowsTheStoredLevel) {
+TEST_F(UpperPanelTest, LevelLabelShowsTheStoredLevel) {
   struct Case {
     std::optional<int> level;
     const char* label;
@@ -47,7 +50,7 @@ TEST_F(SceneFlowTest, LevelLabelShowsTheStoredLevel) {
   }
 }
 
-TEST_F(SceneFlowTest, RetryReloadsWithProgressUnchangedAndReportsAFinish) {
+TEST_F(UpperPanelTest, RetryReloadsWithProgressUnchangedAndReportsAFinish) {
   BootLevels({kTwoMoves, kTwoMoves}, Stored({{"level", 2}, {"totalCoin", 120}}));
   Drop(0, 2, 0);
   harness->StepSeconds(0.5f);
@@ -72,7 +75,7 @@ TEST_F(SceneFlowTest, RetryReloadsWithProgressUnchangedAndReportsAFinish) {
             (std::vector<engine::AnalyticsEvent>{{Kind::LevelFinished, 2, false, 0.0f}, {Kind::LevelStarted, 2}}));
 }
 
-TEST_F(SceneFlowTest, OnlyTheFirstTapOnTheInputPanelStartsTheGame) {
+TEST_F(InputPanelTest, OnlyTheFirstTapOnTheInputPanelStartsTheGame) {
   BootLevels({kTwoMoves});
   ASSERT_EQ(game::LevelManager::gamestate, game::GameState::BeforeStart);
   ASSERT_FALSE(TopBar().GetChild(0).Owner().ActiveSelf());

@@ -18,7 +18,7 @@ std::vector<std::string> TemplateLevels(int count) {
   return out;
 }
 
-class LevelSelectionTest : public Scenario {
+class LevelManagerTest : public Scenario {
  protected:
   int BuiltTemplate() { return Grid().startingBlockValue.at(0) - 1; }
 };
@@ -32,7 +32,7 @@ struct SelectionCase {
   bool storesPick;                  // the pick is written to "randomLevel"
 };
 
-TEST_F(LevelSelectionTest, PicksTheTemplateFromTheStoredLevel) {
+TEST_F(LevelManagerTest, PicksTheTemplateFromTheStoredLevel) {
   const SelectionCase cases[] = {
       {"first level", 12, 1, std::nullopt, 0, 0, false},
       {"last template", 12, 12, std::nullopt, 11, 11, false},
@@ -66,7 +66,7 @@ TEST_F(LevelSelectionTest, PicksTheTemplateFromTheStoredLevel) {
   }
 }
 
-TEST_F(LevelSelectionTest, RetryPastTheEndReplaysTheStoredPick) {
+TEST_F(LevelManagerTest, RetryPastTheEndReplaysTheStoredPick) {
   BootLevels(TemplateLevels(12), Stored({{"level", 13}, {"randomLevel", 0}}));
   int first = BuiltTemplate();
   int stored = GameManager::RandomLevel();
@@ -82,7 +82,7 @@ TEST_F(LevelSelectionTest, RetryPastTheEndReplaysTheStoredPick) {
 }
 
 // Every template of the random range is reachable and none outside it.
-TEST_F(LevelSelectionTest, RandomPickCoversItsWholeRange) {
+TEST_F(LevelManagerTest, RandomPickCoversItsWholeRange) {
   struct RangeCase {
     int templates, lowest;
   };
