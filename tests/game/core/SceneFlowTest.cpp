@@ -2,7 +2,15 @@
 
 #include "engine/app/HeadlessHarness.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "game/content/GameScenes.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayArea.h"
+#include "game/core/UpperPanel.h"
+#include "game/input/InputPanel.h"
+#include "tests/game/Scenario.h"
+
+namespace {
 
 TEST(SceneLoader, LoadsTheGameSceneAfterItsDelay) {
   engine::Log::SetQuiet(true);
@@ -15,3 +23,80 @@ TEST(SceneLoader, LoadsTheGameSceneAfterItsDelay) {
   h.StepSeconds(0.1f);
   EXPECT_EQ(h.GetRuntime().Scenes().ActiveSceneIndex(), game::GameScenes::kGame);
 }
+
+class TopBarFixture : public Scenario {
+ protected:
+  engine::Transform& TopBar() { return game::UpperPanel::instance->GetTransform(); }
+  std::string LevelLabel() {
+    return TopBar().GetChild(2).Owner().GetComponentInChildren<engine::Text>(true)->GetText();
+  }
+};
+
+class UpperPanelTest : public TopBarFixture {};
+class InputPanelTest : public TopBarFixture {};
+
+constexpr const char* kTwoMoves = "moves 2\nvalues 1 2\ngrid\nR1 .  .  .  .\n";
+
+TEST_F(UpperPanelTest, LevelLabelShowsTheStoredLevel) {
+  struct Case {
+    std::optional<int> level;
+    const char* label;
+  };
+  for (Case c : {Case{std::nullopt, "Level 1"}, Case{12, "Level 12"}, Case{26, "Level 26"}}) {
+    Options options;
+    if (c.level) options.preferences = {{"level", *c.level}};
+    BootLevels({kTwoMoves, kTwoMoves}, options);
+    EXPECT_EQ(LevelLabel(), c.label);
+  }
+}
+
+TEST_F(UpperPanelTest, RetryReloadsWithProgressUnchangedAndReportsAFinish) {
+  BootLevels({kTwoMoves, kTwoMoves}, Stored({{"level", 2}, {"totalCoin", 120}}));
+  Drop(0, 2, 0);
+  harness->StepSeconds(0.5f);
+  ASSERT_EQ(Grid().movementCount, 1);
+  engine::ObjectId before = game::BlockGrid::instance.Id();
+  harness->Prefs().ClearWrites();
+  harness->AnalyticsEvents().Clear();
+
+  game::UpperPanel::instance->RetryButtonHandleEvent();
+  harness->Step(2);
+
+  ASSERT_TRUE(game::BlockGrid::instance);
+  EXPECT_NE(game::BlockGrid::instance.Id(), before);
+  EXPECT_EQ(Grid().movementCount, 2);
+  EXPECT_EQ(BoardText(), "R1 . . . .");
+  EXPECT_NE(TrayCube(0), nullptr);
+  EXPECT_EQ(game::GameManager::Level(), 2);
+  EXPECT_EQ(game::GameManager::TotalCoin(), 120);
+  EXPECT_TRUE(harness->Prefs().Writes().empty());
+  using Kind = engine::AnalyticsEvent::Kind;
+  EXPECT_EQ(harness->AnalyticsEvents().Events(),
+            (std::vector<engine::AnalyticsEvent>{{Kind::LevelFinished, 2, false, 0.0f}, {Kind::LevelStarted, 2}}));
+}
+
+TEST_F(InputPanelTest, OnlyTheFirstTapOnTheInputPanelStartsTheGame) {
+  BootLevels({kTwoMoves});
+  ASSERT_EQ(game::LevelManager::gamestate, game::GameState::BeforeStart);
+  ASSERT_FALSE(TopBar().GetChild(0).Owner().ActiveSelf());
+  ASSERT_TRUE(TopBar().GetChild(1).Owner().ActiveSelf());
+  // The middle of the screen is the input panel (the board lies behind it).
+  glm::vec2 middle = engine::Camera::ScreenSize() * 0.5f;
+
+  harness->Tap(middle);
+
+  EXPECT_EQ(game::LevelManager::gamestate, game::GameState::Normal);
+  EXPECT_TRUE(TopBar().GetChild(0).Owner().ActiveSelf());
+  EXPECT_FALSE(TopBar().GetChild(1).Owner().ActiveSelf());
+  EXPECT_FALSE(game::PlayArea::instance->Owner().ActiveSelf());
+
+  // Were the start run again it would switch the bar back.
+  TopBar().GetChild(0).Owner().SetActive(false);
+  TopBar().GetChild(1).Owner().SetActive(true);
+  harness->Tap(middle);
+  EXPECT_FALSE(TopBar().GetChild(0).Owner().ActiveSelf());
+  EXPECT_TRUE(TopBar().GetChild(1).Owner().ActiveSelf());
+  EXPECT_EQ(game::LevelManager::gamestate, game::GameState::Normal);
+}
+
+}  // namespace
