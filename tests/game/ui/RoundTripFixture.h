@@ -10,6 +10,7 @@
 
 #include "engine/audio/PlayRecord.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +18,7 @@
 #include "game/board/rules/LevelLoader.h"
 #include "game/content/GameTemplates.h"
 #include "game/core/GameManager.h"
+#include "game/input/StartingDragArea.h"
 #include "game/ui/CashPanel.h"
 #include "game/ui/LosePanel.h"
 #include "game/ui/VictoryPanel.h"
@@ -106,6 +108,21 @@ struct RoundTripFixture : GameFixture {
   // Lose screen: children 0 to 2 show it, the button is on child 2.
   engine::GameObject& LoseChild(int i) { return game::LosePanel::instance->GetTransform().GetChild(i).Owner(); }
   engine::Button& LoseButton() { return *LoseChild(2).GetComponentInChildren<engine::Button>(true); }
+
+  // The cube in slot `slot` of the tray group in use.
+  engine::GameObject& TrayCube(int slot) {
+    engine::GameObject* group = Grid().startingDragArea->startingMovementArea.at(Grid().movementCountUsed - 1);
+    return group->GetTransform().GetChild(slot).GetChild(0).Owner();
+  }
+  // Presses on a tray cube and holds it there; the screen point pressed.
+  glm::vec2 PressTrayCube(int slot) {
+    engine::Camera* cam = engine::Camera::Main();
+    glm::vec3 centre = TrayCube(slot).GetTransform().TransformPoint({0, 0.15f, 0});
+    glm::vec2 at = glm::vec2(cam->WorldToScreenPoint(centre));
+    harness->PointerDown(at);
+    harness->Step();
+    return at;
+  }
 
   std::string CashLabel() { return game::CashPanel::instance->cashText->GetText(); }
 
