@@ -244,12 +244,13 @@ void GameHud::Build(engine::RectTransform& canvas) {
   BuildInputPanel(root);
   BuildPlayArea(root);
   BuildTopBar(root);
-  BuildCashPanel(root);
   BuildUpgradePanel(root);
   BuildSidePanel(root);
   BuildScoreBoard(root);
   BuildVictoryPanel(root);
   BuildLosePanel(root);
+  // Above the result screens' dim: the payout's coins fly into it and it counts.
+  BuildCashPanel(root);
   BuildShopShell(root);
 }
 
