@@ -313,13 +313,14 @@ void GameHud::Build(engine::RectTransform& canvas) {
   BuildInputPanel(root);
   BuildPlayArea(root);
   BuildTopBar(root);
-  BuildCashPanel(root);
   BuildUpgradePanel(root);
   BuildSidePanel(root);
   BuildVictoryPanel(root);
   BuildLosePanel(root);
-  // Above the result screens' dimming, so the final scores stay readable.
+  // Above the result screens' dimming: the final scores stay readable, and the
+  // payout's coins fly into the counter where they are seen.
   BuildScoreBoard(root);
+  BuildCashPanel(root);
   BuildShopShell(root);
 }
 
