@@ -6,10 +6,19 @@
 #include "engine/scene/Camera.h"
 
 namespace engine {
+namespace {
+
+// Checked before any member is built: a refused runtime's tween manager would
+// otherwise unregister the running one's on its way out.
+RuntimeServices RefuseIfRunning(RuntimeServices services) {
+  if (Runtime::Exists()) throw std::logic_error("only one Runtime may exist at a time");
+  return services;
+}
+
+}  // namespace
 
 Runtime::Runtime(RuntimeServices services)
-    : services_(std::move(services)), resources_(services_.assetDir), random_(services_.seed) {
-  if (current_) throw std::logic_error("only one Runtime may exist at a time");
+    : services_(RefuseIfRunning(std::move(services))), resources_(services_.assetDir), random_(services_.seed) {
   current_ = this;
   Time::Reset();
   world_ = std::make_unique<World>();

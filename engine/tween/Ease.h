@@ -47,12 +47,14 @@ inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 // Progress at normalised time t (clamped to 0..1). Every shape maps 0 to 0 and 1 to 1.
 float EaseValueOf(Ease ease, float t);
 
-// The two shapes nearly every tween uses are inlined into the update loop.
-inline float EaseValue(Ease ease, float t) {
-  t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+// For t already inside 0..1. The two shapes nearly every tween uses are
+// inlined into the update loop.
+inline float EaseInRange(Ease ease, float t) {
   if (ease == Ease::OutQuad) return t * (2.0f - t);
   if (ease == Ease::Linear) return t;
   return EaseValueOf(ease, t);
 }
+
+inline float EaseValue(Ease ease, float t) { return EaseInRange(ease, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t)); }
 
 }  // namespace engine

@@ -53,15 +53,17 @@ class InplaceFunction<R(Args...), Capacity> {
   }
 
   // True when the callable lives in the wrapper's own storage (no heap box).
-  bool IsInline() const { return invoke_ && !boxed_; }
+  bool IsInline() const { return invoke_ && !manage_(Op::IsBoxed, nullptr, nullptr); }
 
  private:
-  struct alignas(std::max_align_t) Storage {
+  // Pointer-aligned, so the wrapper is Capacity + two pointers with no padding.
+  struct alignas(void*) Storage {
     unsigned char bytes[Capacity];
   };
-  enum class Op { Move, Destroy };
-  using Invoker = R (*)(Storage*, Args&&...);
-  using Manager = void (*)(Op, Storage*, Storage*);
+  enum class Op { Move, Destroy, IsBoxed };
+  // Arguments by value, so small ones (a vec4, an id) travel in registers.
+  using Invoker = R (*)(Storage*, Args...);
+  using Manager = bool (*)(Op, Storage*, Storage*);
 
   template <class D>
   static constexpr bool kFitsInline = sizeof(D) <= Capacity && alignof(D) <= alignof(Storage) &&
@@ -71,29 +73,31 @@ class InplaceFunction<R(Args...), Capacity> {
   void Emplace(F&& f) {
     if constexpr (kFitsInline<D>) {
       ::new (static_cast<void*>(&storage_)) D(std::forward<F>(f));
-      invoke_ = [](Storage* s, Args&&... args) -> R {
+      invoke_ = [](Storage* s, Args... args) -> R {
         return (*std::launder(reinterpret_cast<D*>(s)))(std::forward<Args>(args)...);
       };
       manage_ = [](Op op, Storage* self, Storage* to) {
+        if (op == Op::IsBoxed) return false;
         D* d = std::launder(reinterpret_cast<D*>(self));
         if (op == Op::Move) ::new (static_cast<void*>(to)) D(std::move(*d));
         d->~D();
+        return false;
       };
-      boxed_ = false;
     } else {
       D* box = new D(std::forward<F>(f));
       ::new (static_cast<void*>(&storage_)) D*(box);
-      invoke_ = [](Storage* s, Args&&... args) -> R {
+      invoke_ = [](Storage* s, Args... args) -> R {
         return (**std::launder(reinterpret_cast<D**>(s)))(std::forward<Args>(args)...);
       };
       manage_ = [](Op op, Storage* self, Storage* to) {
+        if (op == Op::IsBoxed) return true;
         D** p = std::launder(reinterpret_cast<D**>(self));
         if (op == Op::Move)
           ::new (static_cast<void*>(to)) D*(*p);
         else
           delete *p;
+        return true;
       };
-      boxed_ = true;
     }
   }
 
@@ -102,15 +106,14 @@ class InplaceFunction<R(Args...), Capacity> {
     other.manage_(Op::Move, &other.storage_, &storage_);
     invoke_ = other.invoke_;
     manage_ = other.manage_;
-    boxed_ = other.boxed_;
     other.invoke_ = nullptr;
     other.manage_ = nullptr;
   }
 
-  Storage storage_;
+  // The invoker first: a call reads it and the start of the storage, one cache line.
   Invoker invoke_ = nullptr;
   Manager manage_ = nullptr;
-  bool boxed_ = false;
+  Storage storage_;
 };
 
 }  // namespace engine

@@ -1,14 +1,19 @@
 #pragma once
 // Fixed-size records addressed by index, stored in chunks that never move, so
-// a callback running from a record stays valid while the pool grows. Owns the
-// records; counts every growth past the reserved size.
+// a callback running from a record stays valid while the pool grows. Each
+// record may have a companion of rarely used fields kept in a separate array,
+// so loops over the hot records stay dense. Owns both; counts every growth
+// past the reserved size.
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
 
-template <class T>
+struct NoExtra {};
+
+template <class T, class Extra = NoExtra>
 class SlotPool {
  public:
   static constexpr uint32_t kChunkSize = 256;
@@ -40,6 +45,8 @@ class SlotPool {
 
   T& operator[](uint32_t index) { return chunks_[index / kChunkSize][index % kChunkSize]; }
   const T& operator[](uint32_t index) const { return chunks_[index / kChunkSize][index % kChunkSize]; }
+  Extra& ExtraOf(uint32_t index) { return extraChunks_[index / kChunkSize][index % kChunkSize]; }
+  const Extra& ExtraOf(uint32_t index) const { return extraChunks_[index / kChunkSize][index % kChunkSize]; }
 
   uint32_t Size() const { return size_; }
   uint32_t Reserved() const { return reserved_; }
@@ -50,6 +57,7 @@ class SlotPool {
  private:
   void AddChunk() {
     chunks_.push_back(std::make_unique<T[]>(kChunkSize));
+    if constexpr (!std::is_same_v<Extra, NoExtra>) extraChunks_.push_back(std::make_unique<Extra[]>(kChunkSize));
     // Lowest indices come out first, so a fresh pool fills in memory order.
     freeList_.reserve(size_ + kChunkSize);
     for (uint32_t i = kChunkSize; i > 0; --i) freeList_.push_back(size_ + i - 1);
@@ -57,6 +65,7 @@ class SlotPool {
   }
 
   std::vector<std::unique_ptr<T[]>> chunks_;
+  std::vector<std::unique_ptr<Extra[]>> extraChunks_;
   std::vector<uint32_t> freeList_;
   uint32_t size_ = 0;
   uint32_t reserved_ = 0;

@@ -31,6 +31,7 @@ Tween& Tween::SetEase(Ease ease) {
   if (auto* s = m ? m->Resolve(*this) : nullptr) {
     s->ease = ease;
     s->hasCurve = false;
+    TweenManager::RefreshFastPath(*s);
   }
   return *this;
 }
@@ -38,8 +39,9 @@ Tween& Tween::SetEase(Ease ease) {
 Tween& Tween::SetEase(const Curve& curve) {
   TweenManager* m = TweenManager::Current();
   if (auto* s = m ? m->Resolve(*this) : nullptr) {
-    s->curve = curve;
+    m->tweens_.ExtraOf(index_).curve = curve;
     s->hasCurve = !curve.Empty();
+    TweenManager::RefreshFastPath(*s);
   }
   return *this;
 }
@@ -48,7 +50,7 @@ Tween& Tween::SetLoops(int count, LoopType type) {
   TweenManager* m = TweenManager::Current();
   if (auto* s = m ? m->Resolve(*this) : nullptr) {
     // Zero cycles would be a tween that never plays; it plays once instead.
-    s->loops = count < 0 ? -1 : (count == 0 ? 1 : count);
+    m->tweens_.ExtraOf(index_).loops = count < 0 ? -1 : (count == 0 ? 1 : count);
     s->loopType = type;
   }
   return *this;
@@ -57,7 +59,7 @@ Tween& Tween::SetLoops(int count, LoopType type) {
 Tween& Tween::SetDelay(float seconds) {
   TweenManager* m = TweenManager::Current();
   if (auto* s = m ? m->Resolve(*this) : nullptr)
-    if (!s->started) s->delayLeft = std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
+    if (!s->started) m->tweens_.ExtraOf(index_).delayLeft = std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
   return *this;
 }
 
@@ -69,28 +71,36 @@ Tween& Tween::SetUpdate(bool unscaledTime) {
 
 Tween& Tween::SetSnapping(bool snapping) {
   TweenManager* m = TweenManager::Current();
-  if (auto* s = m ? m->Resolve(*this) : nullptr) s->snapping = snapping;
+  if (auto* s = m ? m->Resolve(*this) : nullptr) {
+    s->snapping = snapping;
+    TweenManager::RefreshFastPath(*s);
+  }
   return *this;
 }
 
 Tween& Tween::SetTarget(ObjectId target) {
   TweenManager* m = TweenManager::Current();
-  if (auto* s = m ? m->Resolve(*this) : nullptr) s->target = target;
+  if (auto* s = m ? m->Resolve(*this) : nullptr) {
+    s->target = target;
+    TweenManager::RefreshFastPath(*s);
+  }
   return *this;
 }
 
 Tween& Tween::OnUpdate(TweenCallback callback) {
   TweenManager* m = TweenManager::Current();
   if (auto* s = m ? m->Resolve(*this) : nullptr) {
-    s->onUpdate = std::move(callback);
-    s->hasOnUpdate = static_cast<bool>(s->onUpdate);
+    TweenCallback& onUpdate = m->tweens_.ExtraOf(index_).onUpdate;
+    onUpdate = std::move(callback);
+    s->hasOnUpdate = static_cast<bool>(onUpdate);
+    TweenManager::RefreshFastPath(*s);
   }
   return *this;
 }
 
 Tween& Tween::OnComplete(TweenCallback callback) {
   TweenManager* m = TweenManager::Current();
-  if (auto* s = m ? m->Resolve(*this) : nullptr) s->onComplete = std::move(callback);
+  if (m && m->Resolve(*this)) m->tweens_.ExtraOf(index_).onComplete = std::move(callback);
   return *this;
 }
 

@@ -31,6 +31,8 @@ class Tween {
   // Written values are rounded to whole numbers.
   Tween& SetSnapping(bool snapping);
   Tween& SetTarget(ObjectId target);
+  // Callbacks may create and kill tweens, this one included, but must not
+  // replace themselves while running.
   Tween& OnUpdate(TweenCallback callback);
   Tween& OnComplete(TweenCallback callback);
 

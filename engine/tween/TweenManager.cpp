@@ -101,28 +101,30 @@ Tween TweenManager::Create(Kind kind, const glm::vec4& end, float duration, Gett
   s.snapping = false;
   s.hasCurve = false;
   s.hasOnUpdate = false;
-  s.advanced = false;
-  s.finishing = false;
-  s.rotateMode = RotateMode::Fast;
+  s.fast = false;
   s.generation = nextGeneration_++;
   if (nextGeneration_ == 0) nextGeneration_ = 1;
-  s.loops = 1;
   s.completedLoops = 0;
   s.duration = SanitiseDuration(duration);
   s.invDuration = s.duration > 0.0f ? 1.0f / s.duration : 0.0f;
   s.elapsed = 0.0f;
-  s.delayLeft = 0.0f;
   s.target = ObjectId{};
   s.start = glm::vec4(0.0f);
   s.change = glm::vec4(0.0f);
-  s.end = end;
-  s.jumpPower = 0.0f;
-  s.numJumps = 1;
-  s.sequence = kNoSequence;
-  s.getter = std::move(getter);
+  s.inSequence = false;
   s.setter = std::move(setter);
-  s.onUpdate = nullptr;
-  s.onComplete = nullptr;
+  TweenExtra& x = tweens_.ExtraOf(index);
+  x.advanced = false;
+  x.finishing = false;
+  x.loops = 1;
+  x.delayLeft = 0.0f;
+  x.rotateMode = RotateMode::Fast;
+  x.end = end;
+  x.jumpPower = 0.0f;
+  x.numJumps = 1;
+  x.getter = std::move(getter);
+  x.onUpdate = nullptr;
+  x.onComplete = nullptr;
   running_.push_back({index, s.generation});
   return Tween(index, s.generation);
 }
@@ -190,10 +192,30 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
              AdvanceSequence(index, q.unscaled ? unscaled : scaled);
     } else {
       TweenSlot& s = tweens_[e.index];
-      keep = s.generation == e.generation && s.state == State::Alive && s.sequence == kNoSequence &&
-             Advance(e.index, s.unscaled ? unscaled : scaled);
+      if (s.generation != e.generation || s.state != State::Alive || s.inSequence) {
+        keep = false;
+      } else {
+        const float dt = s.unscaled ? unscaled : scaled;
+        const float elapsed = s.elapsed + dt;
+        // Nearly every frame of nearly every tween: running mid-cycle, no target
+        // to check, no extras. Done here without a call; the rest goes to Advance.
+        if (s.fast && elapsed < s.duration - kTimeEpsilon) {
+          s.elapsed = elapsed;
+          const float t = elapsed * s.invDuration;  // inside [0, 1) here
+          const bool backwards = s.loopType == LoopType::Yoyo && (s.completedLoops & 1);
+          glm::vec4 v = s.start + s.change * EaseInRange(s.ease, backwards ? 1.0f - t : t);
+          if (s.loopType == LoopType::Incremental) v += s.change * static_cast<float>(s.completedLoops);
+          s.setter(v);
+          keep = s.state == State::Alive;
+        } else {
+          keep = Advance(e.index, dt);
+        }
+      }
     }
-    if (keep) running_[kept++] = e;
+    if (keep) {
+      if (kept != i) running_[kept] = e;
+      ++kept;
+    }
   }
   for (size_t i = n; i < running_.size(); ++i) running_[kept++] = running_[i];
   running_.resize(kept);
@@ -203,83 +225,90 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
 
 bool TweenManager::Advance(uint32_t index, float dt) {
   TweenSlot& s = tweens_[index];
-  s.advanced = true;
+  if (!s.started) tweens_.ExtraOf(index).advanced = true;
   // Checked before anything is read or written, so a setter never touches a destroyed object.
   if (!IsTargetAlive(s.target)) {
     EndSilently(index);
     return false;
   }
   if (!s.started) {
-    if (s.delayLeft > 0.0f) {
-      s.delayLeft -= dt;
-      if (s.delayLeft > 0.0f) return true;
-      dt = -s.delayLeft;
-      s.delayLeft = 0.0f;
+    TweenExtra& x = tweens_.ExtraOf(index);
+    if (x.delayLeft > 0.0f) {
+      x.delayLeft -= dt;
+      if (x.delayLeft > 0.0f) return true;
+      dt = -x.delayLeft;
+      x.delayLeft = 0.0f;
     }
-    if (!StartTween(s)) return false;
+    if (!StartTween(index)) return false;
   }
   if (s.duration <= 0.0f) {
-    if (s.loops >= 0) {
+    if (tweens_.ExtraOf(index).loops >= 0) {
       Finish(index);
       return false;
     }
-    Write(s, 1.0f, 0);
+    Write(index, 1.0f, 0);
   } else {
     s.elapsed += dt;
     if (s.elapsed >= s.duration - kTimeEpsilon) {
       const double cycles = std::floor((static_cast<double>(s.elapsed) + kTimeEpsilon) * s.invDuration);
-      if (s.loops >= 0 && s.completedLoops + cycles >= s.loops) {
+      const int32_t loops = tweens_.ExtraOf(index).loops;
+      if (loops >= 0 && s.completedLoops + cycles >= loops) {
         Finish(index);
         return false;
       }
       s.completedLoops += static_cast<int32_t>(std::min(cycles, 1e9));
       s.elapsed = std::max(0.0f, static_cast<float>(s.elapsed - cycles * s.duration));
     }
-    Write(s, s.elapsed * s.invDuration, s.completedLoops);
+    Write(index, s.elapsed * s.invDuration, s.completedLoops);
   }
   if (s.state != State::Alive) return false;
-  if (s.hasOnUpdate) s.onUpdate();
+  if (s.hasOnUpdate) tweens_.ExtraOf(index).onUpdate();
   return s.state == State::Alive;
 }
 
-bool TweenManager::StartTween(TweenSlot& s) {
+bool TweenManager::StartTween(uint32_t index) {
+  TweenSlot& s = tweens_[index];
+  const TweenExtra& x = tweens_.ExtraOf(index);
   s.started = true;
-  glm::vec4 current = s.getter();
+  glm::vec4 current = x.getter();
   if (s.state != State::Alive) return false;
   s.start = current;
   switch (s.kind) {
     case Kind::Value:
     case Kind::Jump:
-      s.change = s.end - current;
+      s.change = x.end - current;
       break;
     case Kind::Alpha:
-      s.change = glm::vec4(0.0f, 0.0f, 0.0f, s.end.w - current.w);
+      s.change = glm::vec4(0.0f, 0.0f, 0.0f, x.end.w - current.w);
       break;
     case Kind::Angles: {
-      glm::vec4 d = s.end - current;
-      if (s.rotateMode == RotateMode::Fast)
+      glm::vec4 d = x.end - current;
+      if (x.rotateMode == RotateMode::Fast)
         for (int i = 0; i < 3; ++i) d[i] = ShortestAngle(d[i]);
       d.w = 0.0f;
       s.change = d;
       break;
     }
   }
+  RefreshFastPath(s);
   return true;
 }
 
-void TweenManager::Write(TweenSlot& s, float t, int32_t cycle) {
+void TweenManager::Write(uint32_t index, float t, int32_t cycle) {
+  TweenSlot& s = tweens_[index];
   const bool backwards = s.loopType == LoopType::Yoyo && (cycle & 1);
   const float u = backwards ? 1.0f - t : t;
-  const float p = s.hasCurve ? s.curve.EvaluateNormalised(u) : EaseValue(s.ease, u);
+  const float p = s.hasCurve ? tweens_.ExtraOf(index).curve.EvaluateNormalised(u) : EaseValue(s.ease, u);
   glm::vec4 v = s.start + s.change * p;
   if (s.loopType == LoopType::Incremental && cycle > 0) v += s.change * static_cast<float>(cycle);
   if (s.kind == Kind::Jump) {
-    float phase = u * static_cast<float>(s.numJumps);
+    const TweenExtra& x = tweens_.ExtraOf(index);
+    float phase = u * static_cast<float>(x.numJumps);
     phase -= std::floor(phase);
     if (u >= 1.0f) phase = 0.0f;
-    v.y += s.jumpPower * kArcPeak * phase * (1.0f - phase);
+    v.y += x.jumpPower * kArcPeak * phase * (1.0f - phase);
   } else if (s.kind == Kind::Alpha) {
-    glm::vec4 colour = s.getter();
+    glm::vec4 colour = tweens_.ExtraOf(index).getter();
     if (s.state != State::Alive) return;
     colour.w = v.w;
     v = colour;
@@ -290,30 +319,33 @@ void TweenManager::Write(TweenSlot& s, float t, int32_t cycle) {
 
 void TweenManager::Finish(uint32_t index) {
   TweenSlot& s = tweens_[index];
-  if (s.finishing) return;
-  s.finishing = true;
-  const int32_t lastCycle = s.loops >= 0 ? std::max(s.loops - 1, 0) : s.completedLoops;
+  TweenExtra& x = tweens_.ExtraOf(index);
+  if (x.finishing) return;
+  x.finishing = true;
+  const int32_t loops = x.loops;
+  const int32_t lastCycle = loops >= 0 ? std::max(loops - 1, 0) : s.completedLoops;
   s.completedLoops = lastCycle;
   s.elapsed = s.duration;
-  Write(s, 1.0f, lastCycle);
+  Write(index, 1.0f, lastCycle);
   if (s.state != State::Alive) return;
-  if (s.hasOnUpdate) s.onUpdate();
+  if (s.hasOnUpdate) x.onUpdate();
   if (s.state != State::Alive) return;
   s.state = State::Dead;
+  RefreshFastPath(s);
   ReclaimLater(index);
   // The record stays intact until the update is over, so this runs safely
   // even if it kills or creates tweens.
-  if (s.onComplete) s.onComplete();
+  if (x.onComplete) x.onComplete();
 }
 
 void TweenManager::KillTween(uint32_t index, bool complete) {
   TweenSlot& s = tweens_[index];
   if (s.state != State::Alive) return;
-  if (complete && s.finishing) return;
+  if (complete && tweens_.ExtraOf(index).finishing) return;
   if (complete && IsTargetAlive(s.target)) {
     if (!s.started) {
-      s.delayLeft = 0.0f;
-      if (!StartTween(s)) return;
+      tweens_.ExtraOf(index).delayLeft = 0.0f;
+      if (!StartTween(index)) return;
     }
     Finish(index);
   } else {
@@ -325,6 +357,7 @@ void TweenManager::EndSilently(uint32_t index) {
   TweenSlot& s = tweens_[index];
   if (s.state != State::Alive) return;
   s.state = State::Dead;
+  RefreshFastPath(s);
   ReclaimLater(index);
 }
 
@@ -340,11 +373,12 @@ bool TweenManager::PlaceStep(Sequence handle, SequenceStep step) {
   if (step.kind == StepKind::Tween) {
     TweenSlot* t = Resolve(step.tween);
     if (!t) return false;
-    if (t->sequence != kNoSequence || t->advanced) {
+    if (t->inSequence || t->started || tweens_.ExtraOf(step.tween.index_).advanced) {
       Log::Error("tweens: a tween that has started or is in another sequence cannot join a sequence");
       return false;
     }
-    t->sequence = handle.index_;
+    t->inSequence = true;
+    RefreshFastPath(*t);
   }
   q->steps.push_back(std::move(step));
   return true;
@@ -356,10 +390,12 @@ void TweenManager::LayOut(SequenceSlot& q) {
   for (SequenceStep& st : q.steps) {
     switch (st.kind) {
       case StepKind::Tween:
-        if (const TweenSlot* t = Resolve(st.tween))
-          st.length = t->delayLeft + (t->loops < 0 ? kInfinity : t->duration * static_cast<float>(t->loops));
-        else
+        if (const TweenSlot* t = Resolve(st.tween)) {
+          const TweenExtra& x = tweens_.ExtraOf(st.tween.index_);
+          st.length = x.delayLeft + (x.loops < 0 ? kInfinity : t->duration * static_cast<float>(x.loops));
+        } else {
           st.length = 0.0f;
+        }
         break;
       case StepKind::Interval:
         st.length = st.at;
@@ -442,7 +478,7 @@ bool TweenManager::AdvanceSequence(uint32_t index, float dt) {
           st.done = true;
           // Its object is gone: the rest of the sequence would animate a ghost.
           const TweenSlot& t = tweens_[st.tween.index_];
-          if (!t.finishing && !IsTargetAlive(t.target)) EndSequenceSilently(index);
+          if (!tweens_.ExtraOf(st.tween.index_).finishing && !IsTargetAlive(t.target)) EndSequenceSilently(index);
         }
         break;
       }
@@ -525,7 +561,7 @@ int TweenManager::KillTweensOf(ObjectId target, bool complete) {
       }
     } else {
       TweenSlot& s = tweens_[e.index];
-      if (s.generation != e.generation || s.state != State::Alive || s.sequence != kNoSequence) continue;
+      if (s.generation != e.generation || s.state != State::Alive || s.inSequence) continue;
       if (s.target == target) {
         KillTween(e.index, complete);
         ++count;
@@ -547,7 +583,7 @@ void TweenManager::KillAll(bool complete) {
       if (sequences_[index].generation == e.generation) KillSequence(index, complete);
     } else {
       TweenSlot& s = tweens_[e.index];
-      if (s.generation == e.generation && s.sequence == kNoSequence) KillTween(e.index, complete);
+      if (s.generation == e.generation && !s.inSequence) KillTween(e.index, complete);
     }
   }
   --busy_;
@@ -562,12 +598,15 @@ void TweenManager::ReclaimIfIdle() {
   // Destroying captured state can run user code; keep it from reclaiming underneath us.
   ++busy_;
   for (size_t i = 0; i < pendingTweenReclaims_.size(); ++i) {
-    TweenSlot& s = tweens_[pendingTweenReclaims_[i]];
+    const uint32_t index = pendingTweenReclaims_[i];
+    TweenSlot& s = tweens_[index];
+    TweenExtra& x = tweens_.ExtraOf(index);
     s.state = State::Free;
-    s.getter = nullptr;
+    s.fast = false;
     s.setter = nullptr;
-    s.onUpdate = nullptr;
-    s.onComplete = nullptr;
+    x.getter = nullptr;
+    x.onUpdate = nullptr;
+    x.onComplete = nullptr;
     tweens_.Release(pendingTweenReclaims_[i]);
   }
   pendingTweenReclaims_.clear();

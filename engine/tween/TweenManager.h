@@ -38,7 +38,8 @@ struct TweenPoolStats {
 
 class TweenManager {
  public:
-  using Setter = InplaceFunction<void(const glm::vec4&), kTweenCallbackBytes>;
+  // Setters capture a little less than other callbacks so the record stays small.
+  using Setter = InplaceFunction<void(glm::vec4), kTweenSetterBytes>;
   using Getter = InplaceFunction<glm::vec4(), kTweenCallbackBytes>;
   using LivenessOracle = InplaceFunction<bool(ObjectId), kTweenCallbackBytes>;
 
@@ -97,10 +98,10 @@ class TweenManager {
 
   enum class Kind : uint8_t { Value, Alpha, Angles, Jump };
   enum class State : uint8_t { Free, Alive, Dead };
-  static constexpr uint32_t kNoSequence = 0xffffffffu;
 
-  // Fields the per-frame loop reads come first.
-  struct TweenSlot {
+  // What the per-frame loop reads: exactly two cache lines, dense in the pool.
+  struct alignas(64) TweenSlot {
+    Setter setter;
     State state = State::Free;
     Kind kind = Kind::Value;
     Ease ease = kDefaultEase;
@@ -110,25 +111,30 @@ class TweenManager {
     bool snapping = false;
     bool hasCurve = false;
     bool hasOnUpdate = false;
-    bool advanced = false;   // has seen an update, so it can no longer join a sequence
-    bool finishing = false;  // inside Finish: a second completion is refused
-    RotateMode rotateMode = RotateMode::Fast;
+    bool inSequence = false;  // driven by its sequence, not by the update loop
+    // Running, started, no target, no extras: the update loop handles it inline.
+    bool fast = false;
     uint32_t generation = 0;
-    int32_t loops = 1;
     int32_t completedLoops = 0;
     float duration = 0.0f;
     float invDuration = 0.0f;
     float elapsed = 0.0f;  // within the current cycle
-    float delayLeft = 0.0f;
     ObjectId target;
     glm::vec4 start{0.0f};
     glm::vec4 change{0.0f};
-    Setter setter;
-    // Read rarely.
+  };
+  static_assert(sizeof(TweenSlot) == 128, "keep the per-frame record at two cache lines");
+
+  // What a tween needs only when it starts, ends or is set up.
+  struct TweenExtra {
+    bool advanced = false;   // has seen an update, so it can no longer join a sequence
+    bool finishing = false;  // inside Finish: a second completion is refused
+    int32_t loops = 1;
+    float delayLeft = 0.0f;
+    RotateMode rotateMode = RotateMode::Fast;
     glm::vec4 end{0.0f};
     float jumpPower = 0.0f;
     int32_t numJumps = 1;
-    uint32_t sequence = kNoSequence;
     Getter getter;
     TweenCallback onUpdate;
     TweenCallback onComplete;
@@ -180,10 +186,15 @@ class TweenManager {
   const SequenceSlot* Resolve(Sequence s) const;
 
   bool IsTargetAlive(ObjectId target);
+  // Recomputes TweenSlot::fast; called wherever one of its inputs changes.
+  static void RefreshFastPath(TweenSlot& s) {
+    s.fast = s.state == State::Alive && s.started && !s.target && s.kind == Kind::Value && !s.hasCurve &&
+             !s.snapping && !s.hasOnUpdate && !s.inSequence;
+  }
   // Advances a tween by dt; false once it has ended (completed, killed or target gone).
   bool Advance(uint32_t index, float dt);
-  bool StartTween(TweenSlot& s);
-  void Write(TweenSlot& s, float progressTime, int32_t cycle);
+  bool StartTween(uint32_t index);
+  void Write(uint32_t index, float progressTime, int32_t cycle);
   void Finish(uint32_t index);
   void KillTween(uint32_t index, bool complete);
   void EndSilently(uint32_t index);
@@ -204,7 +215,7 @@ class TweenManager {
   // One process-wide counter, so a handle from an earlier manager never matches.
   static inline uint32_t nextGeneration_ = 1;
 
-  SlotPool<TweenSlot> tweens_;
+  SlotPool<TweenSlot, TweenExtra> tweens_;
   SlotPool<SequenceSlot> sequences_;
   std::vector<RunEntry> running_;
   std::vector<uint32_t> pendingTweenReclaims_;
@@ -249,24 +260,24 @@ Tween TweenManager::To(G&& getter, S&& setter, const std::type_identity_t<T>& en
   return Create(
       Kind::Value, Traits::Pack(endValue), duration,
       Getter([g = std::forward<G>(getter)]() mutable { return Traits::Pack(g()); }),
-      Setter([s = std::forward<S>(setter)](const glm::vec4& v) mutable { s(Traits::Unpack(v)); }));
+      Setter([s = std::forward<S>(setter)](glm::vec4 v) mutable { s(Traits::Unpack(v)); }));
 }
 
 template <class G, class S>
 Tween TweenManager::ToAlpha(G&& getter, S&& setter, float endAlpha, float duration) {
   return Create(Kind::Alpha, {0.0f, 0.0f, 0.0f, endAlpha}, duration,
                 Getter([g = std::forward<G>(getter)]() mutable { return glm::vec4(g()); }),
-                Setter([s = std::forward<S>(setter)](const glm::vec4& v) mutable { s(v); }));
+                Setter([s = std::forward<S>(setter)](glm::vec4 v) mutable { s(v); }));
 }
 
 template <class G, class S>
 Tween TweenManager::ToAngles(G&& getter, S&& setter, const glm::vec3& endDegrees, float duration, RotateMode mode) {
   Tween t = Create(Kind::Angles, ValueTraits<glm::vec3>::Pack(endDegrees), duration,
                    Getter([g = std::forward<G>(getter)]() mutable { return ValueTraits<glm::vec3>::Pack(g()); }),
-                   Setter([s = std::forward<S>(setter)](const glm::vec4& v) mutable {
+                   Setter([s = std::forward<S>(setter)](glm::vec4 v) mutable {
                      s(ValueTraits<glm::vec3>::Unpack(v));
                    }));
-  if (TweenSlot* slot = Resolve(t)) slot->rotateMode = mode;
+  if (Resolve(t)) tweens_.ExtraOf(t.index_).rotateMode = mode;
   return t;
 }
 
@@ -275,12 +286,13 @@ Tween TweenManager::ToJump(G&& getter, S&& setter, const glm::vec3& end, float j
                            float duration) {
   Tween t = Create(Kind::Jump, ValueTraits<glm::vec3>::Pack(end), duration,
                    Getter([g = std::forward<G>(getter)]() mutable { return ValueTraits<glm::vec3>::Pack(g()); }),
-                   Setter([s = std::forward<S>(setter)](const glm::vec4& v) mutable {
+                   Setter([s = std::forward<S>(setter)](glm::vec4 v) mutable {
                      s(ValueTraits<glm::vec3>::Unpack(v));
                    }));
-  if (TweenSlot* slot = Resolve(t)) {
-    slot->jumpPower = std::isfinite(jumpPower) ? jumpPower : 0.0f;
-    slot->numJumps = numJumps < 1 ? 1 : numJumps;
+  if (Resolve(t)) {
+    TweenExtra& x = tweens_.ExtraOf(t.index_);
+    x.jumpPower = std::isfinite(jumpPower) ? jumpPower : 0.0f;
+    x.numJumps = numJumps < 1 ? 1 : numJumps;
   }
   return t;
 }

@@ -22,5 +22,7 @@ enum class RotateMode : uint8_t {
 // Callbacks hold up to this many bytes of captures without a heap allocation.
 inline constexpr size_t kTweenCallbackBytes = 48;
 using TweenCallback = InplaceFunction<void(), kTweenCallbackBytes>;
+// Setters run every frame and live in the per-frame record, which is kept small.
+inline constexpr size_t kTweenSetterBytes = 40;
 
 }  // namespace engine

@@ -35,6 +35,20 @@ std::vector<UiSystem::DrawEntry> Collect(World& world, bool screenSpace) {
   return entries;
 }
 
+// The last raycast target under the point in this canvas's draw order (the
+// same walk as CollectGraphics), so the pointer costs no allocation.
+void LastHit(GameObject& object, const glm::vec2& point, Graphic*& hit) {
+  if (!object.ActiveSelf() || object.IsDestroying()) return;
+  for (const auto& c : object.Components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && g->raycastTarget && g->Alpha() >= 0.0f &&
+                                                   g->Contains(point))
+      hit = g;
+  for (Transform* child : object.GetTransform().Children()) {
+    if (child->Owner().GetComponent<Canvas>()) continue;
+    LastHit(child->Owner(), point, hit);
+  }
+}
+
 template <class Handler>
 Behaviour* FindHandler(GameObject* object, Handler*& handler) {
   for (; object; object = object->GetTransform().Parent() ? &object->GetTransform().Parent()->Owner() : nullptr) {
@@ -62,12 +76,20 @@ std::vector<UiSystem::DrawEntry> UiSystem::CollectScreenSpace(World& world) cons
 std::vector<UiSystem::DrawEntry> UiSystem::CollectWorldSpace(World& world) const { return Collect(world, false); }
 
 Graphic* UiSystem::Raycast(World& world, const glm::vec2& point) const {
-  auto entries = Collect(world, true);
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    for (auto g = it->graphics.rbegin(); g != it->graphics.rend(); ++g)
-      if ((*g)->raycastTarget && (*g)->Alpha() >= 0.0f && (*g)->Contains(point)) return *g;
-  }
-  return nullptr;
+  // Canvases draw by sorting order, ties in creation order: the topmost hit is
+  // the last one found at the highest order.
+  Graphic* best = nullptr;
+  int bestOrder = 0;
+  world.ForEachBehaviour<Canvas>([&](Canvas& c) {
+    if (!c.IsScreenSpace() || !c.IsActiveAndEnabled() || c.Owner().IsDestroying()) return;
+    if (best && c.sortingOrder < bestOrder) return;
+    Graphic* hit = nullptr;
+    LastHit(c.Owner(), point, hit);
+    if (!hit) return;
+    best = hit;
+    bestOrder = c.sortingOrder;
+  });
+  return best;
 }
 
 void UiSystem::DispatchPointer(World& world, const glm::vec2& pointer, bool pressed, bool released) {

@@ -2,6 +2,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
@@ -115,10 +116,7 @@ void Block::TriggerOnMouse(engine::GameObject& cube, int w) {
       engine::Transform& mark = icons.GetChild(used).GetChild(0);
       mark.SetLocalScale({0, 0, 0});
       mark.Owner().SetActive(true);
-      engine::Tweens()
-          .To([&mark] { return mark.LocalScale(); }, [&mark](glm::vec3 s) { mark.SetLocalScale(s); }, glm::vec3(1.0f),
-              kUsedMarkSeconds)
-          .SetTarget(mark.Owner().Id());
+      engine::Scale(mark, 1.0f, kUsedMarkSeconds);
     }
   }
   grid->movementCount -= 1;
@@ -135,11 +133,8 @@ void Block::TriggerOnMouse(engine::GameObject& cube, int w) {
   grid->startingBlocks.push_back(self);
   grid->Rules().PlaceTile(grid->TileIndex(*self), w);
 
-  auto scaleTo = [&ct](glm::vec3 end, float d) {
-    return engine::Tweens().To([&ct] { return ct.LocalScale(); }, [&ct](glm::vec3 s) { ct.SetLocalScale(s); }, end, d);
-  };
-  scaleTo(kBounceScale, kBounceOutSeconds).SetTarget(cube.Id()).OnComplete([this, scaleTo, id = cube.Id()] {
-    scaleTo(kPlacedScale, kBounceBackSeconds).SetTarget(id).OnComplete([this] { AfterPlacement(); });
+  engine::Scale(ct, kBounceScale, kBounceOutSeconds).OnComplete([this, &ct] {
+    engine::Scale(ct, kPlacedScale, kBounceBackSeconds).OnComplete([this] { AfterPlacement(); });
   });
 }
 
@@ -189,20 +184,15 @@ void Block::CreateWaveForBeveledBox(GridCoord selectedBlockCoord, GridCoord targ
   ct.SetEulerAngles(pose.euler);
 
   float d = LevelManager::instance ? LevelManager::instance->spreadMovementTime : 0.5f;
-  engine::Tweens()
-      .ToAngles([&ct] { return ct.LocalEulerAngles(); }, [&ct](glm::vec3 e) { ct.SetLocalEulerAngles(e); },
-                glm::vec3(0.0f), d, engine::RotateMode::Fast)
-      .SetTarget(cube.Id());
+  engine::LocalRotate(ct, glm::vec3(0.0f), d, engine::RotateMode::Fast);
 
   target->weight = source->weight + 1;
   grid->OnCaptured(*source, *target);
   ChangeWeightText(cube, source->weight + 1);
 
-  engine::Tweens()
-      .ToJump([&ct] { return ct.LocalPosition(); }, [&ct](glm::vec3 p) { ct.SetLocalPosition(p); },
-              glm::vec3(0, kCubeLocalHeight, 0), kJumpPower, 1, d)
-      .SetTarget(cube.Id())
-      .OnComplete([target, &cube] { target->Landing(cube); });
+  engine::LocalJump(ct, glm::vec3(0, kCubeLocalHeight, 0), kJumpPower, 1, d).OnComplete([target, &cube] {
+    target->Landing(cube);
+  });
 
   grid->ControlAllBlocks();
 }

@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
 #include "game/audio/AudioContinously.h"
 #include "game/board/BeveledCube.h"
@@ -192,8 +193,7 @@ void BlockGrid::IncreaseCubeNumber() {
 void BlockGrid::ShowTutorialHandNew(bool isActive) {
   // Only one hand at a time: a show while a cycle runs replaces it.
   fingerTween.Kill(false);
-  if (engine::GameObject* hand = createdTutorialFinger.Get()) engine::Destroy(*hand);
-  createdTutorialFinger.Reset();
+  RemoveHand();
   if (!isActive || GameManager::Tutorial() != 1) return;
   std::vector<Block*> empty;
   for (Block* b : allBlockList)
@@ -204,32 +204,29 @@ void BlockGrid::ShowTutorialHandNew(bool isActive) {
   MovementOfFinger(choice);
 }
 
+void BlockGrid::RemoveHand() {
+  // Hidden at once: the destroy waits for the frame's end, and a new hand may
+  // be made before then.
+  if (engine::GameObject* hand = createdTutorialFinger.Get()) {
+    hand->SetActive(false);
+    engine::Destroy(*hand);
+  }
+  createdTutorialFinger.Reset();
+}
+
 void BlockGrid::MovementOfFinger(Block* blockWithFinger) {
   if (startingBlockAreaObjList.empty() || !levelAsset) return;
   engine::GameObject& hand = engine::Instantiate(levelAsset->tutorialFingerTemplateNew);
   createdTutorialFinger = &hand;
   engine::Transform& t = hand.GetTransform();
   t.SetPosition(startingBlockAreaObjList[0]->GetTransform().Position() + kHandOffset);
-  auto moveY = [&t](float y, float d) {
-    return engine::Tweens().To([&t] { return t.Position().y; },
-                               [&t](float v) {
-                                 glm::vec3 p = t.Position();
-                                 t.SetPosition({p.x, v, p.z});
-                               },
-                               y, d);
-  };
-  engine::ObjectId id = hand.Id();
-  fingerTween = moveY(kHandRiseY, kHandRiseSeconds).SetTarget(id).OnComplete([this, &t, id, blockWithFinger, moveY] {
+  fingerTween = engine::MoveY(t, kHandRiseY, kHandRiseSeconds).OnComplete([this, &t, blockWithFinger] {
     if (!blockWithFinger) return;  // nowhere to point: the hand stays risen
     glm::vec3 goal = blockWithFinger->GetTransform().Position() + glm::vec3(0, kHandTileHeight, 0);
-    engine::Tweens()
-        .To([&t] { return t.Position(); }, [&t](glm::vec3 p) { t.SetPosition(p); }, goal, kHandGlideSeconds)
-        .SetTarget(id)
-        .OnComplete([this, id, blockWithFinger, moveY] {
-          moveY(kHandDipY, kHandDipSeconds).SetTarget(id).OnComplete([this, blockWithFinger] {
+    engine::Move(t, goal, kHandGlideSeconds).OnComplete([this, &t, blockWithFinger] {
+          engine::MoveY(t, kHandDipY, kHandDipSeconds).OnComplete([this, blockWithFinger] {
             fingerTween.Kill(false);
-            if (engine::GameObject* h = createdTutorialFinger.Get()) engine::Destroy(*h);
-            createdTutorialFinger.Reset();
+            RemoveHand();
             MovementOfFinger(blockWithFinger);
           });
         });

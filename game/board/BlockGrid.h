@@ -120,6 +120,7 @@ class BlockGrid : public engine::Behaviour {
 
  private:
   void FillTray(int groupIndex);
+  void RemoveHand();
   void ColorMoveIcons();
   engine::Routine SendTextToTarget(Block* tile, float delay, std::map<BlockType, engine::GameObject*>* canvases);
   engine::Routine PutTheCrownDelay(float delay, engine::GameObject* canvas);

@@ -1,7 +1,9 @@
 #include "game/content/GameHud.h"
 
 #include "engine/app/Runtime.h"
+#include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayout.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/content/GameSprites.h"
 #include "game/content/Palette.h"
@@ -41,7 +43,8 @@ void BuildTopBar(Transform& root) {
   auto& inPlay = ui::Rect(bar.GetTransform(), "In Play", {0.5f, 0.0f}, {600, 90}, {0, 10});
   inPlay.Owner().SetActive(false);
   auto& icons = ui::Rect(inPlay.GetTransform(), "Moves", {0.5f, 0.5f}, {330, 96});
-  ui::AddImage(icons, "pill", {1, 1, 1, 0.35f}, true);
+  ui::AddImage(icons, "pill", {1, 1, 1, 0.3f}, true);
+  icons.Owner().AddComponent<engine::HorizontalLayout>();
   for (int i = 0; i < kMoveIcons; ++i) {
     auto& icon = ui::Rect(icons.GetTransform(), "Move " + std::to_string(i), {0.5f, 0.5f}, {76, 76},
                           {(i - 1) * 100.0f, 0});
@@ -139,16 +142,17 @@ void BuildPlayArea(Transform& root) {
 }
 
 void BuildScoreBoard(Transform& root) {
-  auto& board = ui::Rect(root, "Score Board", {0.5f, 1.0f}, {660, 520}, {0, -300});
+  // Over the emptied tray, below the board, so it hides no counter.
+  auto& board = ui::Rect(root, "Score Board", {0.5f, 0.0f}, {640, 470}, {0, 60});
   auto& panel = board.Owner().AddComponent<ScoreBoardPanel>();
   // Child 0: the visible body, shown when the counting is over.
   auto& body = ui::Fill(board.GetTransform(), "Body");
   ui::AddImage(body, "panel", pal::kPanelTint, true);
   body.Owner().SetActive(false);
-  auto& title = ui::Rect(body.GetTransform(), "Title", {0.5f, 1.0f}, {600, 80}, {0, -22});
-  ui::AddText(title, "SCORES", 50, pal::kSoftInk);
+  auto& title = ui::Rect(body.GetTransform(), "Title", {0.5f, 1.0f}, {600, 70}, {0, -20});
+  ui::AddText(title, "SCORES", 46, pal::kSoftInk);
   for (int i = 0; i < kScoreRows; ++i) {
-    auto& row = ui::Rect(body.GetTransform(), "Row " + std::to_string(i), {0.5f, 1.0f}, {580, 76}, {0, -110 - i * 80.0f});
+    auto& row = ui::Rect(body.GetTransform(), "Row " + std::to_string(i), {0.5f, 1.0f}, {570, 70}, {0, -96 - i * 72.0f});
     row.Owner().SetActive(false);
     ScoreBoardLine line;
     line.row = &row.Owner();
@@ -161,6 +165,71 @@ void BuildScoreBoard(Transform& root) {
     panel.posList.push_back(line);
   }
 }
+
+constexpr int kZones[] = {2, 3, 4, 3, 2};
+constexpr float kZoneWidth = 130.0f;
+constexpr float kSweepSeconds = 1.6f;  // one way across the bar
+
+// The bonus bar under `group`: the zones, the marker with the Bonus and its
+// animation, and the bonus text as the group's child 3.
+Bonus& BuildBonusBar(engine::RectTransform& group) {
+  const int zoneCount = static_cast<int>(std::size(kZones));
+  const float barWidth = kZoneWidth * zoneCount;
+  // 0: the bar with one coloured zone per multiplier.
+  auto& bar = ui::Rect(group.GetTransform(), "Bar", {0.5f, 1.0f}, {barWidth + 16, 96}, {0, -20});
+  ui::AddImage(bar, "pill", {0.16f, 0.2f, 0.36f, 1.0f}, true);
+  const glm::vec4 zoneColours[] = {{0.31f, 0.78f, 0.43f, 1}, {0.25f, 0.55f, 1.0f, 1}, {1.0f, 0.59f, 0.16f, 1}};
+  // 1: the zones' labels.
+  auto& zones = ui::Rect(group.GetTransform(), "Zones", {0.5f, 1.0f}, {barWidth, 84}, {0, -26});
+  for (int i = 0; i < zoneCount; ++i) {
+    auto& z = ui::Rect(zones.GetTransform(), "Zone", {0.0f, 0.5f}, {kZoneWidth - 8, 76}, {4 + i * kZoneWidth, 0},
+                       {0.0f, 0.5f});
+    ui::AddImage(z, "rounded_white", zoneColours[kZones[i] - 2], true);
+    auto& label = ui::Fill(z.GetTransform(), "x");
+    ui::AddText(label, "x" + std::to_string(kZones[i]), 44, pal::kWhite);
+    ui::AddShadow(label, pal::kTextShadow, {0, -3});
+  }
+  // 2: the sweeping marker, animated.
+  auto& marker = ui::Rect(group.GetTransform(), "Marker", {0.5f, 1.0f}, {34, 130}, {0, -4});
+  ui::AddImage(marker, "rounded_white", pal::kWhite, true);
+  ui::AddShadow(marker, {0, 0, 0, 0.35f}, {0, -4});
+  auto& animator = marker.Owner().AddComponent<engine::Animator>();
+  auto& bonus = marker.Owner().AddComponent<Bonus>();
+  // 3: the bonus amount.
+  auto& amount = ui::Rect(group.GetTransform(), "Amount", {0.5f, 0.0f}, {600, 90}, {0, 10});
+  ui::AddText(amount, "0", 64, pal::kInk).rich = true;
+
+  // Over one clip the marker goes right across the bar and back; it starts in
+  // the first zone, where the multiplier is its initial 2.
+  engine::RectTransform* m = &marker;
+  float left = -barWidth * 0.5f + kZoneWidth * 0.5f, right = -left;
+  engine::AnimationClip& clip = animator.clip;
+  clip.name = "Bonus Sweep";
+  clip.length = kSweepSeconds * 2;
+  clip.loop = true;
+  engine::AnimationTrack track;
+  track.curve = engine::Curve::FromPoints({{0, left}, {kSweepSeconds, right}, {kSweepSeconds * 2, left}});
+  track.apply = [m](float x) { m->SetAnchoredPosition({x, m->AnchoredPosition().y}); };
+  clip.tracks.push_back(track);
+  Bonus* b = &bonus;
+  auto timeAt = [&](float x, bool outward) {
+    float f = (x - left) / (right - left);
+    return outward ? f * kSweepSeconds : kSweepSeconds * (2 - f);
+  };
+  for (int i = 1; i < zoneCount; ++i) {
+    float boundary = -barWidth * 0.5f + i * kZoneWidth;
+    bool up = kZones[i] > kZones[i - 1];
+    clip.events.push_back({timeAt(boundary, true), [b, up] { up ? b->IndexUp() : b->IndexDown(); }});
+  }
+  for (int i = zoneCount - 1; i >= 1; --i) {
+    float boundary = -barWidth * 0.5f + i * kZoneWidth;
+    bool up = kZones[i - 1] > kZones[i];
+    clip.events.push_back({timeAt(boundary, false), [b, up] { up ? b->IndexUp() : b->IndexDown(); }});
+  }
+  std::sort(clip.events.begin(), clip.events.end(), [](const auto& a, const auto& c) { return a.time < c.time; });
+  return bonus;
+}
+
 
 void Dim(Transform& parent) {
   auto& dim = ui::Fill(parent, "Dim");
@@ -192,7 +261,7 @@ void BuildVictoryPanel(Transform& root) {
   ui::AddShadow(score, pal::kTextShadow, {0, -8});
   // The bonus bar: its pointer's parent holds the bonus text as child 3.
   auto& bonus = ui::Rect(content.GetTransform(), "Bonus", {0.5f, 0.52f}, {720, 230}, {0, -80});     // 4
-  Bonus* bar = &Bonus::BuildBar(bonus);
+  Bonus* bar = &BuildBonusBar(bonus);
   // Collecting freezes the bar where it is; the payout is the score alone.
   next.button->onClick.Subscribe([bar] { bar->AnimPause(); });
 }
@@ -202,14 +271,14 @@ void BuildLosePanel(Transform& root) {
   panel.Owner().AddComponent<LosePanel>();
   // Children 0, 1 and 2 show the screen; the button is on child 2.
   Dim(panel.GetTransform());
-  auto& card = ui::Rect(panel.GetTransform(), "Card", {0.5f, 0.55f}, {860, 640});
+  auto& card = ui::Rect(panel.GetTransform(), "Card", {0.5f, 0.58f}, {860, 500});
   ui::AddImage(card, "panel", pal::kPanelTint, true);
   auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {800, 120}, {0, -70});
   ui::AddText(title, "SO CLOSE!", 84, pal::kInk);
-  auto& body = ui::Rect(card.GetTransform(), "Message", {0.5f, 0.5f}, {740, 200}, {0, -10});
+  auto& body = ui::Rect(card.GetTransform(), "Message", {0.5f, 0.5f}, {740, 200}, {0, -30});
   auto& msg = ui::AddText(body, "Another colour took the board.<br>Try a different tile!", 46, pal::kSoftInk);
   msg.rich = true;
-  auto retry = ui::AddButton(panel.GetTransform(), "Try Again", {0.5f, 0.55f}, {560, 170}, {0, -400}, "button_blue",
+  auto retry = ui::AddButton(panel.GetTransform(), "Try Again", {0.5f, 0.58f}, {560, 170}, {0, -340}, "button_blue",
                              "TRY AGAIN", 62);
   LosePanel* lose = panel.Owner().GetComponent<LosePanel>();
   retry.button->onClick.Subscribe([lose] { lose->CompleteButtonsHandle(); });
@@ -247,9 +316,10 @@ void GameHud::Build(engine::RectTransform& canvas) {
   BuildCashPanel(root);
   BuildUpgradePanel(root);
   BuildSidePanel(root);
-  BuildScoreBoard(root);
   BuildVictoryPanel(root);
   BuildLosePanel(root);
+  // Above the result screens' dimming, so the final scores stay readable.
+  BuildScoreBoard(root);
   BuildShopShell(root);
 }
 

@@ -31,6 +31,7 @@ constexpr float kCubeNumberSize = 58.0f;
 // The score counter leans back towards the camera; its content undoes the
 // tile's flattening so the counter is not squashed.
 constexpr float kCounterTilt = 35.0f;
+constexpr float kCounterScale = 0.0062f;
 
 engine::World& W() { return engine::Runtime::Get().GetWorld(); }
 
@@ -73,7 +74,8 @@ void BuildScoreCanvas(GameObject& root) {
   auto& score = root.AddComponent<ScoreCanvasController>();
   // Child 0: where the numbers fly to; its child 0 holds the counter and the crown.
   auto& target = ui::Rect(root.GetTransform(), "Target", {0.5f, 0.5f}, {200, 200});
-  target.GetTransform().SetLocalScale({kLabelScale, kLabelScale / GameTemplates::kTileHeight, kLabelScale});
+  constexpr float s = kCounterScale;
+  target.GetTransform().SetLocalScale({s, s / GameTemplates::kTileHeight, s});
   auto& face = ui::Rect(target.GetTransform(), "Face", {0.5f, 0.5f}, {200, 200});
   face.GetTransform().SetLocalEulerAngles({kCounterTilt, 0, 0});
   auto& bubble = ui::Rect(face.GetTransform(), "Counter", {0.5f, 0.5f}, {190, 110}, {0, 40});

@@ -1,5 +1,7 @@
 #include "game/core/GameInfo.h"
 
+#include "engine/app/Device.h"
+
 namespace game {
-const char* GameVersion() { return CUBEFLOOD_VERSION; }
+const char* GameVersion() { return engine::Device::AppVersion(); }
 }  // namespace game

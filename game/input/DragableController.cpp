@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/LineRenderer.h"
+#include "engine/tween/TransformTweens.h"
 #include "game/audio/AudioManager.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
@@ -120,10 +121,7 @@ void DragableController::SendBevelCubeToBlockGrid() {
   engine::Transform& t = GetTransform();
   t.SetParent(&targetObject->GetTransform(), true);
   t.SetLocalScale({0, 2.5f, 0});
-  engine::Tweens()
-      .To([&t] { return t.LocalPosition(); }, [&t](glm::vec3 p) { t.SetLocalPosition(p); }, glm::vec3(0, 0.5f, 0),
-          kDropSeconds)
-      .SetTarget(Owner().Id());
+  engine::LocalMove(t, glm::vec3(0, 0.5f, 0), kDropSeconds);
   lineRenderer->SetEnabled(false);
   if (tempGhostObject) tempGhostObject->SetActive(false);
 }
@@ -132,11 +130,7 @@ void DragableController::ResetBevelCube() {
   AudioManager::Play(AudioClipName::Wrong);
   isInteractable = false;
   engine::Transform& t = GetTransform();
-  engine::Tweens()
-      .To([&t] { return t.LocalPosition(); }, [&t](glm::vec3 p) { t.SetLocalPosition(p); }, glm::vec3(0.0f),
-          kReturnSeconds)
-      .SetTarget(Owner().Id())
-      .OnComplete([this] { isInteractable = true; });
+  engine::LocalMove(t, glm::vec3(0.0f), kReturnSeconds).OnComplete([this] { isInteractable = true; });
   lineRenderer->SetEnabled(false);
   if (tempGhostObject) tempGhostObject->SetActive(false);
   if (SidePanel::instance) SidePanel::instance->SliderSidePanel();

@@ -8,7 +8,6 @@
 
 namespace engine {
 class Animator;
-class RectTransform;
 }  // namespace engine
 
 namespace game {
@@ -25,10 +24,6 @@ class Bonus : public engine::Behaviour {
   void IndexDown();
   void SetCoin();
   void AnimPause();
-
-  // Builds the bar under `group`: the zones, the marker with this behaviour
-  // and its animation, and the bonus text as the group's child 3.
-  static Bonus& BuildBar(engine::RectTransform& group);
 
  private:
   engine::Animator* myAnimator = nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/app/Runtime.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
 #include "game/board/Extention.h"
@@ -21,13 +22,7 @@ void CashPanel::Start() {
 void CashPanel::CashTextAnimate() {
   if (!cashText) return;
   engine::Transform& t = cashText->GetTransform();
-  auto scale = [&t](float s, float d) {
-    return engine::Tweens().To([&t] { return t.LocalScale(); }, [&t](glm::vec3 v) { t.SetLocalScale(v); },
-                               glm::vec3(s), d);
-  };
-  scale(kPulseScale, kPulseSeconds).SetTarget(t.Owner().Id()).OnComplete([scale, id = t.Owner().Id()] {
-    scale(1.0f, kPulseBackSeconds).SetTarget(id);
-  });
+  engine::Scale(t, kPulseScale, kPulseSeconds).OnComplete([&t] { engine::Scale(t, 1.0f, kPulseBackSeconds); });
   currentCashTween.Kill(false);
   auto counter = std::make_shared<int>(currentCashAmount);
   engine::Text* label = cashText;
@@ -65,13 +60,10 @@ void CashPanel::SendImage(engine::GameObject& startPos, int count) {
     float r = rng.Range(kBurstRadiusMin, kBurstRadiusMax);
     glm::vec3 burst{start.x - uv.x * r * kBurstSpread, start.y - uv.y * r * kBurstSpread, 0.0f};
     float home = rng.Range(kHomeSecondsMin, kHomeSecondsMax);
-    auto move = [&ct](glm::vec3 end, float d) {
-      return engine::Tweens().To([&ct] { return ct.Position(); }, [&ct](glm::vec3 p) { ct.SetPosition(p); }, end, d);
-    };
-    engine::Tween out = move(burst, kBurstSeconds).SetTarget(coin.Id());
+    engine::Tween out = engine::Move(ct, burst, kBurstSeconds);
     if (!cashSendCurve.Empty()) out.SetEase(cashSendCurve);
-    out.OnComplete([move, &icon, &coin, home] {
-      move(icon.Position(), home).SetTarget(coin.Id()).OnComplete([&coin] { coin.SetActive(false); });
+    out.OnComplete([&ct, &icon, &coin, home] {
+      engine::Move(ct, icon.Position(), home).OnComplete([&coin] { coin.SetActive(false); });
     });
     CashTextAnimate();
   }

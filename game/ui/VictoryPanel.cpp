@@ -4,6 +4,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/tween/TransformTweens.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
@@ -44,18 +45,11 @@ engine::Routine VictoryPanel::Opening() {
 void VictoryPanel::CashTextAnimate(float duration) {
   if (!scoreText || !LevelManager::instance) return;
   engine::Transform& t = scoreText->GetTransform();
-  engine::TweenManager& tweens = engine::Tweens();
-  auto scale = [&t](float s, float d) {
-    return engine::Tweens().To([&t] { return t.LocalScale(); }, [&t](glm::vec3 v) { t.SetLocalScale(v); },
-                               glm::vec3(s), d);
-  };
-  scale(kPulseScale, kPulseSeconds).SetTarget(t.Owner().Id()).OnComplete([scale, id = t.Owner().Id()] {
-    scale(1.0f, kPulseBackSeconds).SetTarget(id);
-  });
+  engine::Scale(t, kPulseScale, kPulseSeconds).OnComplete([&t] { engine::Scale(t, 1.0f, kPulseBackSeconds); });
   int score = LevelManager::instance->totalScore;
   auto counter = std::make_shared<int>(score);
   engine::Text* label = scoreText;
-  tweens.To([counter] { return *counter; },
+  engine::Tweens().To([counter] { return *counter; },
             [counter, label](int v) {
               *counter = v;
               label->SetText(std::to_string(v));

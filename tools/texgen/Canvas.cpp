@@ -1,5 +1,6 @@
 #include "tools/texgen/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -42,14 +43,10 @@ void Canvas::Blend(int x, int y, Rgba c, float coverage) {
 }
 
 void Canvas::Fill(const Shape& shape, const Paint& paint) {
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) {
-      const glm::vec2 p(x + 0.5f, y + 0.5f);
-      const float d = shape(p);
-      const float coverage = Clamp01(0.5f - d);
-      if (coverage > 0.0f) Blend(x, y, paint(p, d), coverage);
-    }
-  }
+  ForEachNear(shape, 0.5f, [&](int x, int y, glm::vec2 p, float d) {
+    const float coverage = Clamp01(0.5f - d);
+    if (coverage > 0.0f) Blend(x, y, paint(p, d), coverage);
+  });
 }
 
 void Canvas::Fill(const Shape& shape, Rgba colour) {
@@ -57,11 +54,30 @@ void Canvas::Fill(const Shape& shape, Rgba colour) {
 }
 
 void Canvas::Shadow(const Shape& shape, glm::vec2 offset, float blur, Rgba colour) {
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) {
-      const glm::vec2 p(x + 0.5f, y + 0.5f);
-      const float coverage = 1.0f - SmoothStep(-blur, blur, shape(p - offset));
-      if (coverage > 0.0f) Blend(x, y, colour, coverage);
+  const Shape moved = [&shape, offset](glm::vec2 p) { return shape(p - offset); };
+  ForEachNear(moved, blur, [&](int x, int y, glm::vec2, float d) {
+    const float coverage = 1.0f - SmoothStep(-blur, blur, d);
+    if (coverage > 0.0f) Blend(x, y, colour, coverage);
+  });
+}
+
+void Canvas::ForEachNear(const Shape& shape, float reach,
+                         const std::function<void(int, int, glm::vec2, float)>& visit) {
+  // Distances never overestimate, so a block whose centre is farther than
+  // its half-diagonal plus the reach holds no pixel the shape touches.
+  const float blockReach = kBlock * 0.7072f + reach;
+  for (int by = 0; by < height_; by += kBlock) {
+    for (int bx = 0; bx < width_; bx += kBlock) {
+      const glm::vec2 centre(bx + kBlock * 0.5f, by + kBlock * 0.5f);
+      if (shape(centre) > blockReach) continue;
+      const int yEnd = std::min(by + kBlock, height_);
+      const int xEnd = std::min(bx + kBlock, width_);
+      for (int y = by; y < yEnd; ++y) {
+        for (int x = bx; x < xEnd; ++x) {
+          const glm::vec2 p(x + 0.5f, y + 0.5f);
+          visit(x, y, p, shape(p));
+        }
+      }
     }
   }
 }

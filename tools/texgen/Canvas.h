@@ -44,6 +44,11 @@ class Canvas {
   Image ToImage() const;
 
  private:
+  static constexpr int kBlock = 8;  // culling block edge in pixels
+
+  // Visits every pixel whose distance to the shape may be below reach.
+  void ForEachNear(const Shape& shape, float reach, const std::function<void(int, int, glm::vec2, float)>& visit);
+
   int width_;
   int height_;
   std::vector<glm::vec4> pixels_;  // premultiplied

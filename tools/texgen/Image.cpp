@@ -9,6 +9,18 @@ namespace texgen {
 Image::Image(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height * 4, 0) {}
 
+Image Image::Crop(int x0, int y0, int w, int h) const {
+  Image block(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int sx = x0 + x;
+      const int sy = y0 + y;
+      if (sx >= 0 && sy >= 0 && sx < width_ && sy < height_) std::copy_n(Pixel(sx, sy), 4, block.Pixel(x, y));
+    }
+  }
+  return block;
+}
+
 void Image::Blit(const Image& source, int x0, int y0) {
   for (int y = 0; y < source.height_; ++y) {
     const int ty = y0 + y;

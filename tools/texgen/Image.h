@@ -17,6 +17,8 @@ class Image {
   uint8_t* Pixel(int x, int y) { return &pixels_[Index(x, y)]; }
   const uint8_t* Pixel(int x, int y) const { return &pixels_[Index(x, y)]; }
 
+  // The w x h block with its top-left at (x, y), clipped to the image.
+  Image Crop(int x, int y, int w, int h) const;
   // Copies source (no blending) with its top-left at (x, y), clipped.
   void Blit(const Image& source, int x, int y);
   // Repeats the outermost pixels of the rectangle margin pixels outwards so

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -43,6 +44,17 @@ Rgba Lit(Rgba c, glm::vec2 p, float amount) {
 
 Rgba Shift(Rgba c, float amount) { return amount > 0.0f ? Lighten(c, amount) : Darken(c, -amount); }
 
+// Round anti-aliased flecks on a jittered grid; returns coverage and a 0..1 pick.
+std::pair<float, float> Fleck(glm::vec2 p, float cell, float chance, float minRadius, float maxRadius, int seed) {
+  const int cx = static_cast<int>(std::floor(p.x / cell));
+  const int cy = static_cast<int>(std::floor(p.y / cell));
+  if (noise::Hash(cx, cy, seed) >= chance) return {0.0f, 0.0f};
+  const glm::vec2 centre((cx + 0.2f + 0.6f * noise::Hash(cx, cy, seed + 1)) * cell,
+                         (cy + 0.2f + 0.6f * noise::Hash(cx, cy, seed + 2)) * cell);
+  const float radius = minRadius + (maxRadius - minRadius) * noise::Hash(cx, cy, seed + 3);
+  return {Clamp01(0.5f - (glm::length(p - centre) - radius)), noise::Hash(cx, cy, seed + 4)};
+}
+
 Theme Calm() {
   const Rgba base = Bytes(196, 208, 226);
   return {base, [base](glm::vec2 p) {
@@ -80,8 +92,10 @@ Theme Sand() {
   return {base, [base](glm::vec2 p) {
             const float warp = noise::Fbm(p / 70.0f, 3, 6) * 14.0f;
             const float ripple = std::sin((p.y * 0.9f + p.x * 0.25f + warp) * 2.0f * std::numbers::pi_v<float> / 30.0f);
-            const float grain = noise::Hash(static_cast<int>(p.x), static_cast<int>(p.y), 7) - 0.5f;
-            Rgba c = Shift(base, ripple * 0.035f + grain * 0.05f);
+            const float grain = noise::Fbm(p / 1.7f, 2, 7);
+            Rgba c = Shift(base, ripple * 0.035f + grain * 0.04f);
+            const auto [fleck, pick] = Fleck(p, 9.0f, 0.4f, 0.5f, 1.1f, 50);
+            c = Mix(c, pick > 0.5f ? Lighten(c, 0.25f) : Darken(c, 0.12f), fleck * 0.7f);
             return Lit(c, p, 0.08f);
           }};
 }
@@ -118,15 +132,16 @@ Theme Marble() {
 
 Theme Stone() {
   const Rgba base = Bytes(166, 170, 180);
-  const Rgba warm = Bytes(176, 172, 168);
+  const Rgba warm = Bytes(178, 174, 170);
   return {base, [base, warm](glm::vec2 p) {
             const float mottle = noise::Fbm(p / 40.0f, 5, 11);
             const float tone = noise::Fbm(p / 130.0f, 2, 13);
-            const float speck = noise::Hash(static_cast<int>(p.x / 2.0f), static_cast<int>(p.y / 2.0f), 12);
             Rgba c = Mix(base, warm, Clamp01(tone + 0.5f));
             c = Shift(c, mottle * 0.08f);
-            if (speck > 0.94f) c = Lighten(c, 0.1f);
-            if (speck < 0.04f) c = Darken(c, 0.08f);
+            const auto [fine, finePick] = Fleck(p, 7.0f, 0.5f, 0.6f, 1.4f, 30);
+            c = Mix(c, finePick > 0.5f ? Lighten(c, 0.16f) : Darken(c, 0.14f), fine * 0.8f);
+            const auto [big, bigPick] = Fleck(p, 23.0f, 0.35f, 1.5f, 2.6f, 40);
+            c = Mix(c, bigPick > 0.6f ? Lighten(c, 0.2f) : Darken(c, 0.18f), big * 0.7f);
             return Lit(c, p, 0.08f);
           }};
 }

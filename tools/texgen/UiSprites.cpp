@@ -505,18 +505,17 @@ Sprite ColorWheel() {
 }
 
 Sprite WheelPointer() {
-  Canvas c(64, 88);
-  const Shape drop = [](vec2 p) {
-    return sdf::SmoothUnion(sdf::Circle(p, vec2(32.0f, 30.0f), 22.0f),
-                            sdf::Polygon(p, {{14.0f, 40.0f}, {50.0f, 40.0f}, {32.0f, 80.0f}}) - 2.0f, 8.0f);
-  };
-  DropShadow(c, drop, 0.3f, vec2(0.0f, 3.0f), 3.0f);
-  c.Fill(Grow(drop, 3.5f), kWhite);
+  // A rounded ticker that hangs over the wheel's rim and points down at it.
+  Canvas c(72, 88);
+  const Shape ticker = Poly({{12.0f, 14.0f}, {60.0f, 14.0f}, {36.0f, 72.0f}}, 8.0f);
+  DropShadow(c, ticker, 0.3f, vec2(0.0f, 3.0f), 3.0f);
+  c.Fill(Grow(ticker, 4.0f), kWhite);
   const Rgba red = kCubeColours[1];
-  c.Fill(drop, Vertical(Lighten(red, 0.15f), Darken(red, 0.12f), 8.0f, 82.0f));
-  c.Fill(Circle(vec2(32.0f, 30.0f), 8.0f), kWhite);
+  c.Fill(ticker, Vertical(Lighten(red, 0.18f), Darken(red, 0.14f), 6.0f, 80.0f));
+  c.Fill(Both(ticker, Box(vec2(36.0f, 12.0f), vec2(30.0f, 9.0f), 8.0f)), WithAlpha(kWhite, 0.3f));
+  c.Fill(Circle(vec2(36.0f, 28.0f), 6.5f), kWhite);
   Sprite sprite = Make("wheel_pointer", std::move(c), false);
-  sprite.extra = {{"pivot", Pivot(vec2(32.0f, 84.0f), sprite.canvas)}};
+  sprite.extra = {{"pivot", Pivot(vec2(36.0f, 80.0f), sprite.canvas)}};
   return sprite;
 }
 
@@ -526,24 +525,29 @@ Sprite Hand() {
   Canvas c(200, 200);
   // Drawn upright (finger up), then turned so the fingertip leans top-left.
   constexpr float kTurn = 30.0f * kDeg;
+  constexpr float kScale = 1.12f;
   const vec2 pivot(100.0f);
-  const vec2 shift(18.0f, 18.0f);
-  const auto upright = [pivot, shift](Shape part) -> Shape {
-    return [part, pivot, shift](vec2 p) { return part(sdf::Rotate(p + shift, pivot, kTurn)); };
+  const vec2 shift(12.0f, 19.0f);
+  const auto toUpright = [pivot, shift](vec2 p) {
+    return pivot + (sdf::Rotate(p + shift, pivot, kTurn) - pivot) / kScale;
+  };
+  const auto upright = [toUpright](Shape part) -> Shape {
+    return [part, toUpright](vec2 p) { return part(toUpright(p)) * kScale; };
   };
   const vec2 tipTop(84.0f, 22.0f);
   const Shape finger = Capsule(vec2(84.0f, 39.0f), vec2(84.0f, 110.0f), 17.0f);
   const Shape palm = Box(vec2(106.0f, 134.0f), vec2(38.0f, 34.0f), 22.0f);
   const Shape hand = upright([finger, palm](vec2 p) { return sdf::SmoothUnion(finger(p), palm(p), 8.0f); });
-  const Shape curled[] = {upright(Capsule(vec2(110.0f, 110.0f), vec2(128.0f, 110.0f), 14.0f)),
-                          upright(Capsule(vec2(110.0f, 135.0f), vec2(131.0f, 135.0f), 14.0f)),
-                          upright(Capsule(vec2(108.0f, 158.0f), vec2(126.0f, 158.0f), 12.5f))};
-  const Shape thumb = upright(Capsule(vec2(70.0f, 150.0f), vec2(100.0f, 124.0f), 13.0f));
-  const Shape cuff = upright(Box(vec2(106.0f, 178.0f), vec2(36.0f, 13.0f), 8.0f));
+  // Curled fingers show as stacked knuckle rows; the thumb folds across them.
+  const Shape curled[] = {upright(Capsule(vec2(112.0f, 110.0f), vec2(130.0f, 110.0f), 14.5f)),
+                          upright(Capsule(vec2(112.0f, 135.0f), vec2(133.0f, 135.0f), 14.5f)),
+                          upright(Capsule(vec2(110.0f, 159.0f), vec2(128.0f, 159.0f), 13.0f))};
+  const Shape thumb = upright(Capsule(vec2(64.0f, 140.0f), vec2(108.0f, 132.0f), 13.5f));
+  const Shape cuff = upright(Box(vec2(104.0f, 182.0f), vec2(38.0f, 13.0f), 8.0f));
   const Rgba glove = kWhite;
   const Rgba shade = Bytes(214, 221, 238);
-  const Paint gloveFill = [glove, shade, pivot, shift](vec2 p, float d) {
-    const vec2 q = sdf::Rotate(p + shift, pivot, kTurn);
+  const Paint gloveFill = [glove, shade, toUpright](vec2 p, float d) {
+    const vec2 q = toUpright(p);
     const float t = Clamp01((q.x - 70.0f) / 90.0f * 0.5f + (q.y - 60.0f) / 120.0f * 0.5f);
     Rgba col = Mix(glove, shade, t * 0.8f);
     return Mix(col, shade, SmoothStep(-6.0f, 0.0f, d) * 0.5f);  // rounder near the outline
@@ -562,7 +566,7 @@ Sprite Hand() {
   // Glints on the finger and the knuckles.
   c.Fill(upright(Capsule(vec2(77.0f, 38.0f), vec2(77.0f, 64.0f), 3.5f)), WithAlpha(kWhite, 0.9f));
   Sprite sprite = Make("hand", std::move(c), false);
-  const vec2 tip = sdf::Rotate(tipTop, pivot, -kTurn) - shift;
+  const vec2 tip = sdf::Rotate(pivot + (tipTop - pivot) * kScale, pivot, -kTurn) - shift;
   sprite.extra = {{"pivot", Pivot(tip, sprite.canvas)}};
   return sprite;
 }

@@ -1,7 +1,9 @@
 // texgen: paints the game's textures into a folder.
 //   texgen --out DIR [--preview FILE]
 // Every PNG is 8-bit RGBA with straight (non-premultiplied) alpha.
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,10 @@ namespace {
 
 constexpr int kPreviewGap = 16;
 constexpr int kPreviewThemeShrink = 2;
+// Board mock-ups: 3 x 3 tiles at phone-like size with a few cubes on them.
+constexpr int kMockTiles = 3;
+constexpr int kMockTileShrink = 4;
+constexpr int kMockCubeShrink = 3;
 
 int Usage() {
   std::fprintf(stderr, "usage: texgen --out DIR [--preview FILE]\n");
@@ -47,7 +53,8 @@ texgen::Image Preview(const texgen::Image& cubes, const std::vector<texgen::Imag
   const int themeSize = texgen::ThemeTiles::kSize / kPreviewThemeShrink;
   const int cubesSize = cubes.Width() / 2;
   const int width = kPreviewGap * 3 + cubesSize + 3 * themeSize + 2 * kPreviewGap;
-  const int height = kPreviewGap * 3 + cubesSize + ui.Height() / 2 + guide.Height();
+  const int mockHeight = 5 * (texgen::ThemeTiles::kSize / kMockTileShrink * kMockTiles + kPreviewGap / 2);
+  const int height = kPreviewGap * 3 + cubesSize + std::max(ui.Height() / 2 + guide.Height(), mockHeight);
   texgen::ContactSheet sheet(std::max(width, ui.Width() / 2 + 2 * kPreviewGap), height + kPreviewGap);
   sheet.Place(cubes, kPreviewGap, kPreviewGap, 2);
   for (size_t i = 0; i < themes.size(); ++i) {
@@ -57,8 +64,40 @@ texgen::Image Preview(const texgen::Image& cubes, const std::vector<texgen::Imag
                 kPreviewGap + row * (themeSize + kPreviewGap / 2), kPreviewThemeShrink);
   }
   const int uiTop = 2 * kPreviewGap + cubesSize;
+  // White sprites need a coloured backdrop to be seen.
+  texgen::Image backdrop(ui.Width() / 2, ui.Height() / 2 + guide.Height() + kPreviewGap);
+  for (int y = 0; y < backdrop.Height(); ++y) {
+    for (int x = 0; x < backdrop.Width(); ++x) {
+      uint8_t* px = backdrop.Pixel(x, y);
+      px[0] = 120;
+      px[1] = 146;
+      px[2] = 200;
+      px[3] = 255;
+    }
+  }
+  sheet.Place(backdrop, kPreviewGap, uiTop);
   sheet.Place(ui, kPreviewGap, uiTop, 2);
-  for (int i = 0; i < 6; ++i) sheet.Place(guide, kPreviewGap + i * guide.Width(), uiTop + ui.Height() / 2 + kPreviewGap);
+  for (int i = 0; i < 6; ++i) sheet.Place(guide, kPreviewGap + i * guide.Width(), uiTop + ui.Height() / 2);
+
+  const int tile = texgen::ThemeTiles::kSize / kMockTileShrink;
+  const int board = tile * kMockTiles;
+  const int cell = texgen::CubeAtlas::kCell;
+  const int cube = cell / kMockCubeShrink;
+  const int mockLeft = 2 * kPreviewGap + cubesSize;
+  for (size_t i = 0; i < themes.size(); ++i) {
+    const int bx = mockLeft + static_cast<int>(i % 2) * (board + kPreviewGap);
+    const int by = uiTop + static_cast<int>(i / 2) * (board + kPreviewGap / 2);
+    for (int ty = 0; ty < kMockTiles; ++ty)
+      for (int tx = 0; tx < kMockTiles; ++tx) sheet.Place(themes[i], bx + tx * tile, by + ty * tile, kMockTileShrink);
+    for (int k = 0; k < 4; ++k) {
+      const int colour = static_cast<int>((i + static_cast<size_t>(k) * 3) % 8);
+      const int skin = k == 3 ? static_cast<int>(i % 8) : 0;
+      const texgen::Image face = cubes.Crop(colour * cell, cubes.Height() - (skin + 1) * cell, cell, cell);
+      const int slot = (k * 4 + static_cast<int>(i)) % (kMockTiles * kMockTiles);
+      sheet.Place(face, bx + (slot % kMockTiles) * tile + (tile - cube) / 2,
+                  by + (slot / kMockTiles) * tile + (tile - cube) / 2, kMockCubeShrink);
+    }
+  }
   return sheet.Page();
 }
 

@@ -10,10 +10,12 @@ using engine::WaitForSeconds;
 namespace {
 struct Host : engine::Behaviour {
   std::vector<std::string> steps;
+  int* resumed = nullptr;  // outlives the host, for hosts that get destroyed
   Routine Timed(float seconds) {
     steps.push_back("begin");
     co_await WaitForSeconds{seconds};
     steps.push_back("after wait");
+    if (resumed) ++*resumed;
   }
   Routine Frames() {
     steps.push_back("f0");
@@ -63,10 +65,12 @@ TEST_F(RoutineTest, RoutinesStopWithTheirHost) {
   for (const Case& c : cases) {
     engine::GameObject& parent = world.CreateObject("parent");
     Host& h = world.CreateObject("h", &parent.GetTransform()).AddComponent<Host>();
+    int resumed = 0;
+    h.resumed = &resumed;
     h.StartRoutine(h.Timed(0.5f));
     c.stop(world, h);
     for (int i = 0; i < 40; ++i) Step(0.05f);
-    EXPECT_EQ(h.steps.size(), 1u) << c.name;
+    EXPECT_EQ(resumed, 0) << c.name;
     world.Destroy(parent);
     Step();
   }

@@ -65,3 +65,23 @@ TEST_F(TransformTest, ReparentingUnderOwnDescendantIsRefused) {
   Transform& b = world.CreateObject("b", &a).GetTransform();
   EXPECT_THROW(a.SetParent(&b), std::invalid_argument);
 }
+
+TEST_F(TransformTest, SiblingIndexOutOfRangeClampsAndReparentingAppends) {
+  Transform& parent = world.CreateObject("p").GetTransform();
+  Transform& a = world.CreateObject("a", &parent).GetTransform();
+  Transform& b = world.CreateObject("b", &parent).GetTransform();
+  Transform& c = world.CreateObject("c", &parent).GetTransform();
+  a.SetSiblingIndex(99);
+  EXPECT_EQ(a.SiblingIndex(), 2);
+  a.SetSiblingIndex(-5);
+  EXPECT_EQ(a.SiblingIndex(), 0);
+  b.SetParent(nullptr);
+  b.SetParent(&parent);
+  EXPECT_EQ(b.SiblingIndex(), 2) << "a new child goes last";
+  EXPECT_EQ(c.SiblingIndex(), 1);
+  EXPECT_THROW(parent.GetChild(3), std::out_of_range);
+  EXPECT_THROW(parent.GetChild(-1), std::out_of_range);
+  b.SetParent(&parent);  // already its parent: stays where it is
+  EXPECT_EQ(b.SiblingIndex(), 2);
+  EXPECT_EQ(parent.ChildCount(), 3);
+}
