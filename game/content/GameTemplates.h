@@ -16,7 +16,10 @@ class GameTemplates {
   static constexpr float kTileHeight = 0.4f;
   static constexpr float kTileFootprint = 0.94f;
   static constexpr float kSlotSpacing = 1.55f;
-  static constexpr float kTrayGap = 2.0f;  // from the board's near edge to the slots
+  // From the near row of tiles to the slots. A picked-up cube rides 3 units
+  // ahead of its slot and must still be short of that row, so that a tap
+  // without a drag sends it back instead of dropping it on the board.
+  static constexpr float kTrayGap = 3.75f;
   static constexpr int kTileLayer = 6;
   static constexpr int kBlockingLayer = 8;
 

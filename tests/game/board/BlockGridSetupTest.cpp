@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/UpperPanel.h"
 #include "game/shop/FileHandler.h"
 #include "game/shop/ShopPanel.h"
@@ -34,6 +35,8 @@ class BlockGridSetupTest : public Scenario {
     EXPECT_TRUE(DragOf(*cube).isInteractable);
     EXPECT_EQ(cube->GetComponent<game::BeveledCube>()->numberText->GetText(), std::to_string(w));
     EXPECT_FLOAT_EQ(cube->GetComponent<engine::MeshRenderer>()->GetBlendShapeWeight(0), 12.0f * w);
+    auto* holder = cube->GetTransform().GetChild(0).Owner().GetComponent<engine::RectTransform>();
+    EXPECT_NEAR(holder->AnchoredPosition3D().y, 0.201f + 0.096f * w, 1e-5f);
   }
 };
 
@@ -109,6 +112,30 @@ TEST_F(BlockGridSetupTest, MoveIconsShowOnePerMoveInThePlayersColour) {
       }
     }
   }
+}
+
+TEST_F(BlockGridSetupTest, NeighboursAreTheEmptyTilesAroundInFixedOrder) {
+  // y = 2: . . R1     y = 1: . _ .     y = 0: V2 . .
+  BootLevels({"moves 1\nvalues 1\ngrid\n. . R1\n. _ .\nV2 . .\n"});
+  using C = game::GridCoord;
+  const std::pair<C, std::vector<C>> cases[] = {
+      {{0, 0}, {{0, 1}, {1, 0}}},                  // a corner: up, then right
+      {{2, 2}, {{2, 1}, {1, 2}}},                  // down, then left
+      {{1, 2}, {{0, 2}}},                          // the owned tile and the hole are skipped
+      {{2, 1}, {{2, 0}}},                          // nothing right of the board
+      {{1, 1}, {{1, 2}, {2, 1}, {1, 0}, {0, 1}}},  // a hole: every empty tile around it
+      {{5, 5}, {}},                                // far off the board
+  };
+  for (const auto& [coord, expected] : cases) {
+    EXPECT_EQ(Grid().GetNeighbours(coord), expected) << coord.x << "," << coord.y;
+    EXPECT_EQ(Grid().blockNeighbourTileDict.size(), 1u);
+  }
+}
+
+TEST_F(BlockGridSetupTest, OwnedTilesShowTheirWeightInFull) {
+  BootLevels({"moves 1\nvalues 1\ngrid\nR1234 .\n"});
+  EXPECT_EQ(Tile(0, 0).Cube()->GetComponent<game::BeveledCube>()->numberText->GetText(), "1234");
+  EXPECT_EQ(Grid().startingBlocks, (std::vector<game::Block*>{&Tile(0, 0)}));
 }
 
 TEST_F(BlockGridSetupTest, BoardWithoutOwnedTilesMakesNoCubes) {

@@ -3,6 +3,9 @@
 
 #include "engine/core/Time.h"
 #include "game/audio/AudioContinously.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "game/board/Extention.h"
 #include "game/core/UpperPanel.h"
 #include "tests/game/Scenario.h"
 
@@ -10,7 +13,13 @@ namespace {
 
 using game::BlockType;
 
-class BlockSpreadTest : public Scenario {};
+class BlockSpreadTest : public Scenario {
+ protected:
+  static float Height(engine::GameObject& cube) { return cube.GetComponent<engine::MeshRenderer>()->GetBlendShapeWeight(0); }
+  static float HolderY(engine::GameObject& cube) {
+    return cube.GetTransform().GetChild(0).Owner().GetComponent<engine::RectTransform>()->AnchoredPosition3D().y;
+  }
+};
 
 struct SpreadCase {
   const char* what;
@@ -120,6 +129,32 @@ TEST_F(BlockSpreadTest, DropsMarkTheMoveIconsInOrder) {
   ASSERT_TRUE(harness->StepUntil([this] { return Grid().SpreadStarted(); }, 1.0f));
   harness->StepSeconds(0.35f);
   EXPECT_FALSE(game::UpperPanel::instance->movementPanel->ActiveSelf());
+}
+
+TEST_F(BlockSpreadTest, CubesGrowToTheirWeightAsTheSpreadRuns) {
+  BootLevels({"moves 1\nvalues 3\ngrid\nR2 . . _ .\n"});
+  Drop(0, 4, 0);
+  engine::GameObject& red = *Tile(0, 0).Cube();
+  engine::GameObject& mine = *Tile(4, 0).Cube();
+  ASSERT_FLOAT_EQ(Height(mine), 36.0f);  // set in the tray
+  ASSERT_TRUE(harness->StepUntil([this] { return Grid().SpreadStarted(); }, 1.0f));
+  harness->Step();
+  // Every source grows over one step; its number restarts from the cube's base.
+  EXPECT_LT(HolderY(red), 0.201f + 0.008f * 24 * 0.2f);
+  EXPECT_LT(HolderY(mine), 0.201f + 0.008f * 36 * 0.2f);
+  EXPECT_FLOAT_EQ(Height(mine), 36.0f);
+  EXPECT_EQ(Tile(1, 0).Cube()->GetComponent<game::BeveledCube>()->numberText->GetText(), "3");
+
+  ASSERT_TRUE(PlayOut());
+  ASSERT_EQ(BoardText(), "R2 R3 R4 _ Y3");
+  for (const game::Block* b : Grid().allBlockList) {
+    if (b->blockType == BlockType::Null) continue;
+    SCOPED_TRACE("tile " + std::to_string(b->blockCoord.x));
+    engine::GameObject& cube = *b->Cube();
+    EXPECT_NEAR(Height(cube), 12.0f * b->weight, 1e-3f);
+    EXPECT_NEAR(HolderY(cube), 0.201f + 0.096f * b->weight, 1e-4f);
+    EXPECT_EQ(cube.GetComponent<game::BeveledCube>()->numberText->GetText(), std::to_string(b->weight));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,139 @@
+// The tutorial hand of the first levels, through the real scene.
+#include <optional>
+
+#include "game/core/GameManager.h"
+#include "tests/game/Scenario.h"
+
+namespace {
+
+class TutorialHandTest : public Scenario {
+ protected:
+  // Hands that are on screen now.
+  std::vector<engine::GameObject*> Hands() {
+    std::vector<engine::GameObject*> out;
+    harness->GetRuntime().GetWorld().ForEachBehaviour<game::TutorialHand>([&out](game::TutorialHand& h) {
+      if (!h.Owner().IsDestroying() && h.Owner().ActiveInHierarchy()) out.push_back(&h.Owner());
+    });
+    return out;
+  }
+  engine::GameObject* OnlyHand() {
+    auto hands = Hands();
+    EXPECT_EQ(hands.size(), 1u);
+    return hands.size() == 1 ? hands[0] : nullptr;
+  }
+  glm::vec3 SlotPosition(int slot) { return Slot(slot).GetTransform().Position(); }
+  // The tile the hand points at (x and z; the dip moves it down), or null.
+  game::Block* TileUnderHand(engine::GameObject& hand) {
+    for (game::Block* b : Grid().allBlockList)
+      if (glm::length(glm::vec2(hand.GetTransform().Position().x - b->GetTransform().Position().x,
+                                hand.GetTransform().Position().z - b->GetTransform().Position().z)) < 1e-3f)
+        return b;
+    return nullptr;
+  }
+};
+
+constexpr const char* kTwoMoves = "moves 2\nvalues 1 2\ngrid\n. . .\n. R1 .\n";
+
+TEST_F(TutorialHandTest, ShowsOnlyOnTheFirstThreeLevelsWhileTheFlagIsOn) {
+  struct Case {
+    int level;
+    std::optional<int> tutorial;  // nullopt: a fresh install
+    int tutorialAfter;
+    bool hand;
+  };
+  const Case cases[] = {
+      {1, std::nullopt, 1, true}, {3, 1, 1, true}, {4, 1, 0, false}, {2, 0, 0, false}, {5, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    std::vector<std::pair<std::string, int>> prefs{{"level", c.level}};
+    if (c.tutorial) prefs.push_back({"tutorial", *c.tutorial});
+    BootLevels(std::vector<std::string>(5, kTwoMoves), Stored(prefs));
+    EXPECT_EQ(game::GameManager::Tutorial(), c.tutorialAfter);
+    EXPECT_EQ(Hands().size(), c.hand ? 1u : 0u);
+    harness->StepSeconds(3.2f);  // past the end of a full cycle
+    EXPECT_EQ(Hands().size(), c.hand ? 1u : 0u);
+  }
+}
+
+TEST_F(TutorialHandTest, GlidesFromTheFirstCubeLeftToAnEmptyTile) {
+  BootLevels({kTwoMoves});
+  engine::GameObject* hand = OnlyHand();
+  ASSERT_NE(hand, nullptr);
+  EXPECT_NEAR(hand->GetTransform().Position().x, SlotPosition(0).x + 0.5f, 1e-4f);
+  EXPECT_NEAR(hand->GetTransform().Position().z, SlotPosition(0).z, 1e-4f);
+  harness->StepSeconds(0.5f + 2.0f + 0.05f);
+  ASSERT_EQ(OnlyHand(), hand);
+  game::Block* target = TileUnderHand(*hand);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->blockType, game::BlockType::Null);
+  harness->StepSeconds(0.5f);  // the dip ends the cycle; the next starts from the tray
+  engine::GameObject* next = OnlyHand();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next->Id(), hand->Id());
+  EXPECT_NEAR(next->GetTransform().Position().x, SlotPosition(0).x + 0.5f, 1e-4f);
+
+  // After a drop the hand starts from the cube that is left and aims at a tile still empty.
+  Drop(0, 0, 0);
+  EXPECT_TRUE(Hands().empty());
+  harness->StepSeconds(0.35f);
+  hand = OnlyHand();
+  ASSERT_NE(hand, nullptr);
+  EXPECT_NEAR(hand->GetTransform().Position().x, SlotPosition(1).x + 0.5f, 1e-4f);
+  EXPECT_NEAR(hand->GetTransform().Position().z, SlotPosition(1).z, 1e-4f);
+  harness->StepSeconds(2.5f);
+  target = TileUnderHand(*OnlyHand());
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->blockType, game::BlockType::Null);
+}
+
+TEST_F(TutorialHandTest, OneHandAtATimeAfterTwoQuickDrops) {
+  BootLevels({"moves 3\nvalues 1 1 1\ngrid\n. . . .\n. . R1 .\n"});
+  Drop(0, 0, 0);
+  Drop(1, 0, 1);  // within the first drop's 0.3 s settling
+  size_t most = 0;
+  std::vector<engine::ObjectId> made;
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    harness->Step();
+    auto hands = Hands();
+    most = std::max(most, hands.size());
+    for (engine::GameObject* h : hands) {
+      if (std::find(made.begin(), made.end(), h->Id()) != made.end()) continue;
+      made.push_back(h->Id());
+      // Every hand starts from the one cube left.
+      EXPECT_NEAR(h->GetTransform().Position().x, SlotPosition(2).x + 0.5f, 1e-4f);
+    }
+  }
+  EXPECT_EQ(most, 1u);
+  EXPECT_FALSE(made.empty());
+}
+
+TEST_F(TutorialHandTest, HidesWhenADragStartsAndStaysHiddenAfterARefusedDrop) {
+  BootLevels({kTwoMoves});
+  ASSERT_EQ(Hands().size(), 1u);
+  Press(0);
+  EXPECT_TRUE(Hands().empty());
+  HoldOver(DragOf(*TrayCube(0)), 1, 0);
+  Release();
+  harness->StepSeconds(1.0f);
+  EXPECT_TRUE(Hands().empty());
+}
+
+TEST_F(TutorialHandTest, WithNoEmptyTileRisesBesideTheTrayAndStays) {
+  // An extra cube (the K key) leaves one in the tray once the only empty tile is taken.
+  BootLevels({"moves 1\nvalues 1 1\ngrid\nR1 .\n"});
+  harness->PressKey(engine::Key::K);
+  harness->Step();
+  Drop(0, 1, 0);
+  harness->StepSeconds(0.35f);
+  engine::GameObject* hand = OnlyHand();
+  ASSERT_NE(hand, nullptr);
+  harness->StepSeconds(4.0f);
+  ASSERT_EQ(OnlyHand(), hand);
+  const glm::vec3 p = hand->GetTransform().Position();
+  EXPECT_NEAR(p.x, SlotPosition(1).x + 0.5f, 1e-4f);
+  EXPECT_NEAR(p.z, SlotPosition(1).z, 1e-4f);
+  EXPECT_FLOAT_EQ(p.y, 1.0f);
+}
+
+}  // namespace
