@@ -30,6 +30,12 @@ void AudioContinously::PlayWithLoop() {
   }
 }
 
+void AudioContinously::OnDestroy() {
+  if (!scaleTime.IsActive()) return;
+  scaleTime.Kill(false);
+  engine::Time::SetTimeScale(1.0f);
+}
+
 void AudioContinously::StopWithLoop() {
   if (auto* source = GetComponent<engine::AudioSource>()) source->Stop();
   scaleTime.Kill(false);

@@ -20,6 +20,8 @@ class AudioContinously : public engine::Behaviour {
   void Awake() override { instance = this; }
   void PlayWithLoop();
   void StopWithLoop();
+  // A reload in the middle of the slow motion must not leave the next level slowed.
+  void OnDestroy() override;
 
  private:
   engine::Tween scaleTime;

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "game/core/UpperPanel.h"
 #include "tests/game/ui/RoundTripFixture.h"
 
 namespace {
@@ -60,6 +61,22 @@ TEST_F(AudioContinouslyTest, StopWithoutPlaySetsFullSpeed) {
   BootTemplates({"moves 1\nvalues 2 2 2\ngrid\n. . . R1\n"}, {});
   engine::Time::SetTimeScale(0.3f);
   game::AudioContinously::instance->StopWithLoop();
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+  EXPECT_FALSE(Loop().IsPlaying());
+}
+
+// The retry button works at any time, also while the game runs slowed.
+TEST_F(AudioContinouslyTest, RetryDuringTheSlowMotionStartsTheLevelAtFullSpeed) {
+  BootTemplates({"moves 1\nvalues 2 2 2\ngrid\n. . . . . . R1\n"}, {});
+  Drop(0, 0, 0);
+  ASSERT_TRUE(harness->StepUntil([&] { return Grid().SpreadStarted(); }, 2.0f));
+  harness->Step(3);
+  ASSERT_LT(engine::Time::TimeScale(), 1.0f);
+  ASSERT_LT(Grid().Times().resolved, 0.0);
+  game::UpperPanel::instance->RetryButtonHandleEvent();
+  harness->Step(2);
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+  harness->StepSeconds(1.0f);
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
   EXPECT_FALSE(Loop().IsPlaying());
 }
