@@ -63,7 +63,9 @@ struct Figures {
   double cpuSeconds = 0;   // whole play: building, drags, flood, resolution
   double buildSeconds = 0; // the frame that builds the level
   double worstFrameSeconds = 0;
-  double dragFrameSeconds = 0;  // mean over the drag frames
+  double worstPlayFrameSeconds = 0;  // the build frame left out
+  // The drags step inside HeadlessPlay::DragCube, so only their mean is known.
+  double dragFrameSeconds = 0;
   int frames = 0;
   double gameSeconds = 0;
   engine::TweenPoolStats pool;
@@ -98,6 +100,7 @@ void BoardPlay(benchmark::State& state) {
       return dt;
     };
     f.buildSeconds = timedStep();
+    f.worstFrameSeconds = 0;
 
     const std::vector<game::GridCoord> drops = Drops(side);
     double dragSeconds = 0;
@@ -124,6 +127,8 @@ void BoardPlay(benchmark::State& state) {
     }
     while (grid.Times().outcome < 0 && f.frames < kMaxFrames) timedStep();
     f.cpuSeconds = ThreadCpuSeconds() - start;
+    f.worstPlayFrameSeconds = f.worstFrameSeconds;
+    f.worstFrameSeconds = std::max(f.worstPlayFrameSeconds, f.buildSeconds);
     if (grid.Times().outcome < 0) {
       state.SkipWithError("the outcome was never decided");
       return;
@@ -140,6 +145,7 @@ void BoardPlay(benchmark::State& state) {
     state.counters["game_s"] = f.gameSeconds;
     state.counters["build_ms"] = f.buildSeconds * 1e3;
     state.counters["worst_frame_ms"] = f.worstFrameSeconds * 1e3;
+    state.counters["worst_play_frame_ms"] = f.worstPlayFrameSeconds * 1e3;
     state.counters["drag_frame_ms"] = f.dragFrameSeconds * 1e3;
     state.counters["peak_tweens"] = f.pool.peakTweens;
     state.counters["tween_growths"] = f.pool.tweenGrowths;
@@ -156,9 +162,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   for (const auto& [side, f] : results)
-    std::printf("%dx%d: total CPU %.2f s, build frame %.1f ms, worst frame %.1f ms, mean drag frame %.2f ms, "
-                "%d frames, outcome at %.1f game s, tweens peak %u (reserve %u, grew %u times)\n",
-                side, side, f.cpuSeconds, f.buildSeconds * 1e3, f.worstFrameSeconds * 1e3, f.dragFrameSeconds * 1e3,
+    std::printf("%dx%d: total CPU %.2f s, worst frame %.1f ms (build frame %.1f ms, worst after it %.1f ms, "
+                "mean drag frame %.2f ms), %d frames, outcome at %.1f game s, tweens peak %u (reserve %u, grew %u times)\n",
+                side, side, f.cpuSeconds, f.worstFrameSeconds * 1e3, f.buildSeconds * 1e3,
+                f.worstPlayFrameSeconds * 1e3, f.dragFrameSeconds * 1e3,
                 f.frames, f.gameSeconds, f.pool.peakTweens, f.pool.reservedTweens, f.pool.tweenGrowths);
   auto small = results.find(kSmallSide), large = results.find(kLargeSide);
   if (small != results.end() && large != results.end() && small->second.cpuSeconds > 0) {

@@ -67,13 +67,13 @@ class World {
   // Creation order. Behaviours attached during the walk are visited too.
   template <class T, class F>
   void ForEachBehaviour(F&& f) const {
-    const std::vector<void*>& items = TypeList(&kTypeKey<T>, &CastTo<T>);
+    const std::vector<void*>& items = TypeList(&typeKey_<T>, &CastTo<T>);
     for (size_t i = 0; i < items.size(); ++i) f(*static_cast<T*>(items[i]));
   }
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    const std::vector<void*>& items = TypeList(&kTypeKey<T>, &CastTo<T>);
+    const std::vector<void*>& items = TypeList(&typeKey_<T>, &CastTo<T>);
     for (void* item : items) {
       auto* t = static_cast<T*>(item);
       if (includeInactive || t->Owner().ActiveInHierarchy()) return t;
@@ -109,7 +109,7 @@ class World {
     std::vector<void*> items;  // the T* of each match
   };
   template <class T>
-  static inline const char kTypeKey = 0;
+  static inline char typeKey_ = 0;  // its address names T; writable, so never merged
   template <class T>
   static void* CastTo(Behaviour* b) {
     return dynamic_cast<T*>(b);
