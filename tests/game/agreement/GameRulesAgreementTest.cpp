@@ -3,9 +3,9 @@
 // tile by tile and row by row, with what the rules compute for the same drops.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
