@@ -195,15 +195,15 @@ Bonus& BuildBonusBar(engine::RectTransform& group) {
   }
   // 2: the sweeping marker, animated.
   // Above the bar, pointing into it, so it never hides a zone's label.
-  auto& marker = ui::Rect(group.GetTransform(), "Marker", {0.5f, 1.0f}, {22, 44}, {0, 22});
+  auto& marker = ui::Rect(group.GetTransform(), "Marker", {0.5f, 1.0f}, {28, 60}, {0, 30});
   ui::AddImage(marker, "rounded_white", pal::kWhite, true);
   ui::AddShadow(marker, {0, 0, 0, 0.35f}, {0, -4});
   auto& animator = marker.Owner().AddComponent<engine::Animator>();
   auto& bonus = marker.Owner().AddComponent<Bonus>();
   // 3: the bonus amount.
-  auto& amount = ui::Rect(group.GetTransform(), "Amount", {0.5f, 0.0f}, {300, 90}, {70, 10});
+  auto& amount = ui::Rect(group.GetTransform(), "Amount", {0.5f, 0.0f}, {300, 90}, {160, 10});
   ui::AddText(amount, "0", 64, pal::kInk, Text::HAlign::Left).rich = true;
-  auto& caption = ui::Rect(group.GetTransform(), "Caption", {0.5f, 0.0f}, {300, 90}, {-170, 10});
+  auto& caption = ui::Rect(group.GetTransform(), "Caption", {0.5f, 0.0f}, {300, 90}, {-160, 10});
   ui::AddText(caption, "BONUS", 46, pal::kSoftInk, Text::HAlign::Right);
 
   // Over one clip the marker goes right across the bar and back; it starts in
