@@ -31,6 +31,7 @@ void AudioContinously::PlayWithLoop() {
 }
 
 void AudioContinously::OnDestroy() {
+  // A reload in the middle of the slow motion must not leave the next level slowed.
   if (!scaleTime.IsActive()) return;
   scaleTime.Kill(false);
   engine::Time::SetTimeScale(1.0f);

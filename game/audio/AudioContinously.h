@@ -18,10 +18,9 @@ class AudioContinously : public engine::Behaviour {
   engine::Curve animCurve;
 
   void Awake() override { instance = this; }
+  void OnDestroy() override;
   void PlayWithLoop();
   void StopWithLoop();
-  // A reload in the middle of the slow motion must not leave the next level slowed.
-  void OnDestroy() override;
 
  private:
   engine::Tween scaleTime;

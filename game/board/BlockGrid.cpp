@@ -237,6 +237,9 @@ void BlockGrid::MovementOfFinger(Block* blockWithFinger) {
 // ---- Spread --------------------------------------------------------------
 
 void BlockGrid::StartSpread() {
+  // Two drops less than the settling time apart both find no moves left; the
+  // spread starts once.
+  if (spreadStarted_) return;
   spreadStarted_ = true;
   times_.spreadStart = engine::Time::Now();
   if (AudioContinously::instance) AudioContinously::instance->PlayWithLoop();

@@ -62,6 +62,13 @@ TEST_F(BlockSpreadTest, BoardFullAfterOneRingResolvesAtTheLastCapture) {
   EXPECT_EQ(BoardText(), "R1 R2 Y1 Y2 Y2");
   EXPECT_EQ(Grid().Times().resolved, Grid().Times().spreadStart);
   EXPECT_EQ(Grid().weightControlDict, (std::map<BlockType, int>{{BlockType::Player, 5}, {BlockType::RedEnemy, 3}}));
+  // The second drop came within the first one's settling time: its own settling
+  // must not start the spread, and the slow motion, a second time.
+  for (int frame = 0; frame < 60; ++frame) {
+    harness->Step();
+    ASSERT_EQ(engine::Time::TimeScale(), 1.0f) << "frame " << frame;
+  }
+  EXPECT_EQ(PlaysOf("SlowMotion"), 1);
 }
 
 // Game and real seconds of each capture along "R5 . . . ." and of the last drop.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/app/HeadlessHarness.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
@@ -73,6 +75,69 @@ TEST_F(UpperPanelTest, RetryReloadsWithProgressUnchangedAndReportsAFinish) {
   using Kind = engine::AnalyticsEvent::Kind;
   EXPECT_EQ(harness->AnalyticsEvents().Events(),
             (std::vector<engine::AnalyticsEvent>{{Kind::LevelFinished, 2, false, 0.0f}, {Kind::LevelStarted, 2}}));
+}
+
+// Retry at any moment of a level gives the same fresh level at full speed.
+TEST_F(UpperPanelTest, RetryAtAnyMomentGivesAFreshLevelAtFullSpeed) {
+  constexpr const char* kLevel = "moves 2\nvalues 1 2\ngrid\nR1 . . . . . . .\n";
+  struct Moment {
+    const char* what;
+    std::function<void(Scenario&)> reach;
+  };
+  const Moment moments[] = {
+      {"before any drop", [](Scenario&) {}},
+      {"during a drag",
+       [](Scenario& s) {
+         s.Press(0);
+         s.HoldOver(s.DragOf(*s.TrayCube(0)), 3, 0);
+       }},
+      {"during a drop's bounce",
+       [](Scenario& s) {
+         s.Drop(0, 7, 0);
+         s.harness->Step(3);
+       }},
+      {"in the slow motion",
+       [](Scenario& s) {
+         s.Drop(0, 7, 0);
+         s.Drop(1, 4, 0);
+         s.harness->StepUntil([&s] { return s.Grid().SpreadStarted(); }, 1.0f);
+         s.harness->Step(5);
+       }},
+      {"while the numbers fly",
+       [](Scenario& s) {
+         s.Drop(0, 7, 0);
+         s.Drop(1, 4, 0);
+         s.harness->StepUntil([&s] { return s.Grid().Resolved(); }, 10.0f);
+         s.harness->Step(10);
+       }},
+      {"after the outcome",
+       [](Scenario& s) {
+         s.Drop(0, 7, 0);
+         s.Drop(1, 4, 0);
+         s.PlayOut();
+         s.harness->StepSeconds(0.5f);
+       }},
+  };
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.what);
+    BootLevels({kLevel});
+    m.reach(*this);
+    harness->Prefs().ClearWrites();
+    game::UpperPanel::instance->RetryButtonHandleEvent();
+    harness->Step(2);
+    if (engine::Input::GetPointer()) Release();
+
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(BoardText(), "R1 . . . . . . .");
+    EXPECT_EQ(Grid().movementCount, 2);
+    EXPECT_EQ(game::LevelManager::gamestate, game::GameState::BeforeStart);
+    EXPECT_TRUE(harness->Prefs().Writes().empty());
+    // The fresh level plays to its end.
+    Drop(0, 7, 0);
+    Drop(1, 4, 0);
+    EXPECT_TRUE(PlayOut());
+    EXPECT_EQ(BoardText(), "R1 R2 R3 Y3 Y2 Y3 Y2 Y1");
+  }
 }
 
 TEST_F(InputPanelTest, OnlyTheFirstTapOnTheInputPanelStartsTheGame) {

@@ -21,6 +21,10 @@ class TutorialHandTest : public Scenario {
     EXPECT_EQ(hands.size(), 1u);
     return hands.size() == 1 ? hands[0] : nullptr;
   }
+  engine::ObjectId HandId() {
+    engine::GameObject* hand = OnlyHand();
+    return hand ? hand->Id() : engine::ObjectId{};
+  }
   glm::vec3 SlotPosition(int slot) { return Slot(slot).GetTransform().Position(); }
   // The tile the hand points at (x and z; the dip moves it down), or null.
   game::Block* TileUnderHand(engine::GameObject& hand) {
@@ -62,15 +66,16 @@ TEST_F(TutorialHandTest, GlidesFromTheFirstCubeLeftToAnEmptyTile) {
   ASSERT_NE(hand, nullptr);
   EXPECT_NEAR(hand->GetTransform().Position().x, SlotPosition(0).x + 0.5f, 1e-4f);
   EXPECT_NEAR(hand->GetTransform().Position().z, SlotPosition(0).z, 1e-4f);
+  const engine::ObjectId firstHand = hand->Id();
   harness->StepSeconds(0.5f + 2.0f + 0.05f);
-  ASSERT_EQ(OnlyHand(), hand);
+  ASSERT_EQ(HandId(), firstHand);
   game::Block* target = TileUnderHand(*hand);
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(target->blockType, game::BlockType::Null);
   harness->StepSeconds(0.5f);  // the dip ends the cycle; the next starts from the tray
   engine::GameObject* next = OnlyHand();
   ASSERT_NE(next, nullptr);
-  EXPECT_NE(next->Id(), hand->Id());
+  EXPECT_NE(next->Id(), firstHand);
   EXPECT_NEAR(next->GetTransform().Position().x, SlotPosition(0).x + 0.5f, 1e-4f);
 
   // After a drop the hand starts from the cube that is left and aims at a tile still empty.
@@ -128,8 +133,9 @@ TEST_F(TutorialHandTest, WithNoEmptyTileRisesBesideTheTrayAndStays) {
   harness->StepSeconds(0.35f);
   engine::GameObject* hand = OnlyHand();
   ASSERT_NE(hand, nullptr);
+  const engine::ObjectId id = hand->Id();
   harness->StepSeconds(4.0f);
-  ASSERT_EQ(OnlyHand(), hand);
+  ASSERT_EQ(HandId(), id);
   const glm::vec3 p = hand->GetTransform().Position();
   EXPECT_NEAR(p.x, SlotPosition(1).x + 0.5f, 1e-4f);
   EXPECT_NEAR(p.z, SlotPosition(1).z, 1e-4f);
