@@ -6,6 +6,7 @@
 #include "engine/scene/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Shadow.h"
 #include "game/audio/AudioContinously.h"
 #include "game/audio/GameAudioSource.h"
@@ -67,6 +68,15 @@ void GameScenes::BuildStartup(engine::World& world) {
   ui::AddShadow(title, palette::kTextShadow, {0, -8});
   auto& sub = ui::Rect(canvas.GetTransform(), "Subtitle", {0.5f, 0.5f}, {1000, 90});
   ui::AddText(sub, "Flood the board. Heaviest colour wins.", 44, {1, 1, 1, 0.85f});
+  // A row of cubes in the owners' colours.
+  auto& row = ui::Rect(canvas.GetTransform(), "Cubes", {0.5f, 0.68f}, {600, 130});
+  auto& layout = row.Owner().AddComponent<engine::LayoutGroup>();
+  layout.spacing = 22.0f;
+  auto colours = LevelAssetCreate::Load()->beveledBoxMats;
+  for (int i = 0; i < 5 && i < static_cast<int>(colours.size()); ++i) {
+    auto& cube = ui::Rect(row.GetTransform(), "Cube", {0.5f, 0.5f}, {110, 110});
+    ui::AddImage(cube, "move_icon", colours[static_cast<size_t>(i)]);
+  }
 }
 
 void GameScenes::BuildGame(engine::World& world) {
