@@ -141,7 +141,9 @@ void Block::TriggerOnMouse(engine::GameObject& cube, int w) {
 void Block::AfterPlacement() {
   BlockGrid* grid = BlockGrid::instance.Get();
   if (!grid) return;
-  if (grid->movementCount != 0) {
+  // Moves left but no empty tile (an extra move bought on a board the drops
+  // have filled): nothing could ever be placed, so the spread starts now.
+  if (grid->movementCount != 0 && grid->Rules().EmptyCount() > 0) {
     grid->ShowTutorialHandNew(true);
     if (SidePanel::instance) SidePanel::instance->SliderSidePanel();
     return;

@@ -134,7 +134,8 @@ void BuildSidePanel(Transform& root) {
 }
 
 void BuildPlayArea(Transform& root) {
-  auto& area = ui::Rect(root, "Play Area", {0.5f, 0.0f}, {900, 80}, {0, 300});
+  // Between the board and the tray.
+  auto& area = ui::Rect(root, "Play Area", {0.5f, 0.0f}, {900, 80}, {0, 700});
   area.Owner().AddComponent<PlayArea>();
   auto& t = ui::Fill(area.GetTransform(), "Hint");
   ui::AddText(t, "TAP TO PLAY", 50, {1, 1, 1, 0.9f});
