@@ -124,22 +124,15 @@ TEST_F(TutorialHandTest, HidesWhenADragStartsAndStaysHiddenAfterARefusedDrop) {
   EXPECT_TRUE(Hands().empty());
 }
 
-TEST_F(TutorialHandTest, WithNoEmptyTileRisesBesideTheTrayAndStays) {
-  // An extra cube (the K key) leaves one in the tray once the only empty tile is taken.
+TEST_F(TutorialHandTest, FillingTheLastEmptyTileWithMovesLeftStartsTheSpread) {
+  // An extra cube (the K key) is still in the tray once the only empty tile is taken.
   BootLevels({"moves 1\nvalues 1 1\ngrid\nR1 .\n"});
   harness->PressKey(engine::Key::K);
   harness->Step();
   Drop(0, 1, 0);
   harness->StepSeconds(0.35f);
-  engine::GameObject* hand = OnlyHand();
-  ASSERT_NE(hand, nullptr);
-  const engine::ObjectId id = hand->Id();
-  harness->StepSeconds(4.0f);
-  ASSERT_EQ(HandId(), id);
-  const glm::vec3 p = hand->GetTransform().Position();
-  EXPECT_NEAR(p.x, SlotPosition(1).x + 0.5f, 1e-4f);
-  EXPECT_NEAR(p.z, SlotPosition(1).z, 1e-4f);
-  EXPECT_FLOAT_EQ(p.y, 1.0f);
+  EXPECT_TRUE(Hands().empty()) << "no tile is left to point at";
+  EXPECT_TRUE(PlayOut());
 }
 
 }  // namespace
