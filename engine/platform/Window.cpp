@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -18,6 +19,9 @@ constexpr int kGlMinor = 0;
 constexpr int kDepthBits = 24;
 constexpr int kStencilBits = 8;
 constexpr const char* kOffscreenDriver = "offscreen";
+// Set by bench_startup_probe: the first present is finished and announced on
+// stderr, so launch-to-first-frame can be timed from outside the process.
+constexpr const char* kReportFirstPresentEnv = "CUBEFLOOD_REPORT_FIRST_PRESENT";
 
 std::optional<Key> TranslateKey(SDL_Keycode code) {
   if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
@@ -53,6 +57,7 @@ struct Window::Impl {
   bool offscreen = false;
   bool fullscreen = false;
   bool sdlStarted = false;
+  bool presented = false;
   InputTranslator translator;
 
   ~Impl() {
@@ -163,7 +168,15 @@ const PlatformInput& Window::PollInput() {
 
 const PlatformInput& Window::Input() const { return impl_->translator.Input(); }
 
-void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+void Window::Present() {
+  SDL_GL_SwapWindow(impl_->window);
+  if (impl_->presented) return;
+  impl_->presented = true;
+  if (std::getenv(kReportFirstPresentEnv)) {
+    glFinish();
+    std::fputs("window: first frame presented\n", stderr);
+  }
+}
 
 void Window::SetFullscreen(bool fullscreen) {
   if (fullscreen == impl_->fullscreen) return;

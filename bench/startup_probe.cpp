@@ -1,0 +1,101 @@
+// Launch to first presented frame: the showcase scene (cubeflood --showcase
+// --offscreen --frames 1) against bench_empty_window (a bare SDL2 + GLES3
+// window that clears and presents once), both started from here in turns,
+// timed from just before the fork to the line each prints when its first frame
+// is presented and finished. Prints the medians, their ratio and the peak RSS.
+//   bench_startup_probe [--runs N]   (N >= 11, default 11)
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/ChildProcess.h"
+
+namespace {
+
+constexpr int kMinRuns = 11;
+constexpr double kGoalRatio = 1.5;
+constexpr double kKbPerMb = 1024.0;
+constexpr const char* kGameMarker = "window: first frame presented";
+constexpr const char* kEmptyMarker = "empty_window: first frame presented";
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+struct Program {
+  const char* name;
+  std::vector<std::string> argv;
+  const char* marker;
+  std::vector<double> firstFrameMs = {}, exitMs = {}, rssMb = {};
+
+  bool RunOnce(bool record) {
+    const bench::ChildRun run = bench::ChildProcess::Run(argv, marker);
+    if (!run.started || !run.markerSeen || run.exitCode != 0) {
+      std::fprintf(stderr, "startup_probe: %s %s (exit %d); its output:\n%s\n", name,
+                   !run.started ? "did not start" : !run.markerSeen ? "never presented a frame" : "failed",
+                   run.exitCode, run.output.c_str());
+      return false;
+    }
+    if (record) {
+      firstFrameMs.push_back(run.markerMs);
+      exitMs.push_back(run.exitMs);
+      rssMb.push_back(double(run.peakRssKb) / kKbPerMb);
+    }
+    return true;
+  }
+
+  void Print() const {
+    const auto [lo, hi] = std::minmax_element(firstFrameMs.begin(), firstFrameMs.end());
+    std::printf("%-14s first frame %7.1f ms median (%.1f .. %.1f), exit %7.1f ms, peak RSS %6.1f MB\n", name,
+                Median(firstFrameMs), *lo, *hi, Median(exitMs), Median(rssMb));
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = kMinRuns;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+      runs = std::max(kMinRuns, std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: bench_startup_probe [--runs N]   (N >= %d)\n", kMinRuns);
+      return 1;
+    }
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("CUBEFLOOD_REPORT_FIRST_PRESENT", "1", 1);
+  const std::string dir = bench::ChildProcess::OwnFolder();
+  std::string dataDir = (std::filesystem::temp_directory_path() / "cubeflood-probe-XXXXXX").string();
+  if (!mkdtemp(dataDir.data())) {
+    std::perror("startup_probe: temporary data folder");
+    return 1;
+  }
+  Program showcase{"showcase",
+                   {dir + "/cubeflood", "--showcase", "--offscreen", "--frames", "1", "--seed", "1", "--data-dir", dataDir},
+                   kGameMarker};
+  Program empty{"empty window", {dir + "/bench_empty_window"}, kEmptyMarker};
+
+  // One untimed run each warms the file cache and makes the game's data folder;
+  // then turns, so a busy spell on the machine falls on both.
+  bool ok = showcase.RunOnce(false) && empty.RunOnce(false);
+  for (int i = 0; ok && i < runs; ++i) ok = empty.RunOnce(true) && showcase.RunOnce(true);
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+  if (!ok) return 1;
+
+  std::printf("%d runs each, SDL_VIDEODRIVER=%s\n", runs, std::getenv("SDL_VIDEODRIVER"));
+  empty.Print();
+  showcase.Print();
+  const double ratio = Median(showcase.firstFrameMs) / Median(empty.firstFrameMs);
+  std::printf("start-up ratio %.2fx (goal at most %.1fx: %s)\n", ratio, kGoalRatio,
+              ratio <= kGoalRatio ? "met" : "missed");
+  std::printf("peak RSS difference %.1f MB (at the first frame)\n", Median(showcase.rssMb) - Median(empty.rssMb));
+  return 0;
+}

@@ -1,0 +1,87 @@
+#include "engine/scene/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/app/HeadlessHarness.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/HeadlessRenderBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+constexpr const char* kLabel = "Level 12";
+constexpr size_t kInkedGlyphs = 7;  // the space draws nothing
+
+// One screen label drawn by a scene renderer built on the given font path.
+class SceneRendererFont : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetQuiet(true);
+    engine::World& world = harness_.GetRuntime().GetWorld();
+    engine::GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::RectTransform>();
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::CanvasScaler>().referenceResolution = {540, 960};
+    engine::GameObject& label = world.CreateObject("Label", &canvas.GetTransform());
+    rect_ = &label.AddComponent<engine::RectTransform>();
+    rect_->SetSizeDelta({400, 100});
+    label.AddComponent<engine::Text>().SetText(kLabel);
+    harness_.Step();
+  }
+  void TearDown() override { engine::Log::SetQuiet(false); }
+
+  engine::HeadlessHarness harness_;
+  engine::HeadlessRenderBackend backend_;
+  engine::RectTransform* rect_ = nullptr;
+};
+
+TEST_F(SceneRendererFont, MissingFontLogsItsPathOnceAndLabelsStillDraw) {
+  const struct {
+    const char* path;
+    bool builtIn;
+    size_t lines;
+  } cases[] = {
+      {engine::Font::kDefaultPath, false, 0},
+      {"/nonexistent/fonts/Missing-Bold.ttf", true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    engine::Log::ClearHistory();
+    engine::SceneRenderer renderer(backend_, harness_.GetRuntime().Res(), c.path);
+    EXPECT_EQ(renderer.GetFont().IsBuiltIn(), c.builtIn);
+    const auto& lines = engine::Log::History();
+    ASSERT_EQ(lines.size(), c.lines);
+    if (c.lines) {
+      EXPECT_NE(lines[0].find(c.path), std::string::npos) << lines[0];
+    }
+
+    engine::RenderFrame frame;
+    renderer.Build(harness_.GetRuntime().GetWorld(), harness_.GetRuntime().Ui(), {540, 960}, frame);
+    std::vector<const engine::Quad*> glyphs;
+    for (const engine::Quad& q : frame.screenQuads)
+      if (q.kind == engine::QuadKind::SdfText) glyphs.push_back(&q);
+    ASSERT_EQ(glyphs.size(), kInkedGlyphs);
+    // Each glyph samples the font's atlas and lies inside the label's rect.
+    const glm::vec3 centre = rect_->GetTransform().Position();
+    const glm::vec2 half = rect_->Size() * 0.5f;
+    for (const engine::Quad* q : glyphs) {
+      EXPECT_EQ(backend_.TextureSize(q->texture),
+                glm::ivec2(renderer.GetFont().AtlasWidth(), renderer.GetFont().AtlasHeight()));
+      EXPECT_GT(q->corners[2].x - q->corners[0].x, 1.0f);
+      EXPECT_GT(q->corners[2].y - q->corners[0].y, 1.0f);
+      for (const glm::vec3& corner : q->corners) {
+        EXPECT_LE(std::abs(corner.x - centre.x), half.x);
+        EXPECT_LE(std::abs(corner.y - centre.y), half.y);
+      }
+    }
+    EXPECT_EQ(engine::Log::History().size(), c.lines) << "drawing logs nothing more";
+  }
+}
+
+}  // namespace
