@@ -117,13 +117,23 @@ bool TryBuild(Dice& dice, RandomBoard& board) {
   t = "# random board, seed " + std::to_string(board.seed) + "\n";
   t += "name Random " + std::to_string(board.seed) + "\n";
   t += "moves " + std::to_string(moves) + "\nvalues";
-  for (int v : values) t += " " + std::to_string(v);
+  for (int v : values) {
+    t += ' ';
+    t += std::to_string(v);
+  }
   t += "\ngrid\n";
   for (int y = rows - 1; y >= 0; --y) {
     for (int x = 0; x < cols; ++x) {
       const Cell& c = at(x, y);
-      std::string token = !c.tile ? "_" : c.owner == 0 ? "." : std::string(1, c.owner) + std::to_string(c.weight);
-      t += (x == 0 ? "" : " ") + token;
+      if (x > 0) t += ' ';
+      if (!c.tile) {
+        t += '_';
+      } else if (c.owner == 0) {
+        t += '.';
+      } else {
+        t += c.owner;
+        t += std::to_string(c.weight);
+      }
     }
     t += "\n";
   }
@@ -144,7 +154,12 @@ RandomBoard RandomBoard::Make(std::uint32_t seed) {
 
 std::string RandomBoard::Placement() const {
   std::string out;
-  for (const GridCoord& c : drops) out += (out.empty() ? "" : ";") + std::to_string(c.x) + "," + std::to_string(c.y);
+  for (const GridCoord& c : drops) {
+    if (!out.empty()) out += ';';
+    out += std::to_string(c.x);
+    out += ',';
+    out += std::to_string(c.y);
+  }
   return out;
 }
 
