@@ -121,6 +121,15 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     return nullptr;
   }
   impl->sdlStarted = true;
+  // With no display SDL falls back to a driver nobody sees; a player who did
+  // not ask for that gets the error, not an invisible game.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string chosen = driver ? driver : "";
+  if (!impl->offscreen && (chosen == kOffscreenDriver || chosen == "dummy")) {
+    Log::Error("window: no display available (only the '" + chosen +
+               "' video driver started); run with --offscreen or --headless to play without one");
+    return nullptr;
+  }
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
