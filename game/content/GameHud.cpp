@@ -135,7 +135,7 @@ void BuildSidePanel(Transform& root) {
 
 void BuildPlayArea(Transform& root) {
   // Between the board and the tray.
-  auto& area = ui::Rect(root, "Play Area", {0.5f, 0.0f}, {900, 80}, {0, 700});
+  auto& area = ui::Rect(root, "Play Area", {0.5f, 0.42f}, {900, 80}, {0, 0}, {0.5f, 0.0f});
   area.Owner().AddComponent<PlayArea>();
   auto& t = ui::Fill(area.GetTransform(), "Hint");
   ui::AddText(t, "TAP TO PLAY", 50, {1, 1, 1, 0.9f});

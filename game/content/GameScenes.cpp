@@ -45,7 +45,9 @@ engine::RectTransform& MakeCanvas(engine::World& world, const char* name, int or
   o.AddComponent<engine::Canvas>().sortingOrder = order;
   auto& scaler = o.AddComponent<engine::CanvasScaler>();
   scaler.referenceResolution = ui::kReference;
-  scaler.matchWidthOrHeight = 0.5f;
+  // Portrait layouts are built across the width; taller or shorter screens
+  // only move what is anchored to the top and the bottom.
+  scaler.matchWidthOrHeight = 0.0f;
   return rt;
 }
 
