@@ -20,9 +20,10 @@ class Behaviour : public Component {
  public:
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void OnGui() {}
+  // The base hooks do nothing; once one has run, the world stops calling it.
+  virtual void Update() { idlePhases_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idlePhases_ |= kIdleLateUpdate; }
+  virtual void OnGui() { idlePhases_ |= kIdleGui; }
   virtual void OnDestroy() {}
 
   // Pointer on this object's collider: pressed on it, every frame while held
@@ -47,6 +48,8 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   size_t listIndex_ = 0;  // position in the world's creation-order list
+  static constexpr unsigned char kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleGui = 4;
+  unsigned char idlePhases_ = 0;  // per-frame hooks this behaviour does not override
 };
 
 }  // namespace engine

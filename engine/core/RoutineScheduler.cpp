@@ -8,90 +8,128 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+namespace {
+constexpr double kDueSlack = 1e-9;  // a wait ends when the clock is within this of its end
+}
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
-void RoutineScheduler::Retire(Entry& entry) {
+void RoutineScheduler::Retire(uint32_t slot) {
+  Entry& entry = entries_[slot];
   if (entry.handle) entry.handle.destroy();
-  entry.handle = {};
-  entry.stopped = true;
+  if (!entry.stopped) --live_;
+  auto host = hostCounts_.find(entry.host);
+  if (host != hostCounts_.end() && --host->second == 0) hostCounts_.erase(host);
+  slotOfId_.erase(entry.id);
+  entry = Entry{};
+  freeSlots_.push_back(slot);
 }
 
-void RoutineScheduler::RequestStop(Entry& entry) {
+void RoutineScheduler::RequestStop(uint32_t slot) {
+  Entry& entry = entries_[slot];
   if (entry.running) {
-    entry.stopped = true;  // destroyed by Resume once the step returns
+    if (!entry.stopped) --live_;
+    entry.stopped = true;  // retired by Resume once the step returns
   } else {
-    Retire(entry);
+    Retire(slot);
   }
 }
 
-void RoutineScheduler::Resume(size_t i) {
-  entries_[i].running = true;
-  entries_[i].handle.resume();
-  Entry& entry = entries_[i];  // re-read: the step may have appended entries
+bool RoutineScheduler::IsCurrent(const Wake& w) const {
+  const Entry& e = entries_[w.slot];
+  return e.id != 0 && e.order == w.order && e.wake == w.serial && !e.stopped;
+}
+
+void RoutineScheduler::Resume(uint32_t slot) {
+  entries_[slot].running = true;
+  entries_[slot].handle.resume();
+  Entry& entry = entries_[slot];  // re-read: the step may have started routines
   entry.running = false;
   auto& promise = entry.handle.promise();
   if (promise.failed) Log::Error("routine on '" + entry.host->Owner().Name() + "' ended by an exception");
   if (entry.stopped || promise.failed || entry.handle.done()) {
-    Retire(entry);
+    Retire(slot);
     return;
   }
   entry.readyFrame = Time::FrameCount() + 1;
-  entry.realtime = promise.wait == Routine::Wait::RealSeconds;
+  Wake w{0.0, entry.order, nextWake_++, slot};
+  entry.wake = w.serial;
   switch (promise.wait) {
-    case Routine::Wait::Seconds: entry.resumeAt = Time::Now() + promise.seconds; break;
-    case Routine::Wait::RealSeconds: entry.resumeAt = Time::UnscaledNow() + promise.seconds; break;
+    case Routine::Wait::Seconds: w.at = Time::Now() + promise.seconds; break;
+    case Routine::Wait::RealSeconds: w.at = Time::UnscaledNow() + promise.seconds; break;
     case Routine::Wait::Frame:
-    case Routine::Wait::None: entry.resumeAt = 0.0; break;
+    case Routine::Wait::None: w.at = 0.0; break;
   }
+  (promise.wait == Routine::Wait::RealSeconds ? realtime_ : scaled_).push(w);
   promise.wait = Routine::Wait::None;
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine) {
   Routine::Handle handle = routine.Release();
   if (!handle) return {};
-  Entry entry;
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(entries_.size());
+    entries_.emplace_back();
+  }
+  Entry& entry = entries_[slot];
   entry.handle = handle;
   entry.host = &host;
   entry.id = nextId_++;
   if (nextId_ == 0) nextId_ = 1;
-  entries_.push_back(entry);
+  entry.order = nextOrder_++;
+  const uint32_t id = entry.id;
+  slotOfId_[id] = slot;
+  ++hostCounts_[&host];
+  ++live_;
   // The first step runs at once, as part of the caller's own step.
-  Resume(entries_.size() - 1);
-  return {entry.id};
+  Resume(slot);
+  return {id};
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-  for (Entry& e : entries_)
-    if (e.id == handle.id && !e.stopped) RequestStop(e);
+  auto it = slotOfId_.find(handle.id);
+  if (it != slotOfId_.end() && !entries_[it->second].stopped) RequestStop(it->second);
 }
 
 void RoutineScheduler::StopAllOf(const Behaviour& host) {
-  for (Entry& e : entries_)
-    if (e.host == &host && !e.stopped) RequestStop(e);
+  // Most hosts run no routine: answer those without a walk.
+  if (!hostCounts_.contains(&host)) return;
+  for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
+    const Entry& e = entries_[slot];
+    if (e.id != 0 && e.host == &host && !e.stopped) RequestStop(slot);
+  }
 }
 
 void RoutineScheduler::StopAll() {
-  for (Entry& e : entries_)
-    if (!e.stopped) RequestStop(e);
+  for (uint32_t slot = 0; slot < entries_.size(); ++slot)
+    if (entries_[slot].id != 0 && !entries_[slot].stopped) RequestStop(slot);
 }
 
 void RoutineScheduler::Run() {
-  const size_t count = entries_.size();
   const int64_t frame = Time::FrameCount();
-  for (size_t i = 0; i < count; ++i) {
-    const Entry& e = entries_[i];
-    if (e.stopped || frame < e.readyFrame) continue;
-    double now = e.realtime ? Time::UnscaledNow() : Time::Now();
-    if (now + 1e-9 < e.resumeAt) continue;
-    Resume(i);
-  }
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.stopped && !e.running; }),
-                 entries_.end());
-}
-
-size_t RoutineScheduler::RunningCount() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
+  // Take every due wake before resuming any, so a routine resumed now (or one
+  // started now) waits for the next frame; then resume in start order.
+  due_.clear();
+  auto take = [&](WakeQueue& queue, double now) {
+    while (!queue.empty() && queue.top().at <= now + kDueSlack) {
+      const Wake w = queue.top();
+      queue.pop();
+      if (!IsCurrent(w)) continue;
+      (frame < entries_[w.slot].readyFrame ? notReady_ : due_).push_back(w);
+    }
+    for (const Wake& w : notReady_) queue.push(w);
+    notReady_.clear();
+  };
+  take(scaled_, Time::Now());
+  take(realtime_, Time::UnscaledNow());
+  std::sort(due_.begin(), due_.end(), [](const Wake& a, const Wake& b) { return a.order < b.order; });
+  // Steps may start and stop routines, never run the scheduler: due_ stays put.
+  for (const Wake& w : due_)
+    if (IsCurrent(w)) Resume(w.slot);
 }
 
 }  // namespace engine

@@ -66,6 +66,12 @@ void World::OnComponentAttached(Component& component) {
   if (!behaviour) return;
   behaviour->listIndex_ = behaviours_.size();
   behaviours_.push_back(behaviour);
+  behaviourEpoch_ = ++lastEpoch_;
+  unstarted_.push_back(behaviour);
+  for (auto& phase : phases_) phase.push_back(behaviour);
+  if (!typeListsStale_)
+    for (auto& entry : typeLists_)
+      if (void* t = entry->cast(behaviour)) entry->items.push_back(t);
   if (buildDepth_ > 0) {
     pendingAwake_.emplace_back(component.Owner().Id(), behaviour);
   } else if (component.Owner().ActiveInHierarchy()) {
@@ -118,36 +124,61 @@ void World::OnActivationChanged(GameObject& object, bool wasActiveInHierarchy) {
 void World::RunStarts() {
   // Starts may create objects whose Start must also run before the first frame,
   // so the loop runs to the end of a list that may grow.
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || b->started_ || !b->awoken_ || !b->enabled_) continue;
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Behaviour* b = unstarted_[i];
+    if (b->started_ || !b->awoken_ || !b->enabled_) continue;
     if (b->Owner().IsDestroying() || !b->Owner().ActiveInHierarchy()) continue;
     b->started_ = true;
     b->Start();
   }
+  std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
 }
 
-void World::RunUpdates() {
-  const size_t count = behaviours_.size();
+void World::RunPhase(size_t phase, unsigned char idleBit, void (Behaviour::*hook)()) {
+  std::vector<Behaviour*>& list = phases_[phase];
+  const size_t count = list.size();
+  bool idle = false;
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_ && b->Owner().ActiveInHierarchy()) b->Update();
+    Behaviour* b = list[i];
+    if (!b->started_ || !b->enabled_ || !b->Owner().ActiveInHierarchy()) continue;
+    (b->*hook)();
+    idle = idle || (b->idlePhases_ & idleBit);
   }
+  if (idle) std::erase_if(list, [idleBit](const Behaviour* b) { return b->idlePhases_ & idleBit; });
 }
 
-void World::RunLateUpdates() {
-  const size_t count = behaviours_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_ && b->Owner().ActiveInHierarchy()) b->LateUpdate();
+void World::RunUpdates() { RunPhase(0, Behaviour::kIdleUpdate, &Behaviour::Update); }
+void World::RunLateUpdates() { RunPhase(1, Behaviour::kIdleLateUpdate, &Behaviour::LateUpdate); }
+void World::RunGui() { RunPhase(2, Behaviour::kIdleGui, &Behaviour::OnGui); }
+
+const std::vector<void*>& World::TypeList(const void* key, Cast cast) const {
+  if (typeListsStale_) {
+    for (auto& entry : typeLists_) {
+      entry->items.clear();
+      for (Behaviour* b : behaviours_)
+        if (b)
+          if (void* t = entry->cast(b)) entry->items.push_back(t);
+    }
+    typeListsStale_ = false;
   }
+  for (auto& entry : typeLists_)
+    if (entry->key == key) return entry->items;
+  auto entry = std::make_unique<TypeEntry>(TypeEntry{key, cast, {}});
+  for (Behaviour* b : behaviours_)
+    if (b)
+      if (void* t = cast(b)) entry->items.push_back(t);
+  typeLists_.push_back(std::move(entry));
+  return typeLists_.back()->items;
 }
 
-void World::RunGui() {
-  const size_t count = behaviours_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_ && b->Owner().ActiveInHierarchy()) b->OnGui();
+void World::RebuildDerivedLists() {
+  unstarted_.clear();
+  for (auto& phase : phases_) phase.clear();
+  for (Behaviour* b : behaviours_) {
+    if (!b->started_) unstarted_.push_back(b);
+    if (!(b->idlePhases_ & Behaviour::kIdleUpdate)) phases_[0].push_back(b);
+    if (!(b->idlePhases_ & Behaviour::kIdleLateUpdate)) phases_[1].push_back(b);
+    if (!(b->idlePhases_ & Behaviour::kIdleGui)) phases_[2].push_back(b);
   }
 }
 
@@ -187,6 +218,8 @@ void World::DestroyNow(GameObject& object) {
       }
       if (b->listIndex_ < behaviours_.size() && behaviours_[b->listIndex_] == b) behaviours_[b->listIndex_] = nullptr;
       compactBehaviours_ = true;
+      typeListsStale_ = true;
+      behaviourEpoch_ = ++lastEpoch_;
     }
   }
   // Free children before parents are gone from the slots, deepest last added.
@@ -212,6 +245,7 @@ void World::FlushDestroyed() {
   if (compactBehaviours_) {
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
     for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = i;
+    RebuildDerivedLists();
     compactBehaviours_ = false;
   }
 }
@@ -234,6 +268,11 @@ void World::DestroyEverything() {
     if (IsAlive(root->Id())) DestroyNow(*root);
   pendingDestroy_.clear();
   behaviours_.clear();
+  behaviourEpoch_ = ++lastEpoch_;
+  unstarted_.clear();
+  for (auto& phase : phases_) phase.clear();
+  for (auto& entry : typeLists_) entry->items.clear();
+  typeListsStale_ = false;
   pendingAwake_.clear();
 }
 

@@ -2,6 +2,7 @@
 // The scene: owns every GameObject (slots with generations, so stale handles
 // are caught), runs the lifecycle phases in creation order, defers destruction
 // to the end of the frame and hosts the timed routines.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,22 +58,25 @@ class World {
   void FlushDestroyed();
 
   RoutineScheduler& Routines() { return routines_; }
+  // Changes whenever a behaviour is attached or destroyed, so systems may keep
+  // filtered lists of behaviours and rebuild them only then.
+  uint64_t BehaviourEpoch() const { return behaviourEpoch_; }
   std::vector<GameObject*> Roots() const;
   size_t ObjectCount() const { return liveCount_; }
 
+  // Creation order. Behaviours attached during the walk are visited too.
   template <class T, class F>
   void ForEachBehaviour(F&& f) const {
-    for (Behaviour* b : behaviours_)
-      if (b)
-        if (auto* t = dynamic_cast<T*>(b)) f(*t);
+    const std::vector<void*>& items = TypeList(&typeKey_<T>, &CastTo<T>);
+    for (size_t i = 0; i < items.size(); ++i) f(*static_cast<T*>(items[i]));
   }
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (Behaviour* b : behaviours_) {
-      if (!b) continue;
-      if (auto* t = dynamic_cast<T*>(b))
-        if (includeInactive || t->Owner().ActiveInHierarchy()) return t;
+    const std::vector<void*>& items = TypeList(&typeKey_<T>, &CastTo<T>);
+    for (void* item : items) {
+      auto* t = static_cast<T*>(item);
+      if (includeInactive || t->Owner().ActiveInHierarchy()) return t;
     }
     return nullptr;
   }
@@ -91,6 +95,26 @@ class World {
   void DestroyNow(GameObject& object);
   void CollectTree(GameObject& object, std::vector<GameObject*>& out);
   void Awaken(Behaviour& behaviour);
+  void RunPhase(size_t phase, unsigned char idleBit, void (Behaviour::*hook)());
+  // After destroys: the derived lists drop what behaviours_ no longer holds.
+  void RebuildDerivedLists();
+
+  // Behaviours of one type, for ForEachBehaviour: built on first use, kept up
+  // to date as behaviours attach, rebuilt after any destroy. Casts once per
+  // behaviour, not once per walk.
+  using Cast = void* (*)(Behaviour*);
+  struct TypeEntry {
+    const void* key;
+    Cast cast;
+    std::vector<void*> items;  // the T* of each match
+  };
+  template <class T>
+  static inline char typeKey_ = 0;  // its address names T; writable, so never merged
+  template <class T>
+  static void* CastTo(Behaviour* b) {
+    return dynamic_cast<T*>(b);
+  }
+  const std::vector<void*>& TypeList(const void* key, Cast cast) const;
 
   static inline World* current_ = nullptr;
   // Generations come from one process-wide counter, so an id from an earlier
@@ -101,6 +125,16 @@ class World {
   std::vector<uint32_t> freeSlots_;
   size_t liveCount_ = 0;
   std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
+  // Subsets of behaviours_, in its order, so a frame costs what the behaviours
+  // that act cost: those not started yet, and per phase those that may still
+  // override the hook (a behaviour leaves a phase once the base hook ran).
+  std::vector<Behaviour*> unstarted_;
+  std::array<std::vector<Behaviour*>, 3> phases_;  // Update, LateUpdate, OnGui
+  mutable std::vector<std::unique_ptr<TypeEntry>> typeLists_;
+  mutable bool typeListsStale_ = false;
+  // Epochs come from one process-wide counter, so two worlds never share one.
+  static inline uint64_t lastEpoch_ = 0;
+  uint64_t behaviourEpoch_ = ++lastEpoch_;
   std::vector<std::pair<ObjectId, Behaviour*>> pendingAwake_;
   std::vector<ObjectId> pendingDestroy_;
   int buildDepth_ = 0;

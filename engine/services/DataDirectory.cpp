@@ -34,8 +34,10 @@ DataDirectory DataDirectory::Resolve(std::string_view overridePath) {
 
 std::string DataDirectory::File(std::string_view name) const {
   if (path_.empty()) return {};
-  if (path_ == "/") return "/" + std::string(name);
-  return path_ + "/" + std::string(name);
+  std::string file = path_;
+  if (file.back() != '/') file += '/';
+  file.append(name);
+  return file;
 }
 
 }  // namespace engine

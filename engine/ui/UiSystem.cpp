@@ -67,9 +67,18 @@ Behaviour* FindHandler(GameObject* object, Handler*& handler) {
 }  // namespace
 
 void UiSystem::FitCanvases(World& world, const glm::vec2& screen) {
-  world.ForEachBehaviour<Canvas>([&](Canvas& c) {
-    if (c.IsScreenSpace() && !c.GetTransform().Parent()) c.FitToScreen(screen);
-  });
+  // Boards hold a world-space canvas per cube: walking them all every frame
+  // would make a frame cost grow with the board.
+  if (listedFor_ != &world || listedEpoch_ != world.BehaviourEpoch()) {
+    screenCanvases_.clear();
+    world.ForEachBehaviour<Canvas>([&](Canvas& c) {
+      if (c.IsScreenSpace()) screenCanvases_.push_back(&c);
+    });
+    listedFor_ = &world;
+    listedEpoch_ = world.BehaviourEpoch();
+  }
+  for (Canvas* c : screenCanvases_)
+    if (c->IsScreenSpace() && !c->GetTransform().Parent()) c->FitToScreen(screen);
 }
 
 std::vector<UiSystem::DrawEntry> UiSystem::CollectScreenSpace(World& world) const { return Collect(world, true); }

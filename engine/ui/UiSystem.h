@@ -3,6 +3,7 @@
 // finds the topmost raycast target under the pointer and delivers pointer-down
 // and pointer-up to its handlers. Draw order is canvas order, then hierarchy
 // order (later siblings on top); the raycast uses the same order.
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,6 +21,9 @@ class Behaviour;
 
 class UiSystem {
  public:
+  // Fits the root screen-space canvases. The screen-space ones are listed again
+  // only when behaviours come or go, so a canvas switched from world space to
+  // screen space is fitted from the next such change on.
   void FitCanvases(World& world, const glm::vec2& screen);
   // Screen-space canvases, bottom first, each with its graphics in draw order.
   struct DrawEntry {
@@ -36,6 +40,9 @@ class UiSystem {
   void DispatchPointer(World& world, const glm::vec2& pointer, bool pressed, bool released);
 
  private:
+  std::vector<Canvas*> screenCanvases_;
+  const World* listedFor_ = nullptr;
+  uint64_t listedEpoch_ = 0;
   Ref<Behaviour> pressedTarget_;  // handler of the pointer-up that ends the current press
   Ref<Graphic> pressedGraphic_;   // what was hit by that press
 };

@@ -10,7 +10,6 @@
 namespace game {
 
 void AudioContinously::PlayWithLoop() {
-  slowing_ = true;
   auto* source = GetComponent<engine::AudioSource>();
   if (source) source->Play();
   auto speed = std::make_shared<float>(kStartSpeed);
@@ -32,11 +31,12 @@ void AudioContinously::PlayWithLoop() {
 }
 
 void AudioContinously::OnDestroy() {
-  if (slowing_) engine::Time::SetTimeScale(1.0f);
+  if (!scaleTime.IsActive()) return;
+  scaleTime.Kill(false);
+  engine::Time::SetTimeScale(1.0f);
 }
 
 void AudioContinously::StopWithLoop() {
-  slowing_ = false;
   if (auto* source = GetComponent<engine::AudioSource>()) source->Stop();
   scaleTime.Kill(false);
   engine::Time::SetTimeScale(1.0f);

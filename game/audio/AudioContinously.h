@@ -18,14 +18,13 @@ class AudioContinously : public engine::Behaviour {
   engine::Curve animCurve;
 
   void Awake() override { instance = this; }
-  // A reload in the middle of the effect must not leave the next level slowed.
-  void OnDestroy() override;
   void PlayWithLoop();
   void StopWithLoop();
+  // A reload in the middle of the slow motion must not leave the next level slowed.
+  void OnDestroy() override;
 
  private:
   engine::Tween scaleTime;
-  bool slowing_ = false;
 };
 
 }  // namespace game

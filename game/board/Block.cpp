@@ -169,8 +169,7 @@ void Block::CreateWaveForBeveledBox(GridCoord selectedBlockCoord, GridCoord targ
   auto it = std::find(pending.begin(), pending.end(), target);
   if (it == pending.end()) return;
   pending.erase(it);
-  auto& temp = grid->tempBlockList;
-  temp.erase(std::remove(temp.begin(), temp.end(), target), temp.end());
+  grid->RemoveFromTemp(target);
 
   target->blockType = source->blockType;
   if (!levelAsset) levelAsset = grid->Asset();

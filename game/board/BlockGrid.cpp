@@ -71,6 +71,7 @@ int BlockGrid::TileIndex(const Block& tile) const { return rules_.IndexOf(tile.b
 void BlockGrid::Start() {
   if (LevelManager::instance) levelAsset = LevelManager::instance->levelAsset;
   tempBlockList.insert(tempBlockList.end(), allBlockList.begin(), allBlockList.end());
+  for (size_t i = 0; i < tempBlockList.size(); ++i) tempIndex_.emplace(tempBlockList[i], i);
   for (Block* b : allBlockList) blockTileDict[b->blockCoord] = b;
   try {
     rules_ = BoardState(SetupsOf(allBlockList));
@@ -275,6 +276,19 @@ void BlockGrid::OnCaptured(Block& source, Block& target) {
   rules_.Capture(TileIndex(source), TileIndex(target));
 }
 
+void BlockGrid::RemoveFromTemp(Block* tile) {
+  // Swap with the last: removing in place would make the flood quadratic.
+  auto it = tempIndex_.find(tile);
+  if (it == tempIndex_.end()) return;
+  size_t i = it->second;
+  tempIndex_.erase(it);
+  if (i + 1 < tempBlockList.size()) {
+    tempBlockList[i] = tempBlockList.back();
+    tempIndex_[tempBlockList[i]] = i;
+  }
+  tempBlockList.pop_back();
+}
+
 void BlockGrid::OnLanded() {
   --inFlight_;
   if (inFlight_ == 0) ControlAllBlocks();
@@ -285,12 +299,17 @@ void BlockGrid::OnLanded() {
 void BlockGrid::ControlAllBlocks() {
   if (resolved_) return;
   bool stuck = spreadStarted_ && inFlight_ == 0;
-  if (!stuck) {
-    for (const Block* b : allBlockList)
-      if (b->blockType == BlockType::Null) return;
-    if (!nextTurnBlocks.empty()) return;
-  }
+  if (!stuck && (AnyTileEmpty() || !nextTurnBlocks.empty())) return;
   Resolve();
+}
+
+bool BlockGrid::AnyTileEmpty() const {
+  // The rule mirror counts empty tiles; walking them all after every capture
+  // would make the flood quadratic in the board.
+  if (rules_.TileCount() == static_cast<int>(allBlockList.size())) return rules_.EmptyCount() > 0;
+  for (const Block* b : allBlockList)
+    if (b->blockType == BlockType::Null) return true;
+  return false;
 }
 
 void BlockGrid::Resolve() {

@@ -104,6 +104,8 @@ class BlockGrid : public engine::Behaviour {
   void StartSpread();
   void OnCaptured(Block& source, Block& target);
   void OnLanded();
+  // Takes a captured tile out of tempBlockList (its order is not kept).
+  void RemoveFromTemp(Block* tile);
   bool SpreadStarted() const { return spreadStarted_; }
   bool Resolved() const { return resolved_; }
   BoardState& Rules() { return rules_; }
@@ -127,6 +129,7 @@ class BlockGrid : public engine::Behaviour {
   engine::Routine FinishDelay(float delay, BlockType winner, int playerTotal);
   engine::Routine WaveVictoryDance(Block* tile, float delay);
   void Resolve();
+  bool AnyTileEmpty() const;
 
   std::shared_ptr<LevelAssetCreate> levelAsset;
   float increasingAmount = 12.0f;
@@ -139,6 +142,7 @@ class BlockGrid : public engine::Behaviour {
   bool spreadStarted_ = false;
   bool resolved_ = false;
   int inFlight_ = 0;
+  std::unordered_map<Block*, size_t> tempIndex_;  // position in tempBlockList
   Milestones times_;
 };
 

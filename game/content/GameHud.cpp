@@ -3,7 +3,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/HorizontalLayout.h"
+#include "engine/ui/LayoutGroup.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/content/GameSprites.h"
 #include "game/content/Palette.h"
@@ -44,7 +44,7 @@ void BuildTopBar(Transform& root) {
   inPlay.Owner().SetActive(false);
   auto& icons = ui::Rect(inPlay.GetTransform(), "Moves", {0.5f, 0.5f}, {330, 96});
   ui::AddImage(icons, "pill", {1, 1, 1, 0.3f}, true);
-  icons.Owner().AddComponent<engine::HorizontalLayout>();
+  icons.Owner().AddComponent<engine::LayoutGroup>();
   for (int i = 0; i < kMoveIcons; ++i) {
     auto& icon = ui::Rect(icons.GetTransform(), "Move " + std::to_string(i), {0.5f, 0.5f}, {76, 76},
                           {(i - 1) * 100.0f, 0});
@@ -145,14 +145,18 @@ void BuildScoreBoard(Transform& root) {
   // Over the emptied tray, below the board, so it hides no counter.
   auto& board = ui::Rect(root, "Score Board", {0.5f, 0.0f}, {640, 470}, {0, 60});
   auto& panel = board.Owner().AddComponent<ScoreBoardPanel>();
-  // Child 0: the visible body, shown when the counting is over.
-  auto& body = ui::Fill(board.GetTransform(), "Body");
+  // Child 0: the visible body, shown when the counting is over; it grows with its rows.
+  auto& body = ui::Rect(board.GetTransform(), "Body", {0.5f, 0.0f}, {640, 470});
   ui::AddImage(body, "panel", pal::kPanelTint, true);
+  auto& layout = body.Owner().AddComponent<engine::LayoutGroup>();
+  layout.axis = engine::LayoutGroup::Axis::Vertical;
+  layout.spacing = 4.0f;
+  layout.padding = 22.0f;
   body.Owner().SetActive(false);
-  auto& title = ui::Rect(body.GetTransform(), "Title", {0.5f, 1.0f}, {600, 70}, {0, -20});
+  auto& title = ui::Rect(body.GetTransform(), "Title", {0.5f, 1.0f}, {600, 64});
   ui::AddText(title, "SCORES", 46, pal::kSoftInk);
   for (int i = 0; i < kScoreRows; ++i) {
-    auto& row = ui::Rect(body.GetTransform(), "Row " + std::to_string(i), {0.5f, 1.0f}, {570, 70}, {0, -96 - i * 72.0f});
+    auto& row = ui::Rect(body.GetTransform(), "Row " + std::to_string(i), {0.5f, 1.0f}, {570, 70});
     row.Owner().SetActive(false);
     ScoreBoardLine line;
     line.row = &row.Owner();
@@ -190,14 +194,17 @@ Bonus& BuildBonusBar(engine::RectTransform& group) {
     ui::AddShadow(label, pal::kTextShadow, {0, -3});
   }
   // 2: the sweeping marker, animated.
-  auto& marker = ui::Rect(group.GetTransform(), "Marker", {0.5f, 1.0f}, {34, 130}, {0, -4});
+  // Above the bar, pointing into it, so it never hides a zone's label.
+  auto& marker = ui::Rect(group.GetTransform(), "Marker", {0.5f, 1.0f}, {28, 60}, {0, 30});
   ui::AddImage(marker, "rounded_white", pal::kWhite, true);
   ui::AddShadow(marker, {0, 0, 0, 0.35f}, {0, -4});
   auto& animator = marker.Owner().AddComponent<engine::Animator>();
   auto& bonus = marker.Owner().AddComponent<Bonus>();
   // 3: the bonus amount.
-  auto& amount = ui::Rect(group.GetTransform(), "Amount", {0.5f, 0.0f}, {600, 90}, {0, 10});
-  ui::AddText(amount, "0", 64, pal::kInk).rich = true;
+  auto& amount = ui::Rect(group.GetTransform(), "Amount", {0.5f, 0.0f}, {300, 90}, {160, 10});
+  ui::AddText(amount, "0", 64, pal::kInk, Text::HAlign::Left).rich = true;
+  auto& caption = ui::Rect(group.GetTransform(), "Caption", {0.5f, 0.0f}, {300, 90}, {-160, 10});
+  ui::AddText(caption, "BONUS", 46, pal::kSoftInk, Text::HAlign::Right);
 
   // Over one clip the marker goes right across the bar and back; it starts in
   // the first zone, where the multiplier is its initial 2.
@@ -313,13 +320,14 @@ void GameHud::Build(engine::RectTransform& canvas) {
   BuildInputPanel(root);
   BuildPlayArea(root);
   BuildTopBar(root);
-  BuildCashPanel(root);
   BuildUpgradePanel(root);
   BuildSidePanel(root);
   BuildVictoryPanel(root);
   BuildLosePanel(root);
-  // Above the result screens' dimming, so the final scores stay readable.
+  // Above the result screens' dimming: the final scores stay readable, and the
+  // payout's coins fly into the counter where they are seen.
   BuildScoreBoard(root);
+  BuildCashPanel(root);
   BuildShopShell(root);
 }
 

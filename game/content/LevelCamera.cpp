@@ -46,6 +46,9 @@ void LevelCamera::Frame() {
   float shift = (kBottomReserve - kTopReserve) * tanHalfV * distance;
   glm::vec3 up = {0, std::cos(pitch), std::sin(pitch)};
   glm::vec3 eye = focus - forward * distance + up * shift;
+  // A board framed from further than the far plane would be clipped away and
+  // could not be picked: reach at least past its far corner.
+  cam->farClip = std::max(cam->farClip, distance + depth + halfW);
   engine::Transform& t = cam->GetTransform();
   t.SetPosition(eye);
   t.SetEulerAngles({kPitchDegrees, 0, 0});

@@ -58,7 +58,7 @@ ButtonParts AddButton(engine::Transform& parent, const std::string& name, glm::v
   engine::Image& image = AddImage(rt, sprite, {1, 1, 1, 1}, true);
   auto& button = rt.Owner().AddComponent<engine::Button>();
   button.targetGraphic = &image;
-  button.disabledTint = {0.9f, 0.9f, 0.9f, 1.0f};
+  button.disabledTint = {0.78f, 0.78f, 0.8f, 1.0f};
   engine::Text* text = nullptr;
   if (!caption.empty()) {
     engine::RectTransform& label = Fill(rt.GetTransform(), name + " Caption", {12, 14}, {12, 8});

@@ -46,7 +46,10 @@ void UpgradePanel::AddWeightControl() {
 
 void UpgradePanel::AddCubeControl() {
   if (!BlockGrid::instance) return;
-  if (BlockGrid::instance->movementCount >= kMoveLimit) {
+  // A level without a starting weight for the next slot cannot fill one more
+  // cube, so selling the move would charge for nothing.
+  const BlockGrid& grid = *BlockGrid::instance;
+  if (grid.movementCount >= kMoveLimit || static_cast<int>(grid.startingBlockValue.size()) <= grid.movementCount) {
     SetButton(addCubeButton, false, fullBG);
     if (addCubeText) addCubeText->SetText("MAX");
     return;

@@ -1,0 +1,124 @@
+#include "game/ui/VictoryPanel.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/services/AnalyticsEvent.h"
+#include "game/input/InputPanel.h"
+#include "game/ui/Bonus.h"
+#include "tests/game/ui/RoundTripFixture.h"
+
+namespace {
+
+using round_trip::TwoTiles;
+constexpr double kFrame = engine::HeadlessHarness::kFrameSeconds + 1e-6;
+// What the player is promised, independent of the code's own constants.
+constexpr double kOpenDelay = 0.9;
+constexpr double kReloadDelay = 2.0;
+constexpr int kCoinsThrown = 50;
+
+struct VictoryPanelTest : RoundTripFixture {
+  int coinEvents = 0;
+  void CountCoinEvents() {
+    game::LevelManager::instance->OnTotalCoinChange.Subscribe([this] { ++coinEvents; });
+  }
+  int CashPanelChildren() { return game::CashPanel::instance->GetTransform().ChildCount(); }
+};
+
+TEST_F(VictoryPanelTest, WinPaysTheScoreAdvancesTheLevelAndReloadsOnce) {
+  BootTemplates({TwoTiles(1, 37)}, WithPrefs({{"totalCoin", 500}, {"level", 1}}));
+  CountCoinEvents();
+  harness->StepSeconds(0.5f);
+  ASSERT_EQ(CashLabel(), "500");
+
+  DropAndPlayOut();
+  const double outcome = Grid().Times().outcome;
+  ASSERT_EQ(Grid().Winner(), game::BlockType::Player);
+  ASSERT_EQ(game::LevelManager::instance->totalScore, 37);
+
+  // The screen and its sound come together, 0.9 s after the outcome.
+  while (!VictoryContent().ActiveSelf() && engine::Time::Now() < outcome + 2.0) {
+    ASSERT_EQ(PlayCount("LevelComplete"), 0) << "played before the screen opened";
+    harness->Step();
+  }
+  ASSERT_TRUE(VictoryContent().ActiveSelf());
+  EXPECT_NEAR(engine::Time::Now() - outcome, kOpenDelay, kFrame);
+  EXPECT_EQ(PlayCount("LevelComplete"), 1);
+  EXPECT_FALSE(game::InputPanel::instance->Owner().ActiveSelf()) << "the finished board still takes taps";
+
+  // Let the bonus bar run: it multiplies what it shows, never what is paid.
+  harness->StepSeconds(1.2f);
+  EXPECT_EQ(VictoryScore().GetText(), "37");
+  game::Bonus& bonus = *game::Bonus::instance;
+  bonus.IndexUp();
+  EXPECT_EQ(bonus.multiplyCoin, 37 * bonus.state);
+  ASSERT_NE(bonus.state, 1);
+  EXPECT_EQ(CashLabel(), "500") << "the counter moved before the press";
+  EXPECT_EQ(coinEvents, 0);
+
+  const int loadsBefore = LoadCount();
+  const int childrenBefore = CashPanelChildren();
+  Tap(VictoryButton());
+  const double pressedAt = engine::Time::Now();
+
+  EXPECT_EQ(game::GameManager::TotalCoin(), 537);
+  EXPECT_EQ(harness->Prefs().GetInt("level"), 2);
+  EXPECT_EQ(harness->Prefs().GetInt("randomLevel", -1), 0);
+  EXPECT_EQ(LoadCount(), loadsBefore) << "progress must be stored before the reload";
+  EXPECT_EQ(coinEvents, 0) << "the payout goes through the coin flight, not the change event";
+  EXPECT_EQ(CashPanelChildren() - childrenBefore, kCoinsThrown);
+  EXPECT_EQ(PlayCount("VictoryPanelMovingCoin"), 1);
+  EXPECT_FALSE(VictoryButton().Interactable());
+
+  ASSERT_FALSE(harness->AnalyticsEvents().Events().empty());
+  const engine::AnalyticsEvent& finished = harness->AnalyticsEvents().Events().back();
+  EXPECT_EQ(finished.kind, engine::AnalyticsEvent::Kind::LevelFinished);
+  EXPECT_TRUE(finished.completed);
+  EXPECT_FLOAT_EQ(finished.score, 37.0f);
+  EXPECT_EQ(finished.level, 1);
+
+  harness->StepSeconds(0.6f);
+  EXPECT_EQ(CashLabel(), "537") << "the counter counts up to the new total while the coins fly";
+
+  const double reloadAt = StepUntilAt([&] { return LoadCount() != loadsBefore; }, 3.0f);
+  ASSERT_GE(reloadAt, 0.0) << "no reload";
+  EXPECT_NEAR(reloadAt - pressedAt, kReloadDelay, kFrame);
+  harness->StepSeconds(3.0f);
+  EXPECT_EQ(LoadCount(), loadsBefore + 1);
+  EXPECT_EQ(game::GameManager::Level(), 2);
+  EXPECT_EQ(game::GameManager::TotalCoin(), 537);
+  EXPECT_EQ(CashLabel(), "537");
+  EXPECT_FALSE(VictoryContent().ActiveSelf()) << "the next level starts with the screen hidden";
+}
+
+TEST_F(VictoryPanelTest, SecondPressPaysNothingMore) {
+  BootTemplates({TwoTiles(1, 37)}, WithPrefs({{"totalCoin", 0}}));
+  DropAndPlayOut();
+  harness->StepSeconds(1.0f);
+  ASSERT_TRUE(VictoryContent().ActiveSelf());
+  Tap(VictoryButton());
+  Tap(VictoryButton());
+  EXPECT_EQ(game::GameManager::TotalCoin(), 37);
+  EXPECT_EQ(game::GameManager::Level(), 2);
+  EXPECT_EQ(PlayCount("VictoryPanelMovingCoin"), 1);
+}
+
+TEST_F(VictoryPanelTest, VKeyOpensTheScreenWithoutPaying) {
+  BootTemplates({TwoTiles(1, 37)}, WithPrefs({{"totalCoin", 250}}));
+  harness->PressKey(engine::Key::V);
+  harness->Step();
+  const double pressedAt = engine::Time::Now();
+  const double shownAt = StepUntilAt([&] { return VictoryContent().ActiveSelf(); }, 2.0f);
+  ASSERT_GE(shownAt, 0.0);
+  EXPECT_NEAR(shownAt - pressedAt, kOpenDelay, kFrame);
+  EXPECT_EQ(game::GameManager::TotalCoin(), 250);
+  EXPECT_EQ(PlayCount("LevelComplete"), 1);
+
+  // The button pays whatever the score is at the press.
+  game::LevelManager::instance->totalScore = 12;
+  Tap(VictoryButton());
+  EXPECT_EQ(game::GameManager::TotalCoin(), 262);
+}
+
+}  // namespace
