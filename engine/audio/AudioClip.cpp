@@ -49,15 +49,15 @@ AudioClipPtr AudioClip::Load(const std::string& filePath, std::string name) {
     return Empty(std::move(name));
   };
 
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* wav = nullptr;
   Uint32 wavBytes = 0;
-  if (!SDL_LoadWAV(filePath.c_str(), &spec, &wav, &wavBytes)) return fail(SDL_GetError());
+  if (!SDL_LoadWAV(filePath.c_str(), &format, &wav, &wavBytes)) return fail(SDL_GetError());
 
-  const int channels = spec.channels == 1 ? 1 : kMaxStoredChannels;
+  const int channels = format.channels == 1 ? 1 : kMaxStoredChannels;
   SDL_AudioCVT cvt{};
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                        static_cast<Uint8>(channels), spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
+                        static_cast<Uint8>(channels), format.freq) < 0) {
     SDL_FreeWAV(wav);
     return fail(SDL_GetError());
   }
@@ -76,7 +76,7 @@ AudioClipPtr AudioClip::Load(const std::string& filePath, std::string name) {
   const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(channels);
   std::vector<int16_t> samples((convertedBytes / frameBytes) * static_cast<size_t>(channels));
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
-  return AudioClipPtr(new AudioClip(std::move(name), channels, spec.freq, std::move(samples)));
+  return AudioClipPtr(new AudioClip(std::move(name), channels, format.freq, std::move(samples)));
 }
 
 double AudioClip::Duration() const {
