@@ -14,6 +14,7 @@
 #include "engine/scene/SceneRenderer.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "tests/game/Scenario.h"
+#include "tests/engine/render/OffscreenGl.h"
 
 namespace {
 
@@ -22,41 +23,22 @@ constexpr int kHeight = 960;
 
 class GameRenderTest : public Scenario {
  protected:
-  static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-    // The GL driver keeps allocations for the process's life; they are not ours.
-    __lsan::ScopedDisabler driverAllocations;
-#endif
-    engine::WindowOptions options;
-    options.offscreen = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    window_ = engine::Window::Create(options).release();
-    if (window_) backend_ = engine::GlRenderBackend::Create().release();
-  }
-  static void TearDownTestSuite() {
-    delete backend_;
-    backend_ = nullptr;
-    delete window_;
-    window_ = nullptr;
-  }
+  static void SetUpTestSuite() { gl_.Open(kWidth, kHeight); }
+  static void TearDownTestSuite() { gl_.Close(); }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no EGL display for SDL's offscreen driver (Mesa EGL missing?)";
-    ASSERT_NE(backend_, nullptr) << "window opened but the GL renderer failed to build";
+    REQUIRE_OFFSCREEN_GL(gl_);
   }
 
   engine::PixelImage Shoot(const std::string& name) {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler driverAllocations;
 #endif
-    if (!renderer_) renderer_ = std::make_unique<engine::SceneRenderer>(*backend_, harness->GetRuntime().Res());
+    if (!renderer_) renderer_ = std::make_unique<engine::SceneRenderer>(*gl_.backend, harness->GetRuntime().Res());
     engine::RenderFrame frame;
     renderer_->Build(harness->GetRuntime().GetWorld(), harness->GetRuntime().Ui(), {kWidth, kHeight}, frame);
-    backend_->Render(frame);
-    engine::PixelImage image = backend_->ReadPixels();
-    const std::filesystem::path dir = std::filesystem::path(CUBEFLOOD_BINARY_DIR) / "test_output";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(image.SavePng((dir / name).string())) << name;
+    gl_.backend->Render(frame);
+    engine::PixelImage image = gl_.backend->ReadPixels();
+    EXPECT_TRUE(image.SavePng(render_test::OutputPath(name))) << name;
     return image;
   }
   void TearDown() override { renderer_.reset(); }
@@ -66,8 +48,7 @@ class GameRenderTest : public Scenario {
     return glm::vec3(c) / 255.0f;
   }
 
-  static inline engine::Window* window_ = nullptr;
-  static inline engine::GlRenderBackend* backend_ = nullptr;
+  static inline render_test::OffscreenGl gl_;
   std::unique_ptr<engine::SceneRenderer> renderer_;
 };
 

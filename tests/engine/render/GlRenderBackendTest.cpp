@@ -12,6 +12,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/platform/Window.h"
 #include "tests/engine/render/RenderTestScene.h"
+#include "tests/engine/render/OffscreenGl.h"
 
 namespace {
 
@@ -22,38 +23,14 @@ using render_test::kWidth;
 // to make on a software rasteriser.
 class GlRenderBackendTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-    // Mesa keeps a few allocations for the process's life in driver modules
-    // that are unloaded before the leak check runs; they are not ours.
-    __lsan::ScopedDisabler driverAllocations;
-#endif
-    engine::WindowOptions options;
-    options.offscreen = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    window_ = engine::Window::Create(options).release();
-    if (window_) backend_ = engine::GlRenderBackend::Create().release();
-  }
-  static void TearDownTestSuite() {
-    delete backend_;
-    backend_ = nullptr;
-    delete window_;
-    window_ = nullptr;
-  }
+  static void SetUpTestSuite() { gl_.Open(kWidth, kHeight); }
+  static void TearDownTestSuite() { gl_.Close(); }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no EGL display for SDL's offscreen driver (Mesa EGL missing?)";
-    ASSERT_NE(backend_, nullptr) << "window opened but the GL renderer failed to build";
+    REQUIRE_OFFSCREEN_GL(gl_);
   }
 
-  static std::string OutputPath(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(CUBEFLOOD_BINARY_DIR) / "test_output";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-  }
 
-  static inline engine::Window* window_ = nullptr;
-  static inline engine::GlRenderBackend* backend_ = nullptr;
+  static inline render_test::OffscreenGl gl_;
 };
 
 glm::vec3 Colour(const engine::PixelImage& image, glm::vec2 screen) {
@@ -65,7 +42,7 @@ glm::vec3 Colour(const engine::PixelImage& image, glm::vec2 screen) {
 float Luma(glm::vec3 c) { return glm::dot(c, glm::vec3(0.299f, 0.587f, 0.114f)); }
 
 TEST_F(GlRenderBackendTest, DrawsBoardCubesLineAndUi) {
-  render_test::Scene scene(*backend_);
+  render_test::Scene scene(*gl_.backend);
   scene.frame.light.direction = {0.5f, -1.0f, 0.35f};
   scene.AddBoard(5, 6);
   // Cubes of heights 1, 4, 8 and 0 (weights 12 per step) in distinct cells.
@@ -97,11 +74,11 @@ TEST_F(GlRenderBackendTest, DrawsBoardCubesLineAndUi) {
   scene.AddSdfQuad({440, 900}, 100, {1.0f, 1.0f, 1.0f, 1.0f}, 6.0f);
   scene.AddSdfQuad({270, 120}, 30, {0.3f, 1.0f, 0.4f, 1.0f}, 0.0f);
 
-  backend_->Render(scene.frame);
-  const engine::PixelImage image = backend_->ReadPixels();
+  gl_.backend->Render(scene.frame);
+  const engine::PixelImage image = gl_.backend->ReadPixels();
   ASSERT_EQ(image.Width(), kWidth);
   ASSERT_EQ(image.Height(), kHeight);
-  ASSERT_TRUE(image.SavePng(OutputPath("render_scene.png")));
+  ASSERT_TRUE(image.SavePng(render_test::OutputPath("render_scene.png")));
 
   // Cube tops show their cell's colour, lit.
   struct Probe {
@@ -171,7 +148,7 @@ TEST_F(GlRenderBackendTest, DrawsBoardCubesLineAndUi) {
 // Close to a tall cube and a flat one, each with an SDF label lying on its
 // top, as the game draws the cube numbers.
 TEST_F(GlRenderBackendTest, LabelsOnCubeTopsStayOnTop) {
-  render_test::Scene scene(*backend_);
+  render_test::Scene scene(*gl_.backend);
   scene.frame.light.direction = {0.5f, -1.0f, 0.35f};
   const glm::vec3 eye(0.6f, 3.2f, -2.6f);
   const glm::vec3 target(0.0f, 0.3f, 0.3f);
@@ -197,9 +174,9 @@ TEST_F(GlRenderBackendTest, LabelsOnCubeTopsStayOnTop) {
   };
   label({-0.5f, tallTop, 0}, 0.5f);
   label({0.55f, flatTop, -0.5f}, 0.5f);
-  backend_->Render(scene.frame);
-  const engine::PixelImage image = backend_->ReadPixels();
-  ASSERT_TRUE(image.SavePng(OutputPath("render_closeup.png")));
+  gl_.backend->Render(scene.frame);
+  const engine::PixelImage image = gl_.backend->ReadPixels();
+  ASSERT_TRUE(image.SavePng(render_test::OutputPath("render_closeup.png")));
 
   for (glm::vec3 centre : {glm::vec3(-0.5f, tallTop, 0), glm::vec3(0.55f, flatTop, -0.5f)}) {
     EXPECT_GT(Luma(Colour(image, glm::vec2(scene.Project(centre)))), 0.9f) << "label fill drawn over its top";
@@ -212,14 +189,14 @@ TEST_F(GlRenderBackendTest, LabelsOnCubeTopsStayOnTop) {
 TEST_F(GlRenderBackendTest, MissingTextureDrawsChecker) {
   engine::Log::SetQuiet(true);
   engine::Log::ClearHistory();
-  render_test::Scene scene(*backend_);
-  const engine::TextureHandle missing = backend_->LoadTexture("/nonexistent/board.png");
+  render_test::Scene scene(*gl_.backend);
+  const engine::TextureHandle missing = gl_.backend->LoadTexture("/nonexistent/board.png");
   engine::Quad q;
   q.corners = {glm::vec3(0, 0, 0), glm::vec3(kWidth, 0, 0), glm::vec3(kWidth, kHeight, 0), glm::vec3(0, kHeight, 0)};
   q.texture = missing;
   scene.frame.screenQuads.push_back(q);
-  backend_->Render(scene.frame);
-  const engine::PixelImage image = backend_->ReadPixels();
+  gl_.backend->Render(scene.frame);
+  const engine::PixelImage image = gl_.backend->ReadPixels();
   // Each of the 8 x 8 checker cells spans 1/8 of the screen's width and height.
   const glm::vec3 first = Colour(image, {kWidth / 16.0f, kHeight / 16.0f});
   const glm::vec3 next = Colour(image, {3 * kWidth / 16.0f, kHeight / 16.0f});
@@ -231,12 +208,12 @@ TEST_F(GlRenderBackendTest, MissingTextureDrawsChecker) {
 }
 
 TEST_F(GlRenderBackendTest, StatsMatchHeadlessBatching) {
-  render_test::Scene scene(*backend_);
+  render_test::Scene scene(*gl_.backend);
   scene.AddBoard(4, 4);
   scene.AddCube({0, 0, 0}, 0, 0, 24.0f);
   scene.AddSdfQuad({100, 100}, 40, glm::vec4(1), 0);
-  backend_->Render(scene.frame);
-  const engine::FrameStats stats = backend_->Stats();
+  gl_.backend->Render(scene.frame);
+  const engine::FrameStats stats = gl_.backend->Stats();
   // Shadow pass (tiles, cubes), main pass (tiles, cubes), one UI batch.
   EXPECT_EQ(stats.drawCalls, 5);
   EXPECT_EQ(stats.instances, 17);

@@ -28,6 +28,7 @@
 #include "game/board/BeveledCube.h"
 #include "game/content/Palette.h"
 #include "game/content/ShowcaseScene.h"
+#include "tests/engine/render/OffscreenGl.h"
 
 namespace {
 
@@ -112,33 +113,14 @@ TextPixels ReadText(const engine::PixelImage& image, const Box& rect, const Labe
 
 class ShowcaseRender : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-    // Mesa keeps a few allocations for the process's life in driver modules
-    // that are unloaded before the leak check runs; they are not ours.
-    __lsan::ScopedDisabler driverAllocations;
-#endif
-    engine::WindowOptions options;
-    options.offscreen = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    window_ = engine::Window::Create(options).release();
-    if (window_) backend_ = engine::GlRenderBackend::Create().release();
-  }
-  static void TearDownTestSuite() {
-    delete backend_;
-    backend_ = nullptr;
-    delete window_;
-    window_ = nullptr;
-  }
-
+  static void SetUpTestSuite() { gl_.Open(kWidth, kHeight); }
+  static void TearDownTestSuite() { gl_.Close(); }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no EGL display for SDL's offscreen driver (Mesa EGL missing?)";
-    ASSERT_NE(backend_, nullptr) << "window opened but the GL renderer failed to build";
+    REQUIRE_OFFSCREEN_GL(gl_);
     engine::Log::SetQuiet(true);
     engine::HeadlessHarness::Options o;
-    o.width = window_->DrawableSize().x;
-    o.height = window_->DrawableSize().y;
+    o.width = gl_.window->DrawableSize().x;
+    o.height = gl_.window->DrawableSize().y;
     harness_ = std::make_unique<engine::HeadlessHarness>(o);
     engine::Runtime& runtime = harness_->GetRuntime();
     game::ShowcaseScene::Register(runtime.Scenes());
@@ -147,7 +129,7 @@ class ShowcaseRender : public ::testing::Test {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler driverAllocations;
 #endif
-    renderer_ = std::make_unique<engine::SceneRenderer>(*backend_, runtime.Res());
+    renderer_ = std::make_unique<engine::SceneRenderer>(*gl_.backend, runtime.Res());
   }
   void TearDown() override {
     renderer_.reset();
@@ -163,13 +145,13 @@ class ShowcaseRender : public ::testing::Test {
     engine::Runtime& runtime = harness_->GetRuntime();
     engine::RenderFrame frame;
     for (int i = 0; i < frames; ++i) {
-      window_->PollInput();
+      gl_.window->PollInput();
       harness_->Step();
       renderer_->Build(runtime.GetWorld(), runtime.Ui(), runtime.ScreenSize(), frame);
-      backend_->Render(frame);
-      if (i + 1 < frames) window_->Present();
+      gl_.backend->Render(frame);
+      if (i + 1 < frames) gl_.window->Present();
     }
-    return backend_->ReadPixels();
+    return gl_.backend->ReadPixels();
   }
 
   template <class T>
@@ -182,14 +164,8 @@ class ShowcaseRender : public ::testing::Test {
     return *found;
   }
 
-  static std::string OutputPath(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(CUBEFLOOD_BINARY_DIR) / "test_output";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-  }
 
-  static inline engine::Window* window_ = nullptr;
-  static inline engine::GlRenderBackend* backend_ = nullptr;
+  static inline render_test::OffscreenGl gl_;
   std::unique_ptr<engine::HeadlessHarness> harness_;
   std::unique_ptr<engine::SceneRenderer> renderer_;
 };
@@ -223,7 +199,7 @@ TEST_F(ShowcaseRender, DrawsCubesInTheirColoursLabelsAndButton) {
   const engine::PixelImage image = RenderFrames(kFrames);
   ASSERT_EQ(image.Width(), kWidth);
   ASSERT_EQ(image.Height(), kHeight);
-  const std::string png = OutputPath("showcase.png");
+  const std::string png = render_test::OutputPath("showcase.png");
   ASSERT_TRUE(image.SavePng(png)) << png;
 
   engine::Runtime& runtime = harness_->GetRuntime();

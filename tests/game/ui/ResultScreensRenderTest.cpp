@@ -13,6 +13,7 @@
 #include "engine/scene/SceneRenderer.h"
 #include "game/content/Palette.h"
 #include "tests/game/ui/RoundTripFixture.h"
+#include "tests/engine/render/OffscreenGl.h"
 
 namespace {
 
@@ -33,28 +34,10 @@ ScreenRect RectOnScreen(const engine::Component& c) {
 
 class ResultScreensRenderTest : public RoundTripFixture {
  protected:
-  static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-    // Mesa keeps a few allocations for the process's life in driver modules
-    // that are unloaded before the leak check runs; they are not ours.
-    __lsan::ScopedDisabler driverAllocations;
-#endif
-    engine::WindowOptions options;
-    options.offscreen = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    window_ = engine::Window::Create(options).release();
-    if (window_) backend_ = engine::GlRenderBackend::Create().release();
-  }
-  static void TearDownTestSuite() {
-    delete backend_;
-    backend_ = nullptr;
-    delete window_;
-    window_ = nullptr;
-  }
+  static void SetUpTestSuite() { gl_.Open(kWidth, kHeight); }
+  static void TearDownTestSuite() { gl_.Close(); }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no EGL display for SDL's offscreen driver (Mesa EGL missing?)";
-    ASSERT_NE(backend_, nullptr) << "window opened but the GL renderer failed to build";
+    REQUIRE_OFFSCREEN_GL(gl_);
   }
 
   void BootLevel(const std::string& level) {
@@ -69,14 +52,12 @@ class ResultScreensRenderTest : public RoundTripFixture {
     __lsan::ScopedDisabler driverAllocations;
 #endif
     engine::Runtime& rt = harness->GetRuntime();
-    engine::SceneRenderer renderer(*backend_, rt.Res());
+    engine::SceneRenderer renderer(*gl_.backend, rt.Res());
     engine::RenderFrame frame;
     renderer.Build(rt.GetWorld(), rt.Ui(), rt.ScreenSize(), frame);
-    backend_->Render(frame);
-    engine::PixelImage image = backend_->ReadPixels();
-    const std::filesystem::path dir = std::filesystem::path(CUBEFLOOD_BINARY_DIR) / "test_output";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(image.SavePng((dir / png).string()));
+    gl_.backend->Render(frame);
+    engine::PixelImage image = gl_.backend->ReadPixels();
+    EXPECT_TRUE(image.SavePng(render_test::OutputPath(png)));
     return image;
   }
 
@@ -94,8 +75,7 @@ class ResultScreensRenderTest : public RoundTripFixture {
     return n;
   }
 
-  static inline engine::Window* window_ = nullptr;
-  static inline engine::GlRenderBackend* backend_ = nullptr;
+  static inline render_test::OffscreenGl gl_;
 };
 
 float Luma(glm::vec3 c) { return glm::dot(c, glm::vec3(0.299f, 0.587f, 0.114f)); }
