@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/services/FileSystem.h"
+#include "game/core/GameManager.h"
+#include "game/shop/ShopPanel.h"
+#include "tests/game/GameFixture.h"
+
+namespace {
+
+std::string Read(const std::string& path) { return engine::FileSystem::ReadWholeFile(path).value_or("<missing>"); }
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+struct ShopPanelTest : GameFixture {
+  std::string dataDir;
+  engine::HeadlessHarness::Options Options(std::vector<std::pair<std::string, int>> prefs = {}) {
+    dataDir = (std::filesystem::temp_directory_path() / ("cubeflood-shop-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    engine::HeadlessHarness::Options o;
+    o.dataDir = dataDir;
+    o.preferences = std::move(prefs);
+    return o;
+  }
+  ~ShopPanelTest() override {
+    harness.reset();
+    std::filesystem::remove_all(dataDir);
+  }
+  std::string Theme() { return Read(dataDir + "/inventory4.json"); }
+  std::string Skin() { return Read(dataDir + "/inventorySkin4.json"); }
+};
+
+constexpr const char* kInitialThemes =
+    R"({"Items":[{"index":0,"isOpened":true,"isInteractable":true,"isSelected":true},)"
+    R"({"index":1,"isOpened":false,"isInteractable":false,"isSelected":false},)"
+    R"({"index":2,"isOpened":false,"isInteractable":false,"isSelected":false},)"
+    R"({"index":3,"isOpened":false,"isInteractable":false,"isSelected":false},)"
+    R"({"index":4,"isOpened":false,"isInteractable":false,"isSelected":false},)"
+    R"({"index":5,"isOpened":false,"isInteractable":false,"isSelected":false},)"
+    R"({"index":6,"isOpened":false,"isInteractable":false,"isSelected":false},)"
+    R"({"index":7,"isOpened":false,"isInteractable":false,"isSelected":false},)"
+    R"({"index":8,"isOpened":false,"isInteractable":false,"isSelected":false}]})";
+
+}  // namespace
+
+TEST_F(ShopPanelTest, FirstStartWritesBothInventoriesInTheFileFormat) {
+  Boot("", Options());
+  EXPECT_EQ(Theme(), kInitialThemes);
+  std::string skins = Skin();
+  EXPECT_EQ(skins.rfind(R"({"Items":[{"index":0,"cost":1000,"isOpened":true,"isInteractable":false,"isSelected":true},)", 0), 0u)
+      << skins;
+  for (const char* cost : {"\"cost\":1500", "\"cost\":2000", "\"cost\":2500"}) EXPECT_NE(skins.find(cost), std::string::npos);
+  EXPECT_EQ(game::GameManager::FirstStart(), 1);
+  // Saving the unchanged lists again gives the same bytes.
+  game::ShopPanel::instance->SaveInventoryForTheme();
+  EXPECT_EQ(Theme(), kInitialThemes);
+}
+
+TEST_F(ShopPanelTest, DamagedFileIsKeptAsideAndRebuilt) {
+  auto o = Options({{"firstStart", 1}});
+  Write(dataDir + "/inventory4.json", "{\"Items\": 7");
+  Write(dataDir + "/inventorySkin4.json", "{}");
+  Boot("", o);
+  EXPECT_EQ(Theme(), kInitialThemes);
+  EXPECT_EQ(Read(dataDir + "/inventory4.json.damaged"), "{\"Items\": 7");
+  EXPECT_TRUE(engine::Log::Contains(dataDir + "/inventory4.json"));
+  EXPECT_EQ(Skin(), "{}") << "an empty inventory loads as an empty list and is left as it is";
+  EXPECT_TRUE(game::ShopPanel::instance->levelAsset->skinInventory.container.itemList.empty());
+}
+
+TEST_F(ShopPanelTest, LaterStartsReadTheFilesAndTheStoredThemeIsOnTheBoard) {
+  std::string themes = kInitialThemes;
+  // Theme 3 unlocked and in use.
+  themes.replace(themes.find(R"({"index":0,"isOpened":true,"isInteractable":true,"isSelected":true})"),
+                 std::string(R"({"index":0,"isOpened":true,"isInteractable":true,"isSelected":true})").size(),
+                 R"({"index":0,"isOpened":true,"isInteractable":true,"isSelected":false})");
+  themes.replace(themes.find(R"({"index":3,"isOpened":false,"isInteractable":false,"isSelected":false})"),
+                 std::string(R"({"index":3,"isOpened":false,"isInteractable":false,"isSelected":false})").size(),
+                 R"({"index":3,"isOpened":true,"isInteractable":true,"isSelected":true})");
+  auto o = Options({{"firstStart", 1}});
+  Write(dataDir + "/inventory4.json", themes);
+  Boot("", o);
+  EXPECT_EQ(Theme(), themes) << "no rewrite at a later start";
+  EXPECT_EQ(game::ShopPanel::instance->SelectedThemeIndex(), 3);
+  auto asset = game::LevelAssetCreate::Load();
+  EXPECT_EQ(asset->themeMat->mainTexture, asset->themeTexture[3]) << "from the level's first frame";
+}
