@@ -275,10 +275,44 @@ void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::s
   GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
   if (info.options.mipmaps) {
     minFilter = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (pixels.empty()) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+    } else {
+      UploadMipChain(info, data);
+    }
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+}
+
+// Box-filtered levels made on the CPU: a few milliseconds for an atlas, where a
+// driver's first glGenerateMipmap can cost a shader compile at start-up.
+void GlRenderBackend::UploadMipChain(const TextureInfo& info, const uint8_t* base) {
+  const int channels = info.format == TextureFormat::R8 ? 1 : 4;
+  int w = info.width, h = info.height;
+  const uint8_t* src = base;
+  std::vector<uint8_t> next, spare;
+  for (int mip = 1; w > 1 || h > 1; ++mip) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    next.resize(static_cast<size_t>(nw) * nh * channels);
+    for (int y = 0; y < nh; ++y) {
+      const int y0 = std::min(h - 1, y * 2), y1 = std::min(h - 1, y * 2 + 1);
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(w - 1, x * 2), x1 = std::min(w - 1, x * 2 + 1);
+        for (int c = 0; c < channels; ++c) {
+          auto at = [&](int px, int py) { return src[(static_cast<size_t>(py) * w + px) * channels + c]; };
+          const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+          next[(static_cast<size_t>(y) * nw + x) * channels + c] = static_cast<uint8_t>((sum + 2) / 4);
+        }
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, mip, static_cast<GLint>(InternalFormat(info.format)), nw, nh, 0,
+                 PixelFormat(info.format), GL_UNSIGNED_BYTE, next.data());
+    spare.swap(next);
+    src = spare.data();
+    w = nw;
+    h = nh;
+  }
 }
 
 void GlRenderBackend::UploadTextureRegion(uint32_t id, const TextureInfo& info, int x, int glY, int width, int height,
