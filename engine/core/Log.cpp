@@ -1,12 +1,14 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <ctime>
 
 namespace engine {
 namespace {
 
 struct LogState {
+  std::mutex mutex;  // start-up work on other threads may log
   std::FILE* file = nullptr;
   bool quiet = false;
   std::vector<std::string> history;
@@ -34,6 +36,7 @@ void Log::Error(std::string_view line) { Write(Level::Error, line); }
 
 void Log::Write(Level level, std::string_view line) {
   LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
   std::string text = std::string(Prefix(level)) + std::string(line);
   // History is bounded so a long-running game does not grow without limit.
   if (s.history.size() >= 10000) s.history.erase(s.history.begin(), s.history.begin() + 5000);

@@ -25,8 +25,13 @@ std::vector<uint8_t> FlipRows(std::span<const uint8_t> pixels, size_t stride) {
 }  // namespace
 
 TextureHandle RenderBackend::LoadTexture(const std::string& path, const TextureOptions& options) {
+  return LoadTexture(path, options, std::nullopt);
+}
+
+TextureHandle RenderBackend::LoadTexture(const std::string& path, const TextureOptions& options,
+                                         std::optional<PixelImage> decoded) {
   std::string why;
-  std::optional<PixelImage> image = PixelImage::LoadRgba(path, &why);
+  std::optional<PixelImage> image = decoded ? std::move(decoded) : PixelImage::LoadRgba(path, &why);
   TextureOptions used = options;
   if (!image) {
     Log::Warning("texture: cannot load " + path + " (" + why + "); drawing a checker instead");

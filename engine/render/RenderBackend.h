@@ -27,6 +27,8 @@ class RenderBackend {
   // A PNG (or any stb_image format) as RGBA. A missing or unreadable file logs
   // one warning naming it and gives a magenta/black checker instead.
   TextureHandle LoadTexture(const std::string& path, const TextureOptions& options = {});
+  // The same with the file already decoded (nullopt: decode it here).
+  TextureHandle LoadTexture(const std::string& path, const TextureOptions& options, std::optional<PixelImage> decoded);
   // Pixels top row first, tightly packed, 4 or 1 bytes each; empty pixels give
   // a zeroed texture to fill with UpdateTexture. Invalid sizes log and give none.
   TextureHandle CreateTexture(int width, int height, TextureFormat format, std::span<const uint8_t> pixels,

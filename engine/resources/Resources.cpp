@@ -36,6 +36,12 @@ TexturePtr Resources::LoadTexture(const std::string& resourcePath, bool repeat) 
   return texture;
 }
 
+std::vector<std::string> Resources::TextureFiles() const {
+  std::vector<std::string> files;
+  for (const auto& [path, texture] : textures_) files.push_back(PathOf(path));
+  return files;
+}
+
 std::string Resources::FindAssetDir(const std::string& executablePath) {
   namespace fs = std::filesystem;
   std::error_code ec;

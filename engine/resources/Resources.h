@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Texture.h"
@@ -26,6 +27,8 @@ class Resources {
   AudioClipPtr LoadClip(const std::string& resourcePath);
   // One shared texture object per path; the renderer uploads it when drawn.
   TexturePtr LoadTexture(const std::string& resourcePath, bool repeat = false);
+  // File paths of every texture asked for so far (for preloading).
+  std::vector<std::string> TextureFiles() const;
 
   // A typed object built once per path by `make` and shared after that
   // (configuration assets, sprite atlases).

@@ -65,6 +65,15 @@ std::vector<glm::vec2> EffectOffsets(const Shadow& s) {
 
 SceneRenderer::SceneRenderer(RenderBackend& backend, Resources& resources, const std::string& fontPath)
     : backend_(backend), resources_(resources), font_(Font::Load(fontPath)) {
+  CreateDeviceObjects();
+}
+
+SceneRenderer::SceneRenderer(RenderBackend& backend, Resources& resources, AssetPreload& preload)
+    : preload_(&preload), backend_(backend), resources_(resources), font_(preload.TakeFont()) {
+  CreateDeviceObjects();
+}
+
+void SceneRenderer::CreateDeviceObjects() {
   TextureOptions opts;
   opts.flipY = false;  // the atlas uvs count v from the buffer's first row
   opts.mipmaps = false;
@@ -80,7 +89,8 @@ TextureHandle SceneRenderer::Upload(Texture* texture) {
   if (texture->handle == 0) {
     TextureOptions opts;
     opts.repeat = texture->repeat;
-    TextureHandle h = backend_.LoadTexture(resources_.PathOf(texture->path), opts);
+    std::string path = resources_.PathOf(texture->path);
+    TextureHandle h = backend_.LoadTexture(path, opts, preload_ ? preload_->TakeImage(path) : std::nullopt);
     texture->handle = h.id;
     texture->size = backend_.TextureSize(h);
   }

@@ -10,6 +10,7 @@
 #include "engine/core/ObjectId.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/scene/AssetPreload.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/UiSystem.h"
@@ -26,6 +27,8 @@ struct Texture;
 class SceneRenderer {
  public:
   SceneRenderer(RenderBackend& backend, Resources& resources, const std::string& fontPath = Font::kDefaultPath);
+  // Takes the font and the decoded textures from a preload started earlier.
+  SceneRenderer(RenderBackend& backend, Resources& resources, AssetPreload& preload);
 
   // Builds `frame` from the world for a target of the given size.
   void Build(World& world, UiSystem& ui, glm::ivec2 target, RenderFrame& frame);
@@ -50,6 +53,9 @@ class SceneRenderer {
     TextLayout layout;
   };
 
+  void CreateDeviceObjects();
+
+  AssetPreload* preload_ = nullptr;
   RenderBackend& backend_;
   Resources& resources_;
   Font font_;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
+#include "engine/scene/AssetPreload.h"
 #include "engine/scene/SceneRenderer.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/FileAnalytics.h"
@@ -68,6 +69,14 @@ int GameApp::Run(const engine::CommandLine& o, const std::string& executablePath
 }
 
 int GameApp::RunWindowed(const engine::CommandLine& o, const std::string& assetDir) {
+  // The scene is built first so its textures can be decoded, and the font
+  // built, on other threads while the window and the GL context open.
+  engine::Runtime runtime(RealServices(o, assetDir, false));
+  if (!o.level.empty() && !UseLevelFile(o.level)) return 1;
+  runtime.SetScreenSize(o.width, o.height);
+  Boot(runtime, o);
+  engine::AssetPreload preload(runtime.Res().TextureFiles(), o.fontPath.empty() ? engine::Font::kDefaultPath : o.fontPath);
+
   engine::WindowOptions wo;
   wo.title = kGameTitle;
   wo.width = o.width;
@@ -85,12 +94,9 @@ int GameApp::RunWindowed(const engine::CommandLine& o, const std::string& assetD
     std::fprintf(stderr, "cubeflood: the renderer could not start\n");
     return 2;
   }
-  engine::Runtime runtime(RealServices(o, assetDir, false));
-  if (!o.level.empty() && !UseLevelFile(o.level)) return 1;
   glm::ivec2 size = window->DrawableSize();
   runtime.SetScreenSize(size.x, size.y);
-  Boot(runtime, o);
-  engine::SceneRenderer sceneRenderer(*backend, runtime.Res(), o.fontPath.empty() ? engine::Font::kDefaultPath : o.fontPath);
+  engine::SceneRenderer sceneRenderer(*backend, runtime.Res(), preload);
   engine::RenderFrame frame;
 
   auto last = std::chrono::steady_clock::now();

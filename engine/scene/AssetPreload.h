@@ -1,0 +1,32 @@
+#pragma once
+// Decodes a scene's textures and builds its font on worker threads while the
+// main thread opens the window and the GL context, so start-up does these in
+// parallel. The scene renderer takes the results; anything not preloaded is
+// still loaded on first use.
+#include <future>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/PixelImage.h"
+#include "engine/text/Font.h"
+
+namespace engine {
+
+class AssetPreload {
+ public:
+  // Paths are file paths; the work starts at once.
+  AssetPreload(const std::vector<std::string>& texturePaths, const std::string& fontPath);
+
+  // The decoded image for a path (once), or nullopt if it was not preloaded or
+  // could not be read (the caller then loads it itself and reports the error).
+  std::optional<PixelImage> TakeImage(const std::string& path);
+  Font TakeFont() { return font_.get(); }
+
+ private:
+  std::map<std::string, std::future<std::optional<PixelImage>>> images_;
+  std::future<Font> font_;
+};
+
+}  // namespace engine
