@@ -23,6 +23,8 @@ class AssetPreload {
   // could not be read (the caller then loads it itself and reports the error).
   std::optional<PixelImage> TakeImage(const std::string& path);
   Font TakeFont() { return font_.get(); }
+  // Frees what the first frames did not use (it loads on first use later).
+  void DropUnused() { images_.clear(); }
 
  private:
   std::map<std::string, std::future<std::optional<PixelImage>>> images_;

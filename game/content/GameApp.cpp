@@ -121,6 +121,7 @@ int GameApp::RunWindowed(const engine::CommandLine& o, const std::string& assetD
       else engine::Log::Error("screenshot: cannot write " + o.screenshot);
     }
     window->Present();
+    if (n == 0) preload.DropUnused();
   }
   return 0;
 }
