@@ -191,7 +191,9 @@ Bonus& BuildBonusBar(engine::RectTransform& group) {
                        {0.0f, 0.5f});
     ui::AddImage(z, "rounded_white", zoneColours[kZones[i] - 2], true);
     auto& label = ui::Fill(z.GetTransform(), "x");
-    ui::AddText(label, "x" + std::to_string(kZones[i]), 44, pal::kWhite);
+    std::string factor = "x";
+    factor += std::to_string(kZones[i]);
+    ui::AddText(label, factor, 44, pal::kWhite);
     ui::AddShadow(label, pal::kTextShadow, {0, -3});
   }
   // 2: the sweeping marker, animated.
