@@ -5,6 +5,10 @@
 
 namespace engine {
 namespace {
+constexpr float kSpriteGapEm = 0.12f;
+}  // namespace
+
+namespace {
 
 // Slack for float rounding when comparing a measured width with the rect.
 constexpr float kFitTolerance = 1e-3f;
@@ -56,7 +60,8 @@ void TextLayout::Prepare(const Font& font, const TextLayoutSettings& settings) {
       case TextElement::Kind::Sprite: {
         const std::size_t index = std::size_t(element.sprite);
         const float aspect = index < settings.spriteAspects.size() ? settings.spriteAspects[index] : 1.0f;
-        item.advance = spriteHeight * std::max(aspect, 0.0f);
+        // A little air after the sprite, so "<sprite=0>100" does not touch the digits.
+        item.advance = spriteHeight * std::max(aspect, 0.0f) + kSpriteGapEm;
         break;
       }
       case TextElement::Kind::Glyph: {
@@ -209,7 +214,7 @@ void TextLayout::Place(const Font& font, const TextLayoutSettings& settings, flo
         SpriteQuad quad;
         quad.sprite = element.sprite;
         quad.min = {pen, baseline + font.Descent() * size};
-        quad.max = {pen + item.advance * size, baseline + font.Ascent() * size};
+        quad.max = {pen + (item.advance - kSpriteGapEm) * size, baseline + font.Ascent() * size};
         quad.hasColor = element.hasColor;
         quad.color = element.color;
         sprites_.push_back(quad);

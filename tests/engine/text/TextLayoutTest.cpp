@@ -143,7 +143,9 @@ TEST_F(TextLayoutTest, SpriteSitsBeforeTheDigitsAtLineHeight) {
   EXPECT_NEAR(sprite.max.y - sprite.min.y, lineBox, kTolerance);
   EXPECT_NEAR(sprite.max.x - sprite.min.x, lineBox, kTolerance);  // square without an aspect
   EXPECT_NEAR(sprite.min.x, -settings.rectSize.x / 2, kTolerance);
-  EXPECT_NEAR(PenX(firstDigit), sprite.max.x, kTolerance);
+  // The digits follow after a small gap, never overlapping the sprite.
+  EXPECT_GT(PenX(firstDigit), sprite.max.x);
+  EXPECT_LT(PenX(firstDigit), sprite.max.x + 0.25f * settings.fontSize);
   EXPECT_NEAR(sprite.min.y, Baseline(firstDigit) + font->Descent() * settings.fontSize, kTolerance);
   EXPECT_NEAR(sprite.max.y, layout.BoundsMax().y, kTolerance);
 
