@@ -9,8 +9,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/board/BeveledCube.h"
+#include "game/board/Block.h"
 #include "game/board/Extention.h"
 #include "game/content/GameSprites.h"
+#include "game/content/GameTemplates.h"
 #include "game/content/LevelCamera.h"
 #include "game/content/Palette.h"
 #include "game/content/UiKit.h"
@@ -50,12 +52,14 @@ void ShowcaseScene::Build(engine::World& world) {
     for (int x = 0; x < kColumns; ++x) {
       engine::GameObject& tile = world.CreateObject("Tile", &root.GetTransform());
       tile.GetTransform().SetLocalPosition({x - cx, 0, y - cz});
-      tile.GetTransform().SetLocalScale({0.94f, 0.4f, 0.94f});
+      tile.GetTransform().SetLocalScale(
+          {GameTemplates::kTileFootprint, GameTemplates::kTileHeight, GameTemplates::kTileFootprint});
       tile.AddComponent<engine::MeshRenderer>(engine::MeshShape::Box, asset->themeMat);
       if ((x + y) % 3 == 2) continue;  // some tiles stay empty
       engine::GameObject& cube = world.Instantiate(asset->beveledBoxTemplate, &tile.GetTransform());
-      cube.GetTransform().SetLocalPosition({0, 0.5f, 0});
-      cube.GetTransform().SetLocalScale({1, 2.5f, 1});
+      // As a dropped cube sits: on the tile's top, undoing the tile's flattening.
+      cube.GetTransform().SetLocalPosition({0, Block::kCubeLocalHeight, 0});
+      cube.GetTransform().SetLocalScale({1, 1.0f / GameTemplates::kTileHeight, 1});
       int weight = 1 + (x * 7 + y * 3) % 12;
       Extention::ChangeWeightScale(cube, weight, 0);
       Extention::ChangeWeightText(cube, weight);

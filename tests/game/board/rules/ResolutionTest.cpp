@@ -1,4 +1,5 @@
 #include "game/board/rules/Resolution.h"
+#include "tests/game/board/rules/RowBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,7 @@
 namespace game {
 namespace {
 
-constexpr BlockType E = BlockType::Null;
-constexpr BlockType Y = BlockType::Player;
-constexpr BlockType R = BlockType::RedEnemy;
-constexpr BlockType P = BlockType::PinkEnemy;
-
-BoardState Row(std::vector<std::pair<BlockType, int>> cells) {
-  std::vector<TileSetup> tiles;
-  for (std::size_t x = 0; x < cells.size(); ++x)
-    tiles.push_back({{static_cast<int>(x), 0}, cells[x].first, cells[x].second});
-  return BoardState(tiles);
-}
+using namespace rows;
 
 std::vector<std::string> RankingNames(const Resolution& r) {
   std::vector<std::string> out;

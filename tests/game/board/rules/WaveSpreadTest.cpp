@@ -6,22 +6,12 @@
 #include <vector>
 
 #include "game/board/rules/Resolution.h"
+#include "tests/game/board/rules/RowBoard.h"
 
 namespace game {
 namespace {
 
-constexpr BlockType E = BlockType::Null;
-constexpr BlockType Y = BlockType::Player;
-constexpr BlockType R = BlockType::RedEnemy;
-constexpr BlockType P = BlockType::PinkEnemy;
-
-// Tiles along y = 0 from x = 0; a weight-0 entry is an empty tile.
-BoardState Row(std::vector<std::pair<BlockType, int>> cells) {
-  std::vector<TileSetup> tiles;
-  for (std::size_t x = 0; x < cells.size(); ++x)
-    tiles.push_back({{static_cast<int>(x), 0}, cells[x].first, cells[x].second});
-  return BoardState(tiles);
-}
+using namespace rows;
 
 struct Tile {
   BlockType owner;
