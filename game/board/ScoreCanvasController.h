@@ -1,8 +1,7 @@
 #pragma once
 // A floating score counter over a colour's heaviest tile: it adds up the
 // weights whose numbers fly into it, counts its label up and grows with its
-// total. Its first child is where the numbers fly to; the crown sits at
-// child 0 -> child 0 -> child 1.
+// total. The numbers fly to its flight target; the crown waits hidden above.
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Text.h"
 
@@ -15,6 +14,8 @@ class ScoreCanvasController : public engine::Behaviour {
   int totalScore = 0;
   engine::Text* canvasText = nullptr;      // the integer every count-up starts from
   engine::Text* canvasTextMesh = nullptr;  // what the player sees
+  engine::Transform* flightTarget = nullptr;
+  engine::GameObject* crown = nullptr;
 
   void ScoreTextMeshAnimate(float duration, int sendweight);
 };

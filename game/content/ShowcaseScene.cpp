@@ -36,7 +36,10 @@ class ConfettiOnStart : public engine::Behaviour {
 
 }  // namespace
 
-void ShowcaseScene::Register(engine::SceneManager& scenes) { scenes.Register(kIndex, "Showcase", Build); }
+void ShowcaseScene::Register(engine::SceneManager& scenes) {
+  GameTemplates::Install();
+  scenes.Register(kIndex, "Showcase", Build);
+}
 
 void ShowcaseScene::Build(engine::World& world) {
   auto asset = LevelAssetCreate::Load();

@@ -5,12 +5,10 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/LineRenderer.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/audio/AudioManager.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
 #include "game/core/LevelManager.h"
-#include "game/ui/SidePanel.h"
-#include "game/ui/UpgradePanel.h"
+#include "game/input/StartingDragArea.h"
 
 namespace game {
 namespace {
@@ -49,8 +47,7 @@ void DragableController::OnMouseDown() {
   if (BlockGrid::instance) BlockGrid::instance->ShowTutorialHandNew(false);
   if (engine::Camera* cam = engine::Camera::Main()) mZCoord = cam->WorldToScreenPoint(GetTransform().Position()).z;
   mOffset = GetTransform().Position() + glm::vec3(0, kLiftHeight, 0) + glm::vec3(0, 0, kLiftForward) - GetMouseWorldPos();
-  if (UpgradePanel::instance) UpgradePanel::instance->InteractablesButtons(false);
-  if (SidePanel::instance) SidePanel::instance->CloseSidePanel();
+  if (tray) tray->OnDragStarted.Raise();
 }
 
 void DragableController::OnMouseDrag() {
@@ -62,7 +59,7 @@ void DragableController::OnMouseDrag() {
   if (layer == static_cast<int>(kTileLayer)) {
     targetObject = raycastHit.object;
     auto* tile = targetObject->GetComponent<Block>();
-    if (tile && tile->blockType == BlockType::Null) OnAvailable();
+    if (tile && tile->Type() == BlockType::Null) OnAvailable();
     else NotAvailable();
   } else if (layer == static_cast<int>(kBlockingLayer)) {
     NotAvailable();
@@ -92,18 +89,15 @@ void DragableController::NotAvailable() {
 
 void DragableController::OnMouseUp() {
   if (isPlaced || !setUp_) return;
-  if (UpgradePanel::instance) {
-    UpgradePanel::instance->AddCubeControl();
-    UpgradePanel::instance->AddWeightControl();
-  }
+  if (tray) tray->OnDragReleased.Raise();
   // The tile must still be there and empty at the moment of the release.
   engine::World& world = Owner().GetWorld();
   Block* tile = targetObject && world.IsAlive(targetObject->Id()) ? targetObject->GetComponent<Block>() : nullptr;
-  if (tile && tile->blockType == BlockType::Null) {
+  if (tile && tile->Type() == BlockType::Null) {
     SendBevelCubeToBlockGrid();
     tile->TriggerOnMouse(Owner(), weight);
     isPlaced = true;
-    if (UpgradePanel::instance) UpgradePanel::instance->DisableUpgradeButtons();
+    if (tray) tray->OnCubeDropped.Raise();
   } else {
     ResetBevelCube();
   }
@@ -127,13 +121,12 @@ void DragableController::SendBevelCubeToBlockGrid() {
 }
 
 void DragableController::ResetBevelCube() {
-  AudioManager::Play(AudioClipName::Wrong);
+  if (tray) tray->OnCubeReturned.Raise();
   isInteractable = false;
   engine::Transform& t = GetTransform();
   engine::LocalMove(t, glm::vec3(0.0f), kReturnSeconds).OnComplete([this] { isInteractable = true; });
   lineRenderer->SetEnabled(false);
   if (tempGhostObject) tempGhostObject->SetActive(false);
-  if (SidePanel::instance) SidePanel::instance->SliderSidePanel();
 }
 
 }  // namespace game

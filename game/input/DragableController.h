@@ -13,6 +13,8 @@ class LineRenderer;
 
 namespace game {
 
+class StartingDragArea;
+
 class DragableController : public engine::Behaviour {
  public:
   static constexpr uint32_t kTileLayer = 6;
@@ -35,6 +37,7 @@ class DragableController : public engine::Behaviour {
   engine::GameObject* tempGhostObject = nullptr;
   engine::GameObject* targetObject = nullptr;
   int weight = 0;
+  StartingDragArea* tray = nullptr;  // the tray that made this cube; it tells the others how the drag goes
 
   void Start() override;
   void OnMouseDown() override;

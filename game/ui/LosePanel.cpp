@@ -2,14 +2,16 @@
 
 #include "engine/app/Runtime.h"
 #include "game/audio/AudioManager.h"
+#include "game/board/BlockGrid.h"
 #include "game/core/LevelManager.h"
 #include "game/input/InputPanel.h"
 
 namespace game {
 
-void LosePanel::Awake() {
-  instance = this;
-  if (GetTransform().ChildCount() > 2) button = GetTransform().GetChild(2).Owner().GetComponentInChildren<engine::Button>(true);
+void LosePanel::Awake() { instance = this; }
+
+void LosePanel::Start() {
+  if (BlockGrid* grid = BlockGrid::instance.Get()) grid->OnLevelLost.Subscribe(*this, [this] { LoseCase(); });
 }
 
 void LosePanel::LoseCase() { StartRoutine(LoseCaseDelay()); }
@@ -21,7 +23,7 @@ engine::Routine LosePanel::LoseCaseDelay() {
   }
   co_await engine::WaitForSeconds{kShowDelaySeconds};
   if (InputPanel::instance) InputPanel::instance->Owner().SetActive(false);
-  for (int i = 0; i < 3 && i < GetTransform().ChildCount(); ++i) GetTransform().GetChild(i).Owner().SetActive(true);
+  for (engine::GameObject* part : screen) part->SetActive(true);
   AudioManager::Play(AudioClipName::Failure);
 }
 

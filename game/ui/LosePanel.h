@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 
+#include <vector>
+
 namespace game {
 
 class LosePanel : public engine::Behaviour {
@@ -15,14 +17,18 @@ class LosePanel : public engine::Behaviour {
 
   static inline engine::Ref<LosePanel> instance;
 
+  // Handed in when the screen is built: what shows it, and its button.
+  std::vector<engine::GameObject*> screen;
+  engine::Button* button = nullptr;
+
   void Awake() override;
+  void Start() override;
   void LoseCase();
   void CompleteButtonsHandle();
 
  private:
   engine::Routine LoseCaseDelay();
   engine::Routine DelayForBuild2();
-  engine::Button* button = nullptr;
 };
 
 }  // namespace game

@@ -12,20 +12,11 @@
 #include "game/ui/CashPanel.h"
 
 namespace game {
-namespace {
-constexpr int kButtonChild = 2;
-constexpr int kScoreChild = 3;
-}  // namespace
 
-void VictoryPanel::Awake() {
-  instance = this;
-  engine::Transform& t = GetTransform();
-  if (t.ChildCount() == 0) return;
-  engine::Transform& content = t.GetChild(0);
-  if (content.ChildCount() > kButtonChild)
-    nextButton = content.GetChild(kButtonChild).Owner().GetComponentInChildren<engine::Button>(true);
-  if (content.ChildCount() > kScoreChild)
-    scoreText = content.GetChild(kScoreChild).Owner().GetComponentInChildren<engine::Text>(true);
+void VictoryPanel::Awake() { instance = this; }
+
+void VictoryPanel::Start() {
+  if (LevelManager::instance) LevelManager::instance->OnVictory.Subscribe(*this, [this] { VictoryCase(); });
 }
 
 void VictoryPanel::Update() {
@@ -39,7 +30,7 @@ engine::Routine VictoryPanel::Opening() {
   CashTextAnimate(kCountSeconds);
   AudioManager::Play(AudioClipName::LevelComplete);
   if (InputPanel::instance) InputPanel::instance->Owner().SetActive(false);
-  if (GetTransform().ChildCount() > 0) GetTransform().GetChild(0).Owner().SetActive(true);
+  if (content) content->SetActive(true);
 }
 
 void VictoryPanel::CashTextAnimate(float duration) {

@@ -71,7 +71,7 @@ TEST_F(TutorialHandTest, GlidesFromTheFirstCubeLeftToAnEmptyTile) {
   ASSERT_EQ(HandId(), firstHand);
   game::Block* target = TileUnderHand(*hand);
   ASSERT_NE(target, nullptr);
-  EXPECT_EQ(target->blockType, game::BlockType::Null);
+  EXPECT_EQ(target->Type(), game::BlockType::Null);
   harness->StepSeconds(0.5f);  // the dip ends the cycle; the next starts from the tray
   engine::GameObject* next = OnlyHand();
   ASSERT_NE(next, nullptr);
@@ -89,7 +89,7 @@ TEST_F(TutorialHandTest, GlidesFromTheFirstCubeLeftToAnEmptyTile) {
   harness->StepSeconds(2.5f);
   target = TileUnderHand(*OnlyHand());
   ASSERT_NE(target, nullptr);
-  EXPECT_EQ(target->blockType, game::BlockType::Null);
+  EXPECT_EQ(target->Type(), game::BlockType::Null);
 }
 
 TEST_F(TutorialHandTest, OneHandAtATimeAfterTwoQuickDrops) {
