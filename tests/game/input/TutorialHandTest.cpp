@@ -124,6 +124,27 @@ TEST_F(TutorialHandTest, HidesWhenADragStartsAndStaysHiddenAfterARefusedDrop) {
   EXPECT_TRUE(Hands().empty());
 }
 
+TEST_F(TutorialHandTest, ADragStartingOnTheFrameACycleEndsHidesTheHandForGood) {
+  // The frame on which the first cycle's dip ends and the next hand appears.
+  BootLevels({kTwoMoves});
+  const engine::ObjectId first = HandId();
+  int cycleEnd = 0;
+  while (cycleEnd < 600 && Hands().size() == 1 && Hands()[0]->Id() == first) {
+    harness->Step();
+    ++cycleEnd;
+  }
+  ASSERT_LT(cycleEnd, 600);
+  ASSERT_EQ(Hands().size(), 1u);
+
+  // The same run again, with a cube picked up on exactly that frame.
+  BootLevels({kTwoMoves});
+  harness->Step(cycleEnd - 1);
+  Press(0);
+  EXPECT_TRUE(Hands().empty());
+  harness->StepSeconds(4.0f);  // longer than a cycle, the cube still held
+  EXPECT_TRUE(Hands().empty());
+}
+
 TEST_F(TutorialHandTest, FillingTheLastEmptyTileWithMovesLeftStartsTheSpread) {
   // An extra cube (the K key) is still in the tray once the only empty tile is taken.
   BootLevels({"moves 1\nvalues 1 1\ngrid\nR1 .\n"});
