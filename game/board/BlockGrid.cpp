@@ -61,8 +61,8 @@ Block* BlockGrid::TileOf(int tile) const {
 
 std::vector<Block*> BlockGrid::EmptyTiles() const {
   std::vector<Block*> empty;
-  for (Block* b : allBlockList)
-    if (b->Type() == BlockType::Null) empty.push_back(b);
+  for (size_t i = 0; i < allBlockList.size(); ++i)
+    if (round_.OwnerOf(static_cast<int>(i)) == BlockType::Null) empty.push_back(allBlockList[i]);
   return empty;
 }
 
