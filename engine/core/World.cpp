@@ -24,7 +24,6 @@ World::~World() {
   if (current_ == this) current_ = firstLive_;
 }
 
-
 GameObject& World::CreateObject(std::string name, Transform* parent) {
   uint32_t index;
   if (!freeSlots_.empty()) {
