@@ -19,6 +19,7 @@
 #include "game/board/ScoreCanvasController.h"
 #include "game/board/rules/Resolution.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelAnalytics.h"
 #include "game/core/LevelManager.h"
 #include "game/core/UpperPanel.h"
 #include "game/input/DragableController.h"
@@ -410,12 +411,13 @@ engine::Routine BlockGrid::FinishDelay(float delay, BlockType winner, int player
     ScoreBoardPanel::instance->GetTransform().GetChild(0).Owner().SetActive(true);
   engine::Analytics& analytics = engine::Runtime::Get().GetAnalytics();
   if (winner != BlockType::Player) {
-    analytics.LevelFinished(false, static_cast<float>(static_cast<int>(playerTotal * 0.25f)), GameManager::Level());
+    LevelAnalytics::ReportFinished(analytics, false, static_cast<float>(static_cast<int>(playerTotal * 0.25f)),
+                                   GameManager::Level());
     if (LosePanel::instance) LosePanel::instance->LoseCase();
   } else {
     PlayConffetties();
     if (LevelManager::instance) LevelManager::instance->Victory();
-    analytics.LevelFinished(true, static_cast<float>(playerTotal), GameManager::Level());
+    LevelAnalytics::ReportFinished(analytics, true, static_cast<float>(playerTotal), GameManager::Level());
   }
   float d = 0.0f;
   for (Block* tile : allBlockList) {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/board/BlockGrid.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelAnalytics.h"
 #include "game/shop/ShopPanel.h"
 #include "game/ui/VictoryPanel.h"
 
@@ -65,7 +66,7 @@ void LevelManager::CreateLevel() {
   }
   createdTemplate_ = index;
   engine::Instantiate(levelAsset->levelTemplates[static_cast<size_t>(index)]);
-  engine::Runtime::Get().GetAnalytics().LevelStarted(level);
+  LevelAnalytics::ReportStarted(engine::Runtime::Get().GetAnalytics(), level);
 }
 
 int LevelManager::TotalCoin() const { return GameManager::TotalCoin(); }

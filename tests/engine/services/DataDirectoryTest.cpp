@@ -60,7 +60,7 @@ TEST(DataDirectory, StoresInAnUncreatableFolderKeepWorkingInMemory) {
   engine::SqlitePreferences prefs(data.File(engine::SqlitePreferences::kFileName));
   engine::FileAnalytics analytics(data.File(engine::FileAnalytics::kFileName));
   prefs.SetInt("level", 3);
-  analytics.LevelStarted(3);
+  analytics.Record({"started", {{"level", 3}}});
   EXPECT_EQ(prefs.GetInt("level"), 3);
   EXPECT_EQ(analytics.Events().size(), 1u);
   EXPECT_EQ(services_test::LogLinesWith(data.Path()).size(), 2u);  // one per store
