@@ -1,7 +1,7 @@
 #pragma once
 // The root of a UI tree. A screen-space canvas covers the screen and is laid
 // out in canvas units that its scaler maps to pixels; a world-space canvas is
-// an ordinary object in the 3D scene (labels on cubes, floating counters).
+// an ordinary object in the 3D scene (labels on pieces, floating counters).
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"

@@ -24,9 +24,11 @@ namespace game {
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 600;
+// Names SDL's per-user folder: <user data>/CubeFlood/CubeFlood.
+constexpr const char* kDataFolderName = "CubeFlood";
 
 engine::RuntimeServices RealServices(const CommandLine& o, const std::string& assetDir, bool headless) {
-  engine::DataDirectory data = engine::DataDirectory::Resolve(o.dataDir);
+  engine::DataDirectory data = engine::DataDirectory::Resolve(o.dataDir, kDataFolderName);
   if (!data.Ok()) engine::Log::Error(data.Error());
   if (!data.Path().empty()) engine::Log::OpenFile(data.File("log.txt"));
   engine::RuntimeServices s;

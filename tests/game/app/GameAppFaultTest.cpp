@@ -122,7 +122,7 @@ std::vector<std::string> StoreLines(const std::string& path) {
 class BootedGame {
  public:
   explicit BootedGame(const std::string& dataDir) {
-    engine::DataDirectory data = engine::DataDirectory::Resolve(dataDir);
+    engine::DataDirectory data = engine::DataDirectory::Resolve(dataDir, "CubeFlood");
     engine::RuntimeServices s;
     s.dataDir = data.Path();
     s.assetDir = CUBEFLOOD_DEFAULT_ASSET_DIR;
