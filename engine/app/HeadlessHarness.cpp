@@ -11,7 +11,7 @@ namespace engine {
 HeadlessHarness::HeadlessHarness(const Options& options) {
   dataDir_ = options.dataDir;
   if (dataDir_.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cubeflood-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "headless-run-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) {
       dataDir_ = made;
       ownsDataDir_ = true;

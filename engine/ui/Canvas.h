@@ -15,7 +15,7 @@ class Canvas : public Behaviour {
   RenderMode renderMode = RenderMode::ScreenSpace;
   int sortingOrder = 0;
   // A world-space canvas drawn over the 3D scene instead of inside it (a
-  // pointer that must never sink into the board), under the screen UI.
+  // pointer that must never sink into the scene), under the screen UI.
   bool overlay = false;
 
   bool IsScreenSpace() const { return renderMode == RenderMode::ScreenSpace; }
