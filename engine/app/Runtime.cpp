@@ -23,6 +23,7 @@ Runtime::Runtime(RuntimeServices services)
     : services_(RefuseIfRunning(std::move(services))), resources_(services_.assetDir), random_(services_.seed) {
   current_ = this;
   Time::Reset();
+  Input::SetFrame({});
   world_ = std::make_unique<World>();
   tweens_.SetLivenessOracle([this](ObjectId id) { return world_->IsAlive(id); });
   Camera::SetScreenSize(screen_.x, screen_.y);
@@ -54,6 +55,7 @@ void Runtime::Stop() {
   // must not inherit this one's.
   Time::Reset();
   Input::SetFrame({});
+  Camera::SetScreenSize(kDefaultScreen.x, kDefaultScreen.y);
 }
 
 void Runtime::AttachRenderer(std::unique_ptr<RenderBackend> backend, std::unique_ptr<AssetPreload> preload) {

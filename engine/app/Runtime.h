@@ -11,6 +11,12 @@
 // A frame runs: time -> new Starts -> UI and collider pointer events ->
 // Update -> routines -> tweens -> LateUpdate -> OnGui -> deferred destroys ->
 // a requested scene load -> audio -> drawing (with a renderer attached).
+//
+// State outside the Runtime is process-wide on purpose. Reset by every run's
+// start and stop: the frame's Time and Input and the screen size cameras
+// project to, which layers below this one read without reaching up to it.
+// Never reset: the id and epoch counters and the list of live worlds, which
+// keep a handle from one run from matching anything in the next; the Log.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +51,8 @@ struct RuntimeServices {
 
 class Runtime {
  public:
+  static constexpr glm::ivec2 kDefaultScreen{540, 960};  // portrait, until the platform says otherwise
+
   explicit Runtime(RuntimeServices services);
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -103,7 +111,7 @@ class Runtime {
   SceneManager scenes_;
   UiSystem ui_;
   PointerRouter pointer_;
-  glm::ivec2 screen_{540, 960};
+  glm::ivec2 screen_{kDefaultScreen};
   bool running_ = false;
   bool stopped_ = false;
   // Declared last: they refer to resources_ and go first.
