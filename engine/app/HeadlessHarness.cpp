@@ -4,13 +4,14 @@
 #include <filesystem>
 
 #include "engine/core/Time.h"
+#include "engine/render/HeadlessRenderBackend.h"
 
 namespace engine {
 
 HeadlessHarness::HeadlessHarness(const Options& options) {
   dataDir_ = options.dataDir;
   if (dataDir_.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cubeflood-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "headless-run-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) {
       dataDir_ = made;
       ownsDataDir_ = true;
@@ -33,6 +34,8 @@ HeadlessHarness::HeadlessHarness(const Options& options) {
   services.seed = options.seed;
   runtime_ = std::make_unique<Runtime>(std::move(services));
   runtime_->SetScreenSize(options.width, options.height);
+  if (options.render) runtime_->AttachRenderer(std::make_unique<HeadlessRenderBackend>());
+  runtime_->Start();
 }
 
 HeadlessHarness::~HeadlessHarness() {
@@ -47,7 +50,7 @@ void HeadlessHarness::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
     audio_->SetClock(Time::UnscaledNow() + kFrameSeconds);
     InputFrame frame = next_;
-    runtime_->Step(kFrameSeconds, frame);
+    runtime_->Frame(kFrameSeconds, frame);
     // Edges last one frame; the held state and position carry over.
     next_.pointerPressed = false;
     next_.pointerReleased = false;

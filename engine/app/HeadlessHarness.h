@@ -1,7 +1,8 @@
 #pragma once
 // Runs the engine with headless services for tests and tools: in-memory
 // preferences and analytics, the recording audio device, a fixed frame step,
-// and a scripted pointer and keyboard.
+// and a scripted pointer and keyboard. Its frames are the Runtime's Frame, as
+// in the window; with `render` they are drawn by the GPU-less renderer too.
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,8 @@ class HeadlessHarness {
     // Where files are written; empty makes a fresh temporary folder that is
     // removed with the harness.
     std::string dataDir;
+    // Draw every frame through the headless renderer, so its statistics can be read.
+    bool render = false;
   };
 
   HeadlessHarness() : HeadlessHarness(Options{}) {}

@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "engine/core/Time.h"
+#include "engine/scene/AssetPreload.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/SceneRenderer.h"
 
 namespace engine {
 namespace {
@@ -21,15 +23,55 @@ Runtime::Runtime(RuntimeServices services)
     : services_(RefuseIfRunning(std::move(services))), resources_(services_.assetDir), random_(services_.seed) {
   current_ = this;
   Time::Reset();
+  Input::SetFrame({});
   world_ = std::make_unique<World>();
   tweens_.SetLivenessOracle([this](ObjectId id) { return world_->IsAlive(id); });
   Camera::SetScreenSize(screen_.x, screen_.y);
 }
 
 Runtime::~Runtime() {
-  tweens_.KillAll(false);
+  Stop();
   world_.reset();
   current_ = nullptr;
+}
+
+void Runtime::Start() {
+  if (running_ || stopped_) return;
+  running_ = true;
+  scenes_.ApplyPendingLoad(*world_);
+}
+
+void Runtime::Stop() {
+  if (stopped_) return;
+  stopped_ = true;
+  running_ = false;
+  tweens_.KillAll(false);
+  // The world itself stays, empty, so code that asks for it after the run
+  // finds no objects rather than no world.
+  world_->DestroyEverything();
+  world_->Routines().StopAll();
+  DetachRenderer();
+  // The frame's facts are process-wide for the layers below; a later run
+  // must not inherit this one's.
+  Time::Reset();
+  Input::SetFrame({});
+  Camera::SetScreenSize(kDefaultScreen.x, kDefaultScreen.y);
+}
+
+void Runtime::AttachRenderer(std::unique_ptr<RenderBackend> backend, std::unique_ptr<AssetPreload> preload) {
+  DetachRenderer();
+  if (!backend) return;
+  backend_ = std::move(backend);
+  preload_ = std::move(preload);
+  sceneRenderer_ = preload_ ? std::make_unique<SceneRenderer>(*backend_, resources_, *preload_)
+                            : std::make_unique<SceneRenderer>(*backend_, resources_);
+  framesDrawn_ = 0;
+}
+
+void Runtime::DetachRenderer() {
+  sceneRenderer_.reset();
+  preload_.reset();
+  backend_.reset();
 }
 
 Runtime& Runtime::Get() {
@@ -40,6 +82,21 @@ Runtime& Runtime::Get() {
 void Runtime::SetScreenSize(int width, int height) {
   screen_ = {width, height};
   Camera::SetScreenSize(width, height);
+}
+
+void Runtime::Frame(float unscaledDelta, const InputFrame& input) {
+  if (stopped_) return;
+  if (!running_) Start();
+  Step(unscaledDelta, input);
+  Draw();
+}
+
+void Runtime::Draw() {
+  if (!sceneRenderer_) return;
+  sceneRenderer_->Build(*world_, ui_, screen_, renderFrame_);
+  backend_->Render(renderFrame_);
+  // Textures the first frame did not ask for are loaded on first use later.
+  if (++framesDrawn_ == 1 && preload_) preload_->DropUnused();
 }
 
 void Runtime::Step(float unscaledDelta, const InputFrame& input) {

@@ -1,11 +1,22 @@
 #pragma once
 // One run of the engine: the world and the services the game reaches through
-// it (preferences, analytics, audio, resources, random, tweens, UI, scenes).
-// The app or a test owns the Runtime; game code reaches it with Runtime::Get().
+// it (preferences, analytics, audio, resources, random, tweens, UI, scenes,
+// and the renderer with its statistics once one is attached). The app or a
+// test owns the Runtime; game code reaches it with Runtime::Get().
 //
-// A frame (Step) runs: time -> new Starts -> UI and collider pointer events ->
+// A run is Start, then one Frame per display refresh, then Stop. Whoever has
+// the frame callback calls Frame: the desktop loop (FrameLoop), the headless
+// harness, or a browser's or phone's per-frame callback; it never blocks.
+//
+// A frame runs: time -> new Starts -> UI and collider pointer events ->
 // Update -> routines -> tweens -> LateUpdate -> OnGui -> deferred destroys ->
-// a requested scene load.
+// a requested scene load -> audio -> drawing (with a renderer attached).
+//
+// State outside the Runtime is process-wide on purpose. Reset by every run's
+// start and stop: the frame's Time and Input and the screen size cameras
+// project to, which layers below this one read without reaching up to it.
+// Never reset: the id and epoch counters and the list of live worlds, which
+// keep a handle from one run from matching anything in the next; the Log.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,13 +27,18 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerRouter.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/AssetPreload.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Preferences.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+class SceneRenderer;
 
 struct RuntimeServices {
   std::unique_ptr<Preferences> preferences;
@@ -35,6 +51,8 @@ struct RuntimeServices {
 
 class Runtime {
  public:
+  static constexpr glm::ivec2 kDefaultScreen{540, 960};  // portrait, until the platform says otherwise
+
   explicit Runtime(RuntimeServices services);
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -57,10 +75,33 @@ class Runtime {
   void SetScreenSize(int width, int height);
   glm::ivec2 ScreenSize() const { return screen_; }
 
-  void Step(float unscaledDelta, const InputFrame& input);
+  // Builds the scene asked for with LoadScene before the run began, so the
+  // first frame runs a whole scene. Frame starts the run itself if need be.
+  void Start();
+  // One frame in the order above; nothing after Stop.
+  void Frame(float unscaledDelta, const InputFrame& input);
+  // Ends the run: every object is destroyed (OnDestroy still sees every
+  // service), tweens are killed and the renderer is released. A Ref to an
+  // object of the run tests false from here on. The destructor stops too.
+  void Stop();
+  bool IsRunning() const { return running_; }
+
+  // From the next frame on, each frame is drawn through `backend`. The
+  // preload, if any, hands over the font and the textures it has decoded.
+  void AttachRenderer(std::unique_ptr<RenderBackend> backend, std::unique_ptr<AssetPreload> preload = nullptr);
+  // Releases the renderer (while the context it draws with is still current).
+  void DetachRenderer();
+  bool HasRenderer() const { return backend_ != nullptr; }
+  RenderBackend* Renderer() { return backend_.get(); }
+  // The last drawn frame's draw calls, instances and triangles; zero without a renderer.
+  FrameStats RenderStats() const { return backend_ ? backend_->Stats() : FrameStats{}; }
 
  private:
+  // The one way game code finds its run; set for the Runtime's whole life.
   static inline Runtime* current_ = nullptr;
+
+  void Step(float unscaledDelta, const InputFrame& input);
+  void Draw();
 
   RuntimeServices services_;
   Resources resources_;
@@ -70,7 +111,15 @@ class Runtime {
   SceneManager scenes_;
   UiSystem ui_;
   PointerRouter pointer_;
-  glm::ivec2 screen_{540, 960};
+  glm::ivec2 screen_{kDefaultScreen};
+  bool running_ = false;
+  bool stopped_ = false;
+  // Declared last: they refer to resources_ and go first.
+  std::unique_ptr<RenderBackend> backend_;
+  std::unique_ptr<AssetPreload> preload_;
+  std::unique_ptr<SceneRenderer> sceneRenderer_;
+  RenderFrame renderFrame_;
+  int64_t framesDrawn_ = 0;
 };
 
 // Shorthands for game code, on the current runtime.

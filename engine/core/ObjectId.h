@@ -18,7 +18,14 @@ struct ObjectId {
 
 template <>
 struct std::hash<engine::ObjectId> {
+  // Built in 64 bits whatever size_t is (32 bits on wasm32 and older phones),
+  // then folded so the generation still counts where size_t is narrow.
   size_t operator()(engine::ObjectId id) const noexcept {
-    return (static_cast<size_t>(id.generation) << 32) ^ id.index;
+    const uint64_t key = (uint64_t{id.generation} << 32) | id.index;
+    if constexpr (sizeof(size_t) >= sizeof(uint64_t)) {
+      return static_cast<size_t>(key);
+    } else {
+      return static_cast<size_t>(key ^ (key >> 32));
+    }
   }
 };

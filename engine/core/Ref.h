@@ -1,7 +1,8 @@
 #pragma once
 // A weak handle to a scene object or one of its components. It tests false once
-// the object is gone (destroyed at the end of a frame, or by a scene load), even
-// if the slot has been reused, because ids carry a generation.
+// the object is gone (destroyed at the end of a frame, or by a scene load, or
+// with its world), even if the slot has been reused, because ids carry a
+// generation. It asks the world its object was made in, not the newest one.
 #include <cassert>
 #include <type_traits>
 
@@ -16,13 +17,18 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* object) : ptr_(object) {
-    if (object) id_ = IdOf(*object);
+    if (object) {
+      id_ = IdOf(*object);
+      world_ = &WorldOf(*object);
+    }
   }
   Ref(T& object) : Ref(&object) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& other) : id_(other.Id()), ptr_(other.Raw()) {}
+  Ref(const Ref<U>& other) : id_(other.Id()), ptr_(other.Raw()), world_(other.HomeWorld()) {}
 
-  bool IsAlive() const { return ptr_ && World::IsAliveInCurrent(id_); }
+  // Generations are unique across worlds, so a later world built at the
+  // address of a gone one still answers false for this id.
+  bool IsAlive() const { return ptr_ && World::Exists(world_) && world_->IsAlive(id_); }
   explicit operator bool() const { return IsAlive(); }
 
   T* Get() const { return IsAlive() ? ptr_ : nullptr; }
@@ -34,6 +40,8 @@ class Ref {
 
   ObjectId Id() const { return id_; }
   T* Raw() const { return ptr_; }
+  // The world the object was made in (possibly gone: test with World::Exists).
+  World* HomeWorld() const { return world_; }
   void Reset() { *this = Ref(); }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_ && a.ptr_ == b.ptr_; }
@@ -41,9 +49,12 @@ class Ref {
  private:
   static ObjectId IdOf(const GameObject& o) { return o.Id(); }
   static ObjectId IdOf(const Component& c) { return c.Owner().Id(); }
+  static World& WorldOf(const GameObject& o) { return o.GetWorld(); }
+  static World& WorldOf(const Component& c) { return c.Owner().GetWorld(); }
 
   ObjectId id_;
   T* ptr_ = nullptr;
+  World* world_ = nullptr;
 };
 
 }  // namespace engine

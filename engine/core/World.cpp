@@ -9,13 +9,19 @@ namespace engine {
 
 World::World() {
   current_ = this;
+  nextLive_ = firstLive_;
+  firstLive_ = this;
   behaviours_.reserve(1024);
 }
 
 World::~World() {
   DestroyEverything();
   routines_.StopAll();
-  if (current_ == this) current_ = nullptr;
+  World** link = &firstLive_;
+  while (*link != this) link = &(*link)->nextLive_;
+  *link = nextLive_;
+  // An older world that is still alive becomes the current one again.
+  if (current_ == this) current_ = firstLive_;
 }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {

@@ -24,9 +24,17 @@ class World {
   World& operator=(const World&) = delete;
   ~World();
 
-  // The world that Ref handles test against (the most recently created one).
+  // The most recently created world still alive (for code that has no object
+  // to ask, such as the main camera's lookup).
   static World* Current() { return current_; }
   static bool IsAliveInCurrent(ObjectId id) { return current_ && current_->IsAlive(id); }
+  // Whether `world` names a world that is alive now; never dereferences it, so
+  // a handle may keep the address of a world that has since gone.
+  static bool Exists(const World* world) {
+    for (const World* w = firstLive_; w; w = w->nextLive_)
+      if (w == world) return true;
+    return false;
+  }
 
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   bool IsAlive(ObjectId id) const;
@@ -117,6 +125,11 @@ class World {
   const std::vector<void*>& TypeList(const void* key, Cast cast) const;
 
   static inline World* current_ = nullptr;
+  // Every live world, newest first, linked through the worlds themselves so
+  // keeping the list allocates nothing. A process-wide registry on purpose:
+  // it is what lets a handle outlive its world safely.
+  static inline World* firstLive_ = nullptr;
+  World* nextLive_ = nullptr;
   // Generations come from one process-wide counter, so an id from an earlier
   // world never matches a slot of a later one.
   static inline uint32_t nextGeneration_ = 1;

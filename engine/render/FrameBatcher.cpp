@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 constexpr uint32_t kFlagMask = kMeshTransparent | kMeshUnlit | kMeshCastsShadow;
-constexpr float kShadowRadiusStep = 0.5f;  // quantised so the map does not swim as cubes move
+constexpr float kShadowRadiusStep = 0.5f;  // quantised so the map does not swim as objects move
 constexpr float kShadowDepthMargin = 20.0f;  // receivers far below the casters still get a depth
 constexpr float kMinLineLength = 1e-6f;
 constexpr float kMinDistScale = 1e-3f;  // a zero scale would divide by zero in the shader

@@ -131,14 +131,14 @@ MeshData BuildBox(const BoxShape& shape) {
 
 }  // namespace
 
-MeshData MeshFactory::BevelledCube() {
+MeshData MeshFactory::RoundedBox() {
   BoxShape shape;
   shape.lo = {-0.5f, 0.0f, -0.5f};
-  shape.hi = {0.5f, kCubeBaseHeight, 0.5f};
-  shape.radius = kCubeEdgeRadius;
-  shape.segments = kCubeArcSegments;
+  shape.hi = {0.5f, kRoundedBoxHeight, 0.5f};
+  shape.radius = kRoundedBoxEdgeRadius;
+  shape.segments = kRoundedBoxArcSegments;
   shape.uvSpan = kAtlasCellSize;
-  shape.risePerWeight = kCubeRisePerWeight;
+  shape.risePerWeight = kRoundedBoxRisePerWeight;
   MeshData mesh = BuildBox(shape);
   mesh.uvCellSize = kAtlasCellSize;
   return mesh;

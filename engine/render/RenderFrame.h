@@ -30,7 +30,7 @@ struct MeshInstance {
   glm::vec4 colour{1.0f};  // multiplies the texture
   glm::vec2 uvOffset{0.0f};  // added to the mesh UVs: picks the atlas cell
   glm::vec2 uvScale{1.0f};   // applied before the offset
-  float blendWeight = 0.0f;  // blend shape weight (the bevelled cube: 12 per height step)
+  float blendWeight = 0.0f;  // blend shape weight (the rounded box: raises its top)
   uint32_t flags = kMeshCastsShadow;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -30,14 +31,15 @@ class Resources {
   // File paths of every texture asked for so far (for preloading).
   std::vector<std::string> TextureFiles() const;
 
-  // A typed object built once per path by `make` and shared after that
-  // (configuration assets, sprite atlases).
+  // A typed object built once per key by `make` and shared after that, for
+  // as long as the run lasts (configuration assets, sprite atlases, a sound
+  // table). Looking up a key that exists allocates nothing.
   template <class T, class F>
-  std::shared_ptr<T> GetOrCreate(const std::string& key, F&& make) {
+  std::shared_ptr<T> GetOrCreate(std::string_view key, F&& make) {
     auto it = objects_.find(key);
     if (it != objects_.end()) return std::static_pointer_cast<T>(it->second);
     std::shared_ptr<T> made = make();
-    objects_[key] = made;
+    objects_.emplace(std::string(key), made);
     return made;
   }
 
@@ -49,7 +51,7 @@ class Resources {
   std::string assetDir_;
   std::map<std::string, AudioClipPtr> clips_;
   std::map<std::string, TexturePtr> textures_;
-  std::map<std::string, std::shared_ptr<void>> objects_;
+  std::map<std::string, std::shared_ptr<void>, std::less<>> objects_;
 };
 
 }  // namespace engine

@@ -1,13 +1,13 @@
 #pragma once
 // Draws one of the engine's meshes with a material. material() gives this
 // renderer its own copy of the shared material on first use; sharedMaterial
-// stays shared. The bevelled cube has one blend shape that raises its top.
+// stays shared. The rounded box has one blend shape that raises its top.
 #include "engine/core/Behaviour.h"
 #include "engine/scene/Material.h"
 
 namespace engine {
 
-enum class MeshShape { Box, BevelCube, Quad };
+enum class MeshShape { Box, RoundedBox, Quad };
 
 class MeshRenderer : public Behaviour {
  public:

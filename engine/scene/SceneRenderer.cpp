@@ -80,7 +80,7 @@ void SceneRenderer::CreateDeviceObjects() {
   fontTexture_ = backend_.CreateTexture(font_.AtlasWidth(), font_.AtlasHeight(), TextureFormat::R8,
                                         font_.AtlasPixels(), opts);
   box_ = backend_.CreateMesh(MeshFactory::UnitBox(1.0f));
-  bevelCube_ = backend_.CreateMesh(MeshFactory::BevelledCube());
+  roundedBox_ = backend_.CreateMesh(MeshFactory::RoundedBox());
   quad_ = backend_.CreateMesh(MeshFactory::Quad());
 }
 
@@ -234,7 +234,7 @@ void SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, RenderF
     if (!r.IsActiveAndEnabled()) return;
     const Material* mat = r.DrawMaterial();
     MeshInstance inst;
-    inst.mesh = r.shape == MeshShape::BevelCube ? bevelCube_ : r.shape == MeshShape::Box ? box_ : quad_;
+    inst.mesh = r.shape == MeshShape::RoundedBox ? roundedBox_ : r.shape == MeshShape::Box ? box_ : quad_;
     inst.model = r.GetTransform().LocalToWorld();
     inst.blendWeight = r.GetBlendShapeWeight(0);
     inst.flags = r.castShadows ? kMeshCastsShadow : 0u;

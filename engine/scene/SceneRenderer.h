@@ -60,7 +60,7 @@ class SceneRenderer {
   Resources& resources_;
   Font font_;
   TextureHandle fontTexture_;
-  MeshHandle box_, bevelCube_, quad_;
+  MeshHandle box_, roundedBox_, quad_;
   std::unordered_map<ObjectId, CachedLayout> layouts_;  // by the label's object
   int64_t lastPrune_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 
 #include <nlohmann/json.hpp>
 
@@ -19,24 +20,25 @@ double ShortestDouble(float value) {
   return std::strtod(text, nullptr);
 }
 
+nlohmann::ordered_json ToJson(const AnalyticsValue& value) {
+  if (const float* f = std::get_if<float>(&value)) {
+    if (!std::isfinite(*f)) return nullptr;
+    return ShortestDouble(*f);
+  }
+  return std::visit([](const auto& v) { return nlohmann::ordered_json(v); }, value);
+}
+
 }  // namespace
 
 std::string AnalyticsEvent::ToJsonLine() const {
   // ordered_json keeps the fields in the order the analytics backend reads them.
   nlohmann::ordered_json line;
-  if (kind == Kind::LevelStarted) {
-    line["event"] = "level_started";
-  } else {
-    line["event"] = "level_finished";
-    line["completed"] = completed;
-    if (std::isfinite(score)) {
-      line["score"] = ShortestDouble(score);
-    } else {
-      line["score"] = nullptr;
-    }
-  }
-  line["level"] = level;
-  return line.dump();
+  line["event"] = name;
+  for (const AnalyticsField& field : fields) line[field.name] = ToJson(field.value);
+  // Names and text come from the game; a stray byte must not end the run.
+  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
+
+void PrintTo(const AnalyticsEvent& event, std::ostream* out) { *out << event.ToJsonLine(); }
 
 }  // namespace engine

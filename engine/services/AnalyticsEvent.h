@@ -1,24 +1,34 @@
 #pragma once
-// One analytics record as the game reported it, and its JSON line form; a
-// plain value the sinks keep in their in-memory history.
+// One analytics record as the game reported it: a named event and its fields
+// in the order they are written, and its JSON line form; a plain value the
+// sinks keep in their in-memory history. The game names its own events.
+#include <iosfwd>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace engine {
 
+using AnalyticsValue = std::variant<bool, int, float, std::string>;
+
+struct AnalyticsField {
+  std::string name;
+  AnalyticsValue value;
+
+  friend bool operator==(const AnalyticsField&, const AnalyticsField&) = default;
+};
+
 struct AnalyticsEvent {
-  enum class Kind { LevelStarted, LevelFinished };
+  std::string name;
+  std::vector<AnalyticsField> fields;
 
-  Kind kind = Kind::LevelStarted;
-  int level = 0;
-  bool completed = false;  // LevelFinished only
-  float score = 0.0f;      // LevelFinished only
-
-  // {"event":"level_started","level":3} or
-  // {"event":"level_finished","completed":false,"score":9.0,"level":3};
-  // a score that is not finite is written as null.
+  // {"event":"<name>", then each field in order}; a float that is not finite
+  // is written as null, and a float is written as its shortest decimal (9.1,
+  // not 9.100000381469727).
   std::string ToJsonLine() const;
 
   friend bool operator==(const AnalyticsEvent&, const AnalyticsEvent&) = default;
+  friend void PrintTo(const AnalyticsEvent& event, std::ostream* out);
 };
 
 }  // namespace engine

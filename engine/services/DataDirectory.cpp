@@ -7,10 +7,11 @@
 
 namespace engine {
 
-DataDirectory DataDirectory::Resolve(std::string_view overridePath) {
+DataDirectory DataDirectory::Resolve(std::string_view overridePath, std::string_view appName) {
   DataDirectory result;
   if (overridePath.empty()) {
-    char* prefPath = SDL_GetPrefPath(kOrganization, kApplication);
+    const std::string name(appName);
+    char* prefPath = SDL_GetPrefPath(name.c_str(), name.c_str());
     if (!prefPath) {
       result.error_ = std::string("cannot find a per-user data folder: ") + SDL_GetError();
       return result;

@@ -1,6 +1,7 @@
 #pragma once
 // The per-user folder where the game keeps preferences, saves, analytics and
-// its log: SDL's preference path unless the player named one (--data-dir).
+// its log: SDL's preference path for the app's name unless the player named
+// one (--data-dir).
 // A value type; resolving it creates the folder.
 #include <string>
 #include <string_view>
@@ -9,13 +10,11 @@ namespace engine {
 
 class DataDirectory {
  public:
-  static constexpr const char* kOrganization = "CubeFlood";
-  static constexpr const char* kApplication = "CubeFlood";
-
-  // Uses overridePath when it is not empty, else SDL_GetPrefPath. The folder
+  // Uses overridePath when it is not empty, else SDL_GetPrefPath with
+  // `appName` as both organisation and application. The folder
   // and its parents are created when missing. Never throws: on failure Ok()
   // is false and Error() names the path and the reason for the caller to log.
-  static DataDirectory Resolve(std::string_view overridePath = {});
+  static DataDirectory Resolve(std::string_view overridePath, std::string_view appName);
 
   bool Ok() const { return error_.empty(); }
   // Without a trailing slash; may be empty when SDL could not name a folder.

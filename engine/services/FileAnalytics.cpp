@@ -23,14 +23,6 @@ FileAnalytics::~FileAnalytics() {
   if (file_) std::fclose(file_);
 }
 
-void FileAnalytics::LevelStarted(int level) {
-  Record({AnalyticsEvent::Kind::LevelStarted, level, false, 0.0f});
-}
-
-void FileAnalytics::LevelFinished(bool completed, float score, int level) {
-  Record({AnalyticsEvent::Kind::LevelFinished, level, completed, score});
-}
-
 void FileAnalytics::Record(const AnalyticsEvent& event) {
   events_.push_back(event);
   if (!file_) return;

@@ -22,8 +22,7 @@ class FileAnalytics final : public Analytics {
   FileAnalytics(const FileAnalytics&) = delete;
   FileAnalytics& operator=(const FileAnalytics&) = delete;
 
-  void LevelStarted(int level) override;
-  void LevelFinished(bool completed, float score, int level) override;
+  void Record(const AnalyticsEvent& event) override;
 
   const std::vector<AnalyticsEvent>& Events() const { return events_; }
   const std::string& Path() const { return path_; }
@@ -31,7 +30,6 @@ class FileAnalytics final : public Analytics {
   bool IsWriting() const { return file_ != nullptr; }
 
  private:
-  void Record(const AnalyticsEvent& event);
   void StopWriting(const std::string& message);
 
   std::string path_;

@@ -3,14 +3,12 @@
 #include <vector>
 
 #include "engine/services/Analytics.h"
-#include "engine/services/AnalyticsEvent.h"
 
 namespace engine {
 
 class MemoryAnalytics final : public Analytics {
  public:
-  void LevelStarted(int level) override;
-  void LevelFinished(bool completed, float score, int level) override;
+  void Record(const AnalyticsEvent& event) override { events_.push_back(event); }
 
   const std::vector<AnalyticsEvent>& Events() const { return events_; }
   void Clear() { events_.clear(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The root of a UI tree. A screen-space canvas covers the screen and is laid
 // out in canvas units that its scaler maps to pixels; a world-space canvas is
-// an ordinary object in the 3D scene (labels on cubes, floating counters).
+// an ordinary object in the 3D scene (labels on pieces, floating counters).
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -15,7 +15,7 @@ class Canvas : public Behaviour {
   RenderMode renderMode = RenderMode::ScreenSpace;
   int sortingOrder = 0;
   // A world-space canvas drawn over the 3D scene instead of inside it (a
-  // pointer that must never sink into the board), under the screen UI.
+  // pointer that must never sink into the scene), under the screen UI.
   bool overlay = false;
 
   bool IsScreenSpace() const { return renderMode == RenderMode::ScreenSpace; }

@@ -67,8 +67,8 @@ Behaviour* FindHandler(GameObject* object, Handler*& handler) {
 }  // namespace
 
 void UiSystem::FitCanvases(World& world, const glm::vec2& screen) {
-  // Boards hold a world-space canvas per cube: walking them all every frame
-  // would make a frame cost grow with the board.
+  // A scene may hold a world-space canvas per piece: walking them all every
+  // frame would make a frame cost grow with the scene.
   if (listedFor_ != &world || listedEpoch_ != world.BehaviourEpoch()) {
     screenCanvases_.clear();
     world.ForEachBehaviour<Canvas>([&](Canvas& c) {

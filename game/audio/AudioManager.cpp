@@ -6,25 +6,38 @@
 #include "game/core/GameManager.h"
 
 namespace game {
+namespace {
+
+using ClipTable = std::map<AudioClipName, engine::AudioClipPtr>;
+constexpr const char* kTableKey = "AudioManager";
+
+}  // namespace
+
+ClipTable& AudioManager::AudioClips() {
+  return *engine::Runtime::Get().Res().GetOrCreate<ClipTable>(kTableKey, [] { return std::make_shared<ClipTable>(); });
+}
 
 void AudioManager::Initialize(engine::AudioSource& source) {
   audioSource = &source;
   engine::Resources& res = engine::Runtime::Get().Res();
+  ClipTable& audioClips = AudioClips();
   for (const ClipInfo& c : kClipLoadOrder)
     if (!audioClips.count(c.name)) audioClips[c.name] = res.LoadClip(std::string(c.resourcePath));
 }
 
 void AudioManager::Play(AudioClipName name) {
   // Before any holder has loaded the table there is nothing to play; stay silent
-  // rather than fail the caller.
-  auto it = audioClips.find(name);
+  // rather than fail the caller. A source of an ended run tests dead.
   engine::AudioSource* source = audioSource.Get();
-  if (it == audioClips.end() || !source) return;
+  if (!source) return;
+  ClipTable& audioClips = AudioClips();
+  auto it = audioClips.find(name);
+  if (it == audioClips.end()) return;
   source->PlayOneShot(it->second, static_cast<float>(GameManager::Sound()));
 }
 
 void AudioManager::ClearSound() {
-  audioClips.clear();
+  AudioClips().clear();
   if (engine::AudioSource* s = audioSource.Get()) Initialize(*s);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The sound table and the one source every effect plays on, as overlapping
-// one-shots at the sound switch's volume. Static: the table outlives scene loads.
+// one-shots at the sound switch's volume. The table belongs to the run (kept
+// in its resources), so it outlives scene loads and goes with the Runtime.
 #include <map>
 
 #include "engine/audio/AudioClip.h"
@@ -16,7 +17,9 @@ namespace game {
 class AudioManager {
  public:
   static inline engine::Ref<engine::AudioSource> audioSource;
-  static inline std::map<AudioClipName, engine::AudioClipPtr> audioClips;
+
+  // The run's loaded clips; empty until a holder initializes it.
+  static std::map<AudioClipName, engine::AudioClipPtr>& AudioClips();
 
   static void Initialize(engine::AudioSource& source);
   static void Play(AudioClipName name);

@@ -12,6 +12,7 @@
 #include "game/board/ScoreBoardPanel.h"
 #include "game/board/ScoreCanvasController.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelAnalytics.h"
 #include "game/core/LevelManager.h"
 
 namespace game {
@@ -113,12 +114,13 @@ engine::Routine ScoreSequence::FinishDelay(float delay, BlockType winner, int pl
   if (ScoreBoardPanel* panel = ScoreBoardPanel::instance.Get(); panel && panel->body) panel->body->SetActive(true);
   engine::Analytics& analytics = engine::Runtime::Get().GetAnalytics();
   if (winner != BlockType::Player) {
-    analytics.LevelFinished(false, static_cast<float>(static_cast<int>(playerTotal * 0.25f)), GameManager::Level());
+    LevelAnalytics::ReportFinished(analytics, false, static_cast<float>(static_cast<int>(playerTotal * 0.25f)),
+                                   GameManager::Level());
     grid->OnLevelLost.Raise();
   } else {
     grid->PlayConffetties();
     if (LevelManager::instance) LevelManager::instance->Victory();
-    analytics.LevelFinished(true, static_cast<float>(playerTotal), GameManager::Level());
+    LevelAnalytics::ReportFinished(analytics, true, static_cast<float>(playerTotal), GameManager::Level());
   }
   float d = 0.0f;
   for (Block* tile : grid->allBlockList) {

@@ -46,7 +46,7 @@ engine::Canvas& WorldCanvas(GameObject& o, glm::vec2 size) {
 }
 
 void BuildCube(GameObject& root, LevelAssetCreate& asset) {
-  root.AddComponent<engine::MeshRenderer>(engine::MeshShape::BevelCube, asset.beveledBoxMat);
+  root.AddComponent<engine::MeshRenderer>(engine::MeshShape::RoundedBox, asset.beveledBoxMat);
   auto& cube = root.AddComponent<BeveledCube>();
   GameObject& holder = W().CreateObject("Number Holder", &root.GetTransform());
   WorldCanvas(holder, {100, 100});
@@ -67,7 +67,7 @@ void BuildGhost(GameObject& root) {
   mat->name = "Ghost";
   mat->color = {1.0f, 1.0f, 1.0f, 0.38f};
   mat->transparent = true;
-  auto& r = root.AddComponent<engine::MeshRenderer>(engine::MeshShape::BevelCube, mat);
+  auto& r = root.AddComponent<engine::MeshRenderer>(engine::MeshShape::RoundedBox, mat);
   r.castShadows = false;
   r.SetBlendShapeWeight(0, static_cast<float>(Extention::kHeightPerWeight));
 }

@@ -3,6 +3,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelAnalytics.h"
 
 namespace game {
 namespace {
@@ -62,7 +63,7 @@ void LevelManager::CreateLevel() {
   }
   createdTemplate_ = index;
   engine::Instantiate(levelAsset->levelTemplates[static_cast<size_t>(index)]);
-  engine::Runtime::Get().GetAnalytics().LevelStarted(level);
+  LevelAnalytics::ReportStarted(engine::Runtime::Get().GetAnalytics(), level);
 }
 
 int LevelManager::TotalCoin() const { return GameManager::TotalCoin(); }

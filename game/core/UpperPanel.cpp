@@ -3,6 +3,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelAnalytics.h"
 
 namespace game {
 void UpperPanel::Start() {
@@ -16,7 +17,7 @@ void UpperPanel::ShowInPlay() {
 
 void UpperPanel::RetryButtonHandleEvent() {
   engine::LoadScene(engine::ActiveSceneIndex());
-  engine::Runtime::Get().GetAnalytics().LevelFinished(false, 0.0f, GameManager::Level());
+  LevelAnalytics::ReportFinished(engine::Runtime::Get().GetAnalytics(), false, 0.0f, GameManager::Level());
 }
 
 }  // namespace game

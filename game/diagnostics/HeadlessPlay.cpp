@@ -1,8 +1,6 @@
 #include "game/diagnostics/HeadlessPlay.h"
 
 #include <charconv>
-#include <cstdio>
-#include <fstream>
 
 #include "engine/app/HeadlessHarness.h"
 #include "engine/core/Log.h"
@@ -11,9 +9,6 @@
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
 #include "game/board/ScoreBoardPanel.h"
-#include "game/board/rules/LevelLoader.h"
-#include "game/content/GameScenes.h"
-#include "game/core/LevelAssetCreate.h"
 #include "game/core/LevelManager.h"
 #include "game/input/DragableController.h"
 #include "game/input/StartingDragArea.h"
@@ -143,51 +138,6 @@ nlohmann::ordered_json HeadlessPlay::Report(double sceneStart) {
                 {"crown", since(m.crown)},
                 {"outcome", since(m.outcome)}};
   return r;
-}
-
-int HeadlessPlay::Run(const engine::CommandLine& o, const std::string& assetDir) {
-  std::string error;
-  auto placement = ParsePlacement(o.place, error);
-  if (!placement) {
-    std::fprintf(stderr, "cubeflood: %s\n", error.c_str());
-    return 1;
-  }
-  engine::HeadlessHarness::Options ho;
-  ho.assetDir = assetDir;
-  ho.seed = o.seed.value_or(1);
-  ho.width = o.width;
-  ho.height = o.height;
-  engine::HeadlessHarness h(ho);
-  LevelLoadResult loaded = LevelLoader::LoadFile(o.level);
-  if (!loaded.level) {
-    for (const LevelError& e : loaded.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-    return 1;
-  }
-  if (static_cast<int>(placement->size()) > loaded.level->moves) {
-    std::fprintf(stderr, "cubeflood: %zu placements for a tray of %d cubes\n", placement->size(), loaded.level->moves);
-    return 1;
-  }
-  LevelAssetCreate::Load()->UseSingleLevel(*loaded.level);
-  GameScenes::Register(h.GetRuntime().Scenes());
-  h.GetRuntime().Scenes().LoadScene(GameScenes::kGame);
-  h.GetRuntime().Scenes().ApplyPendingLoad(h.GetRuntime().GetWorld());
-  double start = engine::Time::Now();
-  h.Step();  // the level is built before the first frame
-  if (!Play(h, *placement, error)) {
-    std::fprintf(stderr, "cubeflood: %s\n", error.c_str());
-    return 1;
-  }
-  nlohmann::ordered_json report = Report(start);
-  std::printf("%s: %s\n", o.level.c_str(), report["outcome"].get<std::string>().c_str());
-  if (!o.report.empty()) {
-    std::ofstream out(o.report);
-    out << report.dump() << "\n";
-    if (!out) {
-      std::fprintf(stderr, "cubeflood: cannot write %s\n", o.report.c_str());
-      return 1;
-    }
-  }
-  return 0;
 }
 
 }  // namespace game

@@ -2,14 +2,13 @@
 // Plays one level headless for designers and tests: the tray's cubes are
 // dragged, in slot order, onto the given tiles through the real pointer path,
 // and the scene runs until the outcome is decided (or a minute of game time
-// passes). The result can be written as a JSON report.
+// passes). The result can be written as a JSON report (GameApp's --report).
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/CommandLine.h"
 #include "game/board/rules/GridCoord.h"
 
 namespace engine {
@@ -23,8 +22,6 @@ class HeadlessPlay {
   static constexpr float kTimeoutSeconds = 60.0f;
   static constexpr int kDragSteps = 12;
   static constexpr float kSettleSeconds = 0.4f;
-
-  static int Run(const engine::CommandLine& options, const std::string& assetDir);
 
   // "X,Y;X,Y" to coordinates; nullopt (with a reason) when malformed.
   static std::optional<std::vector<GridCoord>> ParsePlacement(const std::string& text, std::string& error);

@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "engine/app/HeadlessHarness.h"
+#include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/services/MemoryAnalytics.h"
+#include "engine/services/MemoryPreferences.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Camera.h"
@@ -55,7 +60,122 @@ struct FrameRecorder : engine::Behaviour, engine::PointerDownHandler {
   void OnDestroy() override { Note("OnDestroy"); }
 };
 
+engine::RuntimeServices HeadlessServices() {
+  engine::RuntimeServices s;
+  s.preferences = std::make_unique<engine::MemoryPreferences>();
+  s.analytics = std::make_unique<engine::MemoryAnalytics>();
+  s.audio = std::make_unique<engine::HeadlessAudioDevice>();
+  s.assetDir = CUBEFLOOD_DEFAULT_ASSET_DIR;
+  return s;
+}
+
+// Notes its lifecycle, and in OnDestroy whether the run's services still answer.
+struct LifeNote : engine::Behaviour {
+  Journal* j = nullptr;
+  void Awake() override { j->push_back("Awake"); }
+  void Start() override { j->push_back("Start"); }
+  void Update() override { j->push_back("Update"); }
+  void OnDestroy() override {
+    engine::Runtime::Get().Prefs().SetInt("goodbye", 1);
+    j->push_back("OnDestroy");
+  }
+};
+
+void AddBoxes(engine::World& world, int count) {
+  auto material = std::make_shared<engine::Material>();
+  for (int i = 0; i < count; ++i) {
+    GameObject& box = world.CreateObject("box");
+    box.GetTransform().SetPosition({static_cast<float>(i % 5) - 2.0f, static_cast<float>(i / 5), 0});
+    box.AddComponent<engine::MeshRenderer>(engine::MeshShape::Box, material);
+  }
+}
+
 }  // namespace
+
+TEST(Runtime, StartBuildsTheFirstSceneAndStopEndsTheRun) {
+  engine::Log::SetQuiet(true);
+  Journal j;
+  engine::Ref<GameObject> built;
+  engine::Runtime runtime(HeadlessServices());
+  runtime.Scenes().Register(0, "first", [&](engine::World& w) {
+    GameObject& o = w.CreateObject("noted");
+    o.AddComponent<LifeNote>().j = &j;
+    built = o;
+  });
+  runtime.Scenes().LoadScene(0);
+  EXPECT_FALSE(runtime.IsRunning());
+  EXPECT_FALSE(built.IsAlive()) << "nothing is built before the run starts";
+
+  runtime.Start();
+  EXPECT_TRUE(runtime.IsRunning());
+  EXPECT_TRUE(built.IsAlive());
+  EXPECT_EQ(j, (Journal{"Awake"}));
+  runtime.Frame(HeadlessHarness::kFrameSeconds, {});
+  EXPECT_EQ(j, (Journal{"Awake", "Start", "Update"})) << "the first frame runs the whole scene";
+
+  runtime.Stop();
+  EXPECT_FALSE(runtime.IsRunning());
+  EXPECT_EQ(j.back(), "OnDestroy");
+  EXPECT_EQ(runtime.Prefs().GetInt("goodbye"), 1) << "OnDestroy still reaches the services";
+  EXPECT_FALSE(built.IsAlive());
+  EXPECT_EQ(runtime.GetWorld().ObjectCount(), 0u);
+  const size_t seen = j.size();
+  runtime.Frame(HeadlessHarness::kFrameSeconds, {});
+  runtime.Start();
+  EXPECT_EQ(j.size(), seen) << "a stopped run neither steps nor starts again";
+  EXPECT_EQ(engine::Time::FrameCount(), 0);
+}
+
+TEST(Runtime, FrameIsDrawnAndItsStatisticsAreReadThroughTheRuntime) {
+  engine::Log::SetQuiet(true);
+  {
+    HeadlessHarness plain;
+    AddBoxes(plain.GetRuntime().GetWorld(), 3);
+    plain.Step();
+    EXPECT_FALSE(plain.GetRuntime().HasRenderer());
+    EXPECT_EQ(engine::Runtime::Get().RenderStats().drawCalls, 0) << "nothing draws without a renderer";
+  }
+  HeadlessHarness::Options options;
+  options.render = true;
+  HeadlessHarness h(options);
+  engine::World& world = h.GetRuntime().GetWorld();
+  GameObject& cam = world.CreateObject("camera");
+  cam.AddComponent<engine::Camera>();
+  cam.GetTransform().SetPosition({0, 0, -20});
+  AddBoxes(world, 5);
+  h.Step();
+  const engine::FrameStats five = engine::Runtime::Get().RenderStats();
+  EXPECT_EQ(five.instances, 5);
+  EXPECT_GT(five.drawCalls, 0);
+  EXPECT_GT(five.triangles, 0);
+  AddBoxes(world, 5);
+  h.Step();
+  const engine::FrameStats ten = engine::Runtime::Get().RenderStats();
+  EXPECT_EQ(ten.instances, 10) << "the statistics are the last frame's";
+  EXPECT_EQ(ten.drawCalls, five.drawCalls) << "boxes of one material draw as one batch";
+}
+
+TEST(Runtime, ARunLeavesNothingToTheNext) {
+  engine::Log::SetQuiet(true);
+  engine::Ref<GameObject> fromFirst;
+  {
+    HeadlessHarness first;
+    fromFirst = first.GetRuntime().GetWorld().CreateObject("first");
+    first.PointerDown({10, 10});
+    first.Step(3);
+    engine::Time::SetTimeScale(0.5f);
+    EXPECT_TRUE(fromFirst.IsAlive());
+  }
+  EXPECT_FALSE(fromFirst.IsAlive());
+  HeadlessHarness second;
+  GameObject& same = second.GetRuntime().GetWorld().CreateObject("second");
+  EXPECT_EQ(same.Id().index, fromFirst.Id().index) << "the same slot in the next run's world";
+  EXPECT_FALSE(fromFirst.IsAlive());
+  EXPECT_EQ(fromFirst.Get(), nullptr);
+  EXPECT_EQ(engine::Time::FrameCount(), 0);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+  EXPECT_FALSE(engine::Input::GetPointer()) << "the first run's held pointer is not the second's";
+}
 
 TEST(Runtime, FrameRunsItsPhasesInTheDocumentedOrder) {
   engine::Log::SetQuiet(true);

@@ -95,6 +95,29 @@ TEST_F(WorldTest, RefFromAnEarlierWorldIsNeverAlive) {
   EXPECT_FALSE(old.IsAlive());
 }
 
+TEST_F(WorldTest, RefAsksTheWorldItsObjectLivesIn) {
+  GameObject& home = world.CreateObject("home");
+  Ref<GameObject> homeRef(home);
+  Ref<GameObject> awayRef;
+  {
+    engine::World other;
+    GameObject& away = other.CreateObject("away");
+    awayRef = away;
+    ASSERT_EQ(away.Id().index, home.Id().index) << "the same slot in both worlds";
+    EXPECT_TRUE(homeRef.IsAlive()) << "a newer world does not hide an older one's objects";
+    EXPECT_TRUE(awayRef.IsAlive());
+    other.Destroy(away);
+    other.FlushDestroyed();
+    EXPECT_FALSE(awayRef.IsAlive());
+    EXPECT_TRUE(homeRef.IsAlive());
+    awayRef = other.CreateObject("again");
+  }
+  EXPECT_FALSE(awayRef.IsAlive()) << "its world is gone";
+  EXPECT_EQ(awayRef.Get(), nullptr);
+  EXPECT_TRUE(homeRef.IsAlive()) << "ending the other world leaves this one's objects alive";
+  EXPECT_EQ(engine::World::Current(), &world);
+}
+
 TEST_F(WorldTest, SceneLoadKeepsSurvivorsAndRebuildsAtFrameEnd) {
   int builds = 0;
   scenes.Register(1, "game", [&](engine::World& w) {

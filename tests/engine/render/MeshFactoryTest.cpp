@@ -30,7 +30,7 @@ TEST(MeshFactory, EveryMeshIsConsistentAndWindsOutwards) {
   const struct {
     const char* name;
     MeshData mesh;
-  } meshes[] = {{"bevelled cube", MeshFactory::BevelledCube()},
+  } meshes[] = {{"rounded box", MeshFactory::RoundedBox()},
                 {"unit box", MeshFactory::UnitBox()},
                 {"quad", MeshFactory::Quad()}};
   for (const auto& [name, m] : meshes) {
@@ -46,12 +46,12 @@ TEST(MeshFactory, EveryMeshIsConsistentAndWindsOutwards) {
   }
 }
 
-TEST(MeshFactory, BevelledCubeTopRisesRigidlyWithTheWeight) {
-  const MeshData m = MeshFactory::BevelledCube();
-  const float r = MeshFactory::kCubeEdgeRadius;
+TEST(MeshFactory, RoundedBoxTopRisesRigidlyWithTheWeight) {
+  const MeshData m = MeshFactory::RoundedBox();
+  const float r = MeshFactory::kRoundedBoxEdgeRadius;
   for (float weight : {0.0f, 12.0f, 60.0f, 120.0f}) {
     const std::vector<glm::vec3> p = Blended(m, weight);
-    const float top = MeshFactory::kCubeBaseHeight + weight * MeshFactory::kCubeRisePerWeight;
+    const float top = MeshFactory::kRoundedBoxHeight + weight * MeshFactory::kRoundedBoxRisePerWeight;
     EXPECT_NEAR(Lo(p).y, 0.0f, 1e-5f) << weight;
     EXPECT_NEAR(Hi(p).y, top, 1e-5f) << weight;
     EXPECT_NEAR(Lo(p).x, -0.5f, 1e-5f);
@@ -63,8 +63,8 @@ TEST(MeshFactory, BevelledCubeTopRisesRigidlyWithTheWeight) {
   }
 }
 
-TEST(MeshFactory, BevelledCubeUvsStayInOneCellAndWallsKeepSquareTexels) {
-  const MeshData m = MeshFactory::BevelledCube();
+TEST(MeshFactory, RoundedBoxUvsStayInOneCellAndWallsKeepSquareTexels) {
+  const MeshData m = MeshFactory::RoundedBox();
   const float cell = MeshFactory::kAtlasCellSize;
   EXPECT_EQ(m.uvCellSize, cell);
   for (const glm::vec2& uv : m.uvs) {
@@ -81,7 +81,7 @@ TEST(MeshFactory, BevelledCubeUvsStayInOneCellAndWallsKeepSquareTexels) {
   for (size_t i = 0; i < p.size(); ++i) {
     if (std::abs(m.normals[i].y) > 1e-3f) continue;
     const float v = m.uvs[i].y + m.uvDeltas[i].y * weight;
-    const float top = MeshFactory::kCubeBaseHeight + weight * MeshFactory::kCubeRisePerWeight;
+    const float top = MeshFactory::kRoundedBoxHeight + weight * MeshFactory::kRoundedBoxRisePerWeight;
     ASSERT_NEAR(v, cell * (1.0f - (top - p[i].y)), 1e-5f);
     ++wallVertices;
   }

@@ -35,7 +35,7 @@ struct Scene {
   engine::RenderFrame frame;
 
   explicit Scene(engine::RenderBackend& r) {
-    cube = r.CreateMesh(engine::MeshFactory::BevelledCube());
+    cube = r.CreateMesh(engine::MeshFactory::RoundedBox());
     tile = r.CreateMesh(engine::MeshFactory::UnitBox());
     atlas = r.CreateTexture(kAtlasCells * kAtlasCellPixels, kAtlasCells * kAtlasCellPixels, engine::TextureFormat::Rgba8,
                             AtlasPixels());

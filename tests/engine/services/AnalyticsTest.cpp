@@ -20,32 +20,42 @@ using services_test::WriteBytes;
 
 namespace {
 
-using Kind = AnalyticsEvent::Kind;
+AnalyticsEvent Started(int level) { return {"started", {{"level", level}}}; }
+AnalyticsEvent Finished(bool completed, float score, int level) {
+  return {"finished", {{"completed", completed}, {"score", score}, {"level", level}}};
+}
 
 TEST(AnalyticsEvent, JsonLineHasTheExactFieldsAndOrder) {
   struct Case {
     AnalyticsEvent event;
     const char* line;
   };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {{Kind::LevelStarted, 3, false, 0.0f}, R"({"event":"level_started","level":3})"},
-      {{Kind::LevelFinished, 3, false, 9.0f}, R"({"event":"level_finished","completed":false,"score":9.0,"level":3})"},
-      {{Kind::LevelFinished, 12, true, 12.5f}, R"({"event":"level_finished","completed":true,"score":12.5,"level":12})"},
-      // A float score prints as written, not widened to 9.100000381469727.
-      {{Kind::LevelFinished, 1, true, 9.1f}, R"({"event":"level_finished","completed":true,"score":9.1,"level":1})"},
-      {{Kind::LevelFinished, -1, false, -0.25f}, R"({"event":"level_finished","completed":false,"score":-0.25,"level":-1})"},
-      {{Kind::LevelFinished, 2, false, std::numeric_limits<float>::quiet_NaN()},
-       R"({"event":"level_finished","completed":false,"score":null,"level":2})"},
+      {{"opened", {}}, R"({"event":"opened"})"},
+      {Started(3), R"({"event":"started","level":3})"},
+      {Finished(false, 9.0f, 3), R"({"event":"finished","completed":false,"score":9.0,"level":3})"},
+      {Finished(true, 12.5f, 12), R"({"event":"finished","completed":true,"score":12.5,"level":12})"},
+      // A float prints as written, not widened to 9.100000381469727.
+      {Finished(true, 9.1f, 1), R"({"event":"finished","completed":true,"score":9.1,"level":1})"},
+      {Finished(false, -0.25f, -1), R"({"event":"finished","completed":false,"score":-0.25,"level":-1})"},
+      {Finished(false, nan, 2), R"({"event":"finished","completed":false,"score":null,"level":2})"},
+      {{"far", {{"x", -inf}, {"y", inf}}}, R"({"event":"far","x":null,"y":null})"},
+      // Fields keep the order given, not the alphabet's.
+      {{"ordered", {{"zeta", 1}, {"alpha", 2}}}, R"({"event":"ordered","zeta":1,"alpha":2})"},
+      {{"named", {{"who", std::string("a \"b\"")}}}, R"({"event":"named","who":"a \"b\""})"},
+      // A byte that is not UTF-8 is replaced, never thrown on.
+      {{"bad\xff", {{"who", std::string("\xfe")}}}, "{\"event\":\"bad\xef\xbf\xbd\",\"who\":\"\xef\xbf\xbd\"}"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.event.ToJsonLine(), c.line);
 }
 
 TEST(MemoryAnalytics, KeepsEventsInOrder) {
   MemoryAnalytics analytics;
-  analytics.LevelStarted(4);
-  analytics.LevelFinished(true, 30.0f, 4);
-  const std::vector<AnalyticsEvent> expected = {{Kind::LevelStarted, 4, false, 0.0f},
-                                                {Kind::LevelFinished, 4, true, 30.0f}};
+  analytics.Record(Started(4));
+  analytics.Record(Finished(true, 30.0f, 4));
+  const std::vector<AnalyticsEvent> expected = {Started(4), Finished(true, 30.0f, 4)};
   EXPECT_EQ(analytics.Events(), expected);
 }
 
@@ -56,21 +66,20 @@ class FileAnalytics : public services_test::QuietLog {
 };
 
 TEST_F(FileAnalytics, AppendsOneFlushedLinePerEvent) {
-  WriteBytes(AnalyticsPath(), "{\"event\":\"level_started\",\"level\":1}\n");  // an earlier run
+  WriteBytes(AnalyticsPath(), "{\"event\":\"started\",\"level\":1}\n");  // an earlier run
   Sink analytics(AnalyticsPath());
   ASSERT_TRUE(analytics.IsWriting());
-  analytics.LevelStarted(3);
+  analytics.Record(Started(3));
   // Read while the sink is still open: each line is on disk as it happens.
   EXPECT_EQ(ReadBytes(AnalyticsPath()),
-            "{\"event\":\"level_started\",\"level\":1}\n"
-            "{\"event\":\"level_started\",\"level\":3}\n");
-  analytics.LevelFinished(false, 9.0f, 3);
+            "{\"event\":\"started\",\"level\":1}\n"
+            "{\"event\":\"started\",\"level\":3}\n");
+  analytics.Record(Finished(false, 9.0f, 3));
   EXPECT_EQ(ReadBytes(AnalyticsPath()),
-            "{\"event\":\"level_started\",\"level\":1}\n"
-            "{\"event\":\"level_started\",\"level\":3}\n"
-            "{\"event\":\"level_finished\",\"completed\":false,\"score\":9.0,\"level\":3}\n");
-  const std::vector<AnalyticsEvent> expected = {{Kind::LevelStarted, 3, false, 0.0f},
-                                                {Kind::LevelFinished, 3, false, 9.0f}};
+            "{\"event\":\"started\",\"level\":1}\n"
+            "{\"event\":\"started\",\"level\":3}\n"
+            "{\"event\":\"finished\",\"completed\":false,\"score\":9.0,\"level\":3}\n");
+  const std::vector<AnalyticsEvent> expected = {Started(3), Finished(false, 9.0f, 3)};
   EXPECT_EQ(analytics.Events(), expected);
   EXPECT_TRUE(Log::History().empty());
 }
@@ -81,8 +90,8 @@ TEST_F(FileAnalytics, UnopenableFileLogsOnceAndKeepsEventsInMemory) {
     SCOPED_TRACE(path);
     Log::ClearHistory();
     Sink analytics(path);
-    analytics.LevelStarted(1);
-    analytics.LevelFinished(true, 2.0f, 1);
+    analytics.Record(Started(1));
+    analytics.Record(Finished(true, 2.0f, 1));
     EXPECT_FALSE(analytics.IsWriting());
     EXPECT_EQ(analytics.Events().size(), 2u);
     ASSERT_EQ(Log::History().size(), 1u);
@@ -96,9 +105,9 @@ TEST_F(FileAnalytics, WriteFailureMidRunLogsOnceAndKeepsEventsInMemory) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   Sink analytics("/dev/full");
   ASSERT_TRUE(analytics.IsWriting());
-  analytics.LevelStarted(1);
-  analytics.LevelFinished(false, 1.0f, 1);
-  analytics.LevelStarted(2);
+  analytics.Record(Started(1));
+  analytics.Record(Finished(false, 1.0f, 1));
+  analytics.Record(Started(2));
   EXPECT_FALSE(analytics.IsWriting());
   EXPECT_EQ(analytics.Events().size(), 3u);
   ASSERT_EQ(Log::History().size(), 1u);

@@ -14,16 +14,18 @@ using engine::DataDirectory;
 using services_test::TempDir;
 using services_test::WriteBytes;
 
+constexpr const char* kAppName = "EngineTestApp";
+
 TEST(DataDirectory, OverrideIsCreatedWithItsParents) {
   TempDir dir;
   const std::string wanted = dir.File("a/b/c");
-  DataDirectory data = DataDirectory::Resolve(wanted + "//");
+  DataDirectory data = DataDirectory::Resolve(wanted + "//", kAppName);
   ASSERT_TRUE(data.Ok()) << data.Error();
   EXPECT_EQ(data.Path(), wanted);
   EXPECT_TRUE(std::filesystem::is_directory(wanted));
   EXPECT_EQ(data.File("prefs.sqlite"), wanted + "/prefs.sqlite");
   // Resolving an existing folder again is fine.
-  EXPECT_TRUE(DataDirectory::Resolve(wanted).Ok());
+  EXPECT_TRUE(DataDirectory::Resolve(wanted, kAppName).Ok());
 }
 
 TEST(DataDirectory, DefaultIsSdlsPerUserFolder) {
@@ -31,10 +33,10 @@ TEST(DataDirectory, DefaultIsSdlsPerUserFolder) {
   const char* old = std::getenv("XDG_DATA_HOME");
   const std::string saved = old ? old : "";
   ::setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
-  DataDirectory data = DataDirectory::Resolve();
+  DataDirectory data = DataDirectory::Resolve({}, kAppName);
   if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
   ASSERT_TRUE(data.Ok()) << data.Error();
-  EXPECT_EQ(data.Path(), dir.File("CubeFlood/CubeFlood"));
+  EXPECT_EQ(data.Path(), dir.File(std::string(kAppName) + "/" + kAppName));
   EXPECT_TRUE(std::filesystem::is_directory(data.Path()));
 }
 
@@ -43,7 +45,7 @@ TEST(DataDirectory, FolderThatCannotBeCreatedReportsPathAndReason) {
   WriteBytes(dir.File("plain"), "a regular file");
   for (const std::string& path : {dir.File("plain"), dir.File("plain/sub/deeper"), std::string("/proc/cubeflood")}) {
     SCOPED_TRACE(path);
-    DataDirectory data = DataDirectory::Resolve(path);
+    DataDirectory data = DataDirectory::Resolve(path, kAppName);
     EXPECT_FALSE(data.Ok());
     EXPECT_NE(data.Error().find(path), std::string::npos) << data.Error();
   }
@@ -54,13 +56,13 @@ TEST(DataDirectory, StoresInAnUncreatableFolderKeepWorkingInMemory) {
   engine::Log::ClearHistory();
   TempDir dir;
   WriteBytes(dir.File("plain"), "a regular file");
-  DataDirectory data = DataDirectory::Resolve(dir.File("plain/data"));
+  DataDirectory data = DataDirectory::Resolve(dir.File("plain/data"), kAppName);
   ASSERT_FALSE(data.Ok());
 
   engine::SqlitePreferences prefs(data.File(engine::SqlitePreferences::kFileName));
   engine::FileAnalytics analytics(data.File(engine::FileAnalytics::kFileName));
   prefs.SetInt("level", 3);
-  analytics.LevelStarted(3);
+  analytics.Record({"started", {{"level", 3}}});
   EXPECT_EQ(prefs.GetInt("level"), 3);
   EXPECT_EQ(analytics.Events().size(), 1u);
   EXPECT_EQ(services_test::LogLinesWith(data.Path()).size(), 2u);  // one per store

@@ -59,14 +59,14 @@ TEST_F(AudioManagerTest, ReloadKeepsTheFirstHolderAndItsNineClips) {
   BootTemplates({kTwoMoves}, {});
   engine::AudioSource* first = game::AudioManager::audioSource.Get();
   ASSERT_NE(first, nullptr);
-  ASSERT_EQ(game::AudioManager::audioClips.size(), 9u);
-  for (const auto& [name, clip] : game::AudioManager::audioClips)
+  ASSERT_EQ(game::AudioManager::AudioClips().size(), 9u);
+  for (const auto& [name, clip] : game::AudioManager::AudioClips())
     EXPECT_FALSE(clip->IsEmpty()) << clip->Name() << " did not load";
 
   game::UpperPanel::instance->RetryButtonHandleEvent();
   harness->Step(2);
   EXPECT_EQ(game::AudioManager::audioSource.Get(), first);
-  EXPECT_EQ(game::AudioManager::audioClips.size(), 9u);
+  EXPECT_EQ(game::AudioManager::AudioClips().size(), 9u);
   int holders = 0;
   harness->GetRuntime().GetWorld().ForEachBehaviour<game::GameAudioSource>([&](game::GameAudioSource&) { ++holders; });
   EXPECT_EQ(holders, 1);

@@ -6,6 +6,7 @@
 #include "game/audio/AudioContinously.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/board/ScoreCanvasController.h"
+#include "game/core/LevelAnalytics.h"
 #include "game/ui/LosePanel.h"
 #include "game/ui/VictoryPanel.h"
 #include "tests/game/Scenario.h"
@@ -45,7 +46,7 @@ class BlockGridResolutionTest : public Scenario {
   bool BoardShown() { return Board().GetTransform().GetChild(0).Owner().ActiveSelf(); }
   const engine::AnalyticsEvent* Finished() {
     for (const auto& e : harness->AnalyticsEvents().Events())
-      if (e.kind == engine::AnalyticsEvent::Kind::LevelFinished) return &e;
+      if (e.name == game::LevelAnalytics::kFinished) return &e;
     return nullptr;
   }
 };
@@ -98,7 +99,7 @@ TEST_F(BlockGridResolutionTest, RanksTotalsCrownsAndReportsTheOutcome) {
     }());
     const engine::AnalyticsEvent* report = Finished();
     ASSERT_NE(report, nullptr);
-    EXPECT_EQ(*report, (engine::AnalyticsEvent{engine::AnalyticsEvent::Kind::LevelFinished, 1, c.win, c.reported}));
+    EXPECT_EQ(*report, game::LevelAnalytics::Finished(c.win, c.reported, 1));
 
     // One canvas per colour, counting up to that colour's total; the crown on the winner's.
     harness->StepSeconds(0.2f);

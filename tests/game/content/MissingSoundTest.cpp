@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "game/audio/AudioManager.h"
@@ -23,29 +24,31 @@ constexpr const char* kLevel =
     "R1 .  .\n";
 constexpr const char* kDropSound = "Sounds/BlockOpen";
 
-// The game's assets copied to a folder of its own, less the files named.
+// The game's assets copied to folders of their own, less the files named.
 class MissingSound : public GameFixture {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "cubeflood-assets-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    assets_ = pattern;
-    fs::copy(CUBEFLOOD_DEFAULT_ASSET_DIR, assets_, fs::copy_options::recursive);
-  }
   void TearDown() override {
     harness.reset();
-    game::AudioManager::audioClips.clear();
     std::error_code ec;
-    fs::remove_all(assets_, ec);
+    for (const fs::path& folder : folders_) fs::remove_all(folder, ec);
     engine::Log::SetQuiet(false);
   }
 
-  // Boots the level with `missing` (a resource path) gone from the assets and
+  // A fresh copy of the assets without `missing` (a resource path; empty: all there).
+  fs::path AssetsWithout(const std::string& missing) {
+    std::string pattern = (fs::temp_directory_path() / "cubeflood-assets-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no temporary folder";
+    folders_.emplace_back(pattern);
+    fs::copy(CUBEFLOOD_DEFAULT_ASSET_DIR, folders_.back(), fs::copy_options::recursive);
+    if (!missing.empty()) fs::remove(folders_.back() / (missing + ".wav"));
+    return folders_.back();
+  }
+
+  // Boots the level on a new run with `missing` gone from its assets and
   // drops the first tray cube on an empty tile; the drop plays kDropSound.
   void BootAndDrop(const std::string& missing) {
-    if (!missing.empty()) fs::remove(assets_ / (missing + ".wav"));
-    // The sound table outlives runtimes; this run must load it from its own assets.
-    game::AudioManager::audioClips.clear();
+    harness.reset();
+    assets_ = AssetsWithout(missing);
     engine::HeadlessHarness::Options options;
     options.assetDir = assets_.string();
     options.preferences = {{"soundLevel", 1}};
@@ -66,7 +69,8 @@ class MissingSound : public GameFixture {
         std::count_if(plays.begin(), plays.end(), [&](const engine::PlayRecord& p) { return p.clipName == clip; }));
   }
 
-  fs::path assets_;
+  fs::path assets_;  // the last run's
+  std::vector<fs::path> folders_;
 };
 
 TEST_F(MissingSound, EveryClipPresentTheDropIsHeard) {
@@ -89,6 +93,22 @@ TEST_F(MissingSound, MissingClipLogsItsPathOnceAndTheDropIsSilent) {
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(again->IsEmpty());
   EXPECT_EQ(LogLinesNaming(path), 1u);
+}
+
+// Each run loads the sounds of its own asset folder: a clip one run had is
+// not heard in the next run whose folder lacks it, nor the other way round.
+TEST_F(MissingSound, RunsInARowEachLoadTheirOwnSounds) {
+  for (bool firstHasIt : {true, false}) {
+    SCOPED_TRACE(firstHasIt ? "present, then missing" : "missing, then present");
+    BootAndDrop(firstHasIt ? "" : kDropSound);
+    EXPECT_EQ(PlaysOf(kDropSound), firstHasIt ? 1u : 0u);
+    BootAndDrop(firstHasIt ? kDropSound : "");
+    EXPECT_EQ(PlaysOf(kDropSound), firstHasIt ? 0u : 1u);
+    const std::string path = (assets_ / kDropSound).string() + ".wav";
+    EXPECT_EQ(LogLinesNaming(path), firstHasIt ? 1u : 0u) << "the second run looked in its own folder";
+    ASSERT_EQ(game::AudioManager::AudioClips().count(game::AudioClipName::BlockOpen), 1u);
+    EXPECT_EQ(game::AudioManager::AudioClips()[game::AudioClipName::BlockOpen]->IsEmpty(), firstHasIt);
+  }
 }
 
 }  // namespace

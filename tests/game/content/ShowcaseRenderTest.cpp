@@ -214,7 +214,7 @@ TEST_F(ShowcaseRender, DrawsCubesInTheirColoursLabelsAndButton) {
   // (the number sits in the middle of the top).
   std::vector<engine::MeshRenderer*> cubes;
   runtime.GetWorld().ForEachBehaviour<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
-    if (r.shape == engine::MeshShape::BevelCube && r.GetComponent<game::BeveledCube>()) cubes.push_back(&r);
+    if (r.shape == engine::MeshShape::RoundedBox && r.GetComponent<game::BeveledCube>()) cubes.push_back(&r);
   });
   ASSERT_EQ(cubes.size(), size_t(game::ShowcaseScene::kColumns * game::ShowcaseScene::kRows * 2 / 3));
   float frontZ = 1e9f;
@@ -226,8 +226,8 @@ TEST_F(ShowcaseRender, DrawsCubesInTheirColoursLabelsAndButton) {
     const int column = int(offset.x / game::BeveledCube::kAtlasCell + 0.5f);
     const int row = int(offset.y / game::BeveledCube::kAtlasCell + 0.5f);
     const std::vector<glm::vec3> cells = CellColours(*atlas, row);
-    const float top = engine::MeshFactory::kCubeBaseHeight +
-                      engine::MeshFactory::kCubeRisePerWeight * cube->GetBlendShapeWeight(0);
+    const float top = engine::MeshFactory::kRoundedBoxHeight +
+                      engine::MeshFactory::kRoundedBoxRisePerWeight * cube->GetBlendShapeWeight(0);
     const glm::mat4 model = cube->GetTransform().LocalToWorld();
     const struct {
       const char* where;

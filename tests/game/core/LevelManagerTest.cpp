@@ -4,6 +4,7 @@
 
 #include "engine/app/Runtime.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelAnalytics.h"
 #include "game/core/UpperPanel.h"
 #include "tests/game/Scenario.h"
 
@@ -62,7 +63,7 @@ TEST_F(LevelManagerTest, PicksTheTemplateFromTheStoredLevel) {
     EXPECT_EQ(GameManager::Level(), c.level);
     const auto& events = harness->AnalyticsEvents().Events();
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events[0], (engine::AnalyticsEvent{engine::AnalyticsEvent::Kind::LevelStarted, c.level}));
+    EXPECT_EQ(events[0], game::LevelAnalytics::Started(c.level));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/GameScenes.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelAnalytics.h"
 #include "game/core/PlayArea.h"
 #include "game/core/UpperPanel.h"
 #include "game/input/InputPanel.h"
@@ -72,9 +73,9 @@ TEST_F(UpperPanelTest, RetryReloadsWithProgressUnchangedAndReportsAFinish) {
   EXPECT_EQ(game::GameManager::Level(), 2);
   EXPECT_EQ(game::GameManager::TotalCoin(), 120);
   EXPECT_TRUE(harness->Prefs().Writes().empty());
-  using Kind = engine::AnalyticsEvent::Kind;
   EXPECT_EQ(harness->AnalyticsEvents().Events(),
-            (std::vector<engine::AnalyticsEvent>{{Kind::LevelFinished, 2, false, 0.0f}, {Kind::LevelStarted, 2}}));
+            (std::vector<engine::AnalyticsEvent>{game::LevelAnalytics::Finished(false, 0.0f, 2),
+                                                 game::LevelAnalytics::Started(2)}));
 }
 
 // Retry at any moment of a level gives the same fresh level at full speed.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/services/AnalyticsEvent.h"
+#include "game/core/LevelAnalytics.h"
 #include "game/input/InputPanel.h"
 #include "tests/game/ui/RoundTripFixture.h"
 
@@ -54,9 +55,7 @@ TEST_F(LosePanelTest, LossPaysAQuarterAtOnceAndShowsTheScreenAMomentLater) {
     EXPECT_EQ(coinEvents, 1) << "the consolation goes through the change event, even when it is 0";
     EXPECT_DOUBLE_EQ(firstEventAt, outcome);
     const engine::AnalyticsEvent& finished = harness->AnalyticsEvents().Events().back();
-    EXPECT_FALSE(finished.completed);
-    EXPECT_FLOAT_EQ(finished.score, static_cast<float>(c.paid));
-    EXPECT_EQ(finished.level, kStoredLevel);
+    EXPECT_EQ(finished, game::LevelAnalytics::Finished(false, static_cast<float>(c.paid), kStoredLevel));
 
     double labelChangedAt = CashLabel() != "100" ? engine::Time::Now() : -1;
     while (!ScreenShown() && engine::Time::Now() < outcome + 1.0) {

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/services/AnalyticsEvent.h"
+#include "game/core/LevelAnalytics.h"
 #include "game/input/InputPanel.h"
 #include "game/ui/Bonus.h"
 #include "tests/game/ui/RoundTripFixture.h"
@@ -73,10 +74,7 @@ TEST_F(VictoryPanelTest, WinPaysTheScoreAdvancesTheLevelAndReloadsOnce) {
 
   ASSERT_FALSE(harness->AnalyticsEvents().Events().empty());
   const engine::AnalyticsEvent& finished = harness->AnalyticsEvents().Events().back();
-  EXPECT_EQ(finished.kind, engine::AnalyticsEvent::Kind::LevelFinished);
-  EXPECT_TRUE(finished.completed);
-  EXPECT_FLOAT_EQ(finished.score, 37.0f);
-  EXPECT_EQ(finished.level, 1);
+  EXPECT_EQ(finished, game::LevelAnalytics::Finished(true, 37.0f, 1));
 
   harness->StepSeconds(0.6f);
   EXPECT_EQ(CashLabel(), "537") << "the counter counts up to the new total while the coins fly";

@@ -1,9 +1,9 @@
-#include "engine/app/CommandLine.h"
+#include "game/app/CommandLine.h"
 
 #include <charconv>
 #include <cstring>
 
-namespace engine {
+namespace game {
 namespace {
 
 template <class T>
@@ -91,4 +91,4 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
   return c;
 }
 
-}  // namespace engine
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "engine/app/CommandLine.h"
+#include "game/app/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-using engine::CommandLine;
+using game::CommandLine;
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
-// The options every program of the game understands, read from argv. Unknown
+// The options the game understands, read from argv. Unknown
 // flags and bad values are reported, never guessed at.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace game {
 
 struct CommandLine {
   bool headless = false;
@@ -31,4 +31,4 @@ struct CommandLine {
   static const char* Usage();
 };
 
-}  // namespace engine
+}  // namespace game

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/CommandLine.h"
+#include "game/app/CommandLine.h"
 #include "engine/app/HeadlessHarness.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/HeadlessAudioDevice.h"
@@ -16,7 +16,7 @@
 #include "engine/services/MemoryAnalytics.h"
 #include "engine/services/SqlitePreferences.h"
 #include "game/board/BlockGrid.h"
-#include "game/content/GameApp.h"
+#include "game/app/GameApp.h"
 #include "game/content/GameScenes.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
@@ -122,7 +122,7 @@ std::vector<std::string> StoreLines(const std::string& path) {
 class BootedGame {
  public:
   explicit BootedGame(const std::string& dataDir) {
-    engine::DataDirectory data = engine::DataDirectory::Resolve(dataDir);
+    engine::DataDirectory data = engine::DataDirectory::Resolve(dataDir, "CubeFlood");
     engine::RuntimeServices s;
     s.dataDir = data.Path();
     s.assetDir = CUBEFLOOD_DEFAULT_ASSET_DIR;
@@ -133,12 +133,12 @@ class BootedGame {
     runtime_ = std::make_unique<engine::Runtime>(std::move(s));
     game::GameScenes::Register(runtime_->Scenes());
     runtime_->Scenes().LoadScene(game::GameScenes::kStartup);
-    runtime_->Scenes().ApplyPendingLoad(runtime_->GetWorld());
+    runtime_->Start();
   }
   engine::Runtime& Get() { return *runtime_; }
   void Step(float seconds) {
     for (float t = 0; t < seconds; t += engine::HeadlessHarness::kFrameSeconds)
-      runtime_->Step(engine::HeadlessHarness::kFrameSeconds, {});
+      runtime_->Frame(engine::HeadlessHarness::kFrameSeconds, {});
   }
   // Steps until the game scene is up with its board; false if it never is.
   bool WaitForGameScene() {
@@ -146,7 +146,7 @@ class BootedGame {
       if (runtime_->Scenes().ActiveSceneIndex() == game::GameScenes::kGame && game::BlockGrid::instance &&
           game::LevelManager::instance)
         return true;
-      runtime_->Step(engine::HeadlessHarness::kFrameSeconds, {});
+      runtime_->Frame(engine::HeadlessHarness::kFrameSeconds, {});
     }
     return false;
   }
@@ -172,7 +172,7 @@ TEST_F(GameApp, HeadlessRunOnABrokenStoreLogsOneLineAndEndsNormally) {
     const char* argv[] = {"cubeflood", "--headless",  "--seed",   "1", "--frames", frames.c_str(), "--data-dir",
                           data.DataDir().c_str(), "--assets", CUBEFLOOD_DEFAULT_ASSET_DIR};
     std::string error;
-    auto options = engine::CommandLine::Parse(static_cast<int>(std::size(argv)), argv, error);
+    auto options = game::CommandLine::Parse(static_cast<int>(std::size(argv)), argv, error);
     ASSERT_TRUE(options) << error;
     int rc = game::GameApp::Run(*options, "cubeflood");
     Log::CloseFile();

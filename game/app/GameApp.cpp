@@ -1,15 +1,15 @@
-#include "game/content/GameApp.h"
+#include "game/app/GameApp.h"
 
-#include <chrono>
 #include <cstdio>
+#include <fstream>
 
+#include "engine/app/FrameLoop.h"
 #include "engine/app/HeadlessHarness.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Window.h"
-#include "engine/render/GlRenderBackend.h"
 #include "engine/scene/AssetPreload.h"
-#include "engine/scene/SceneRenderer.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/FileAnalytics.h"
 #include "engine/services/SqlitePreferences.h"
@@ -23,11 +23,12 @@
 namespace game {
 namespace {
 
-constexpr float kMaxFrameSeconds = 0.1f;  // a long stall is not allowed to jump the game ahead
 constexpr int kDefaultHeadlessFrames = 600;
+// Names SDL's per-user folder: <user data>/CubeFlood/CubeFlood.
+constexpr const char* kDataFolderName = "CubeFlood";
 
-engine::RuntimeServices RealServices(const engine::CommandLine& o, const std::string& assetDir, bool headless) {
-  engine::DataDirectory data = engine::DataDirectory::Resolve(o.dataDir);
+engine::RuntimeServices RealServices(const CommandLine& o, const std::string& assetDir, bool headless) {
+  engine::DataDirectory data = engine::DataDirectory::Resolve(o.dataDir, kDataFolderName);
   if (!data.Ok()) engine::Log::Error(data.Error());
   if (!data.Path().empty()) engine::Log::OpenFile(data.File("log.txt"));
   engine::RuntimeServices s;
@@ -52,30 +53,31 @@ bool UseLevelFile(const std::string& path) {
   return true;
 }
 
-void Boot(engine::Runtime& runtime, const engine::CommandLine& o) {
+void Boot(engine::Runtime& runtime, const CommandLine& o) {
   GameScenes::Register(runtime.Scenes());
   ShowcaseScene::Register(runtime.Scenes());
   runtime.Scenes().LoadScene(o.showcase ? ShowcaseScene::kIndex : GameScenes::kStartup);
-  runtime.Scenes().ApplyPendingLoad(runtime.GetWorld());
+  runtime.Start();
 }
 
 }  // namespace
 
-int GameApp::Run(const engine::CommandLine& o, const std::string& executablePath) {
+int GameApp::Run(const CommandLine& o, const std::string& executablePath) {
   std::string assetDir = o.assetDir.empty() ? engine::Resources::FindAssetDir(executablePath) : o.assetDir;
   engine::Log::Info(std::string(kGameTitle) + " " + GameVersion() + ", assets in " + assetDir);
   if (o.headless) return RunHeadless(o, assetDir);
   return RunWindowed(o, assetDir);
 }
 
-int GameApp::RunWindowed(const engine::CommandLine& o, const std::string& assetDir) {
+int GameApp::RunWindowed(const CommandLine& o, const std::string& assetDir) {
   // The scene is built first so its textures can be decoded, and the font
   // built, on other threads while the window and the GL context open.
   engine::Runtime runtime(RealServices(o, assetDir, false));
   if (!o.level.empty() && !UseLevelFile(o.level)) return 1;
   runtime.SetScreenSize(o.width, o.height);
   Boot(runtime, o);
-  engine::AssetPreload preload(runtime.Res().TextureFiles(), o.fontPath.empty() ? engine::Font::kDefaultPath : o.fontPath);
+  auto preload = std::make_unique<engine::AssetPreload>(runtime.Res().TextureFiles(),
+                                                        o.fontPath.empty() ? engine::Font::kDefaultPath : o.fontPath);
 
   engine::WindowOptions wo;
   wo.title = kGameTitle;
@@ -89,52 +91,72 @@ int GameApp::RunWindowed(const engine::CommandLine& o, const std::string& assetD
     return 2;
   }
   engine::Log::Info("gl: " + window->GlDescription());
-  std::unique_ptr<engine::GlRenderBackend> backend = engine::GlRenderBackend::Create();
-  if (!backend) {
+  // The loop is declared after the window, so the renderer it lends the
+  // runtime is released while the GL context still exists.
+  std::unique_ptr<engine::FrameLoop> loop =
+      engine::FrameLoop::Create(runtime, *window, std::move(preload), {o.frames, o.screenshot});
+  if (!loop) {
     std::fprintf(stderr, "cubeflood: the renderer could not start\n");
     return 2;
   }
-  glm::ivec2 size = window->DrawableSize();
-  runtime.SetScreenSize(size.x, size.y);
-  engine::SceneRenderer sceneRenderer(*backend, runtime.Res(), preload);
-  engine::RenderFrame frame;
-
-  auto last = std::chrono::steady_clock::now();
-  for (int n = 0; o.frames < 0 || n < o.frames; ++n) {
-    const engine::PlatformInput& in = window->PollInput();
-    if (in.quitRequested) break;
-    if (in.KeyDown(engine::Key::F11)) window->ToggleFullscreen();
-    if (in.width > 0 && in.height > 0) runtime.SetScreenSize(in.width, in.height);
-    auto now = std::chrono::steady_clock::now();
-    // Offscreen frames come as fast as they render; step them like a 60 Hz screen
-    // so a capture after N frames shows the game N/60 seconds in.
-    float dt = window->IsOffscreen() ? engine::HeadlessHarness::kFrameSeconds
-                                     : std::min(kMaxFrameSeconds, std::chrono::duration<float>(now - last).count());
-    last = now;
-    engine::InputFrame input{in.pointer, in.pointerPressed, in.pointerHeld, in.pointerReleased, in.keysDown};
-    runtime.Step(dt, input);
-    sceneRenderer.Build(runtime.GetWorld(), runtime.Ui(), runtime.ScreenSize(), frame);
-    backend->Render(frame);
-    bool lastFrame = o.frames > 0 && n == o.frames - 1;
-    if (lastFrame && !o.screenshot.empty()) {
-      if (backend->SavePng(o.screenshot)) engine::Log::Info("screenshot: " + o.screenshot);
-      else engine::Log::Error("screenshot: cannot write " + o.screenshot);
-    }
-    window->Present();
-    if (n == 0) preload.DropUnused();
-  }
+  loop->Run();
   return 0;
 }
 
-int GameApp::RunHeadless(const engine::CommandLine& o, const std::string& assetDir) {
-  if (!o.place.empty()) return HeadlessPlay::Run(o, assetDir);
+int GameApp::RunHeadless(const CommandLine& o, const std::string& assetDir) {
+  if (!o.place.empty()) return RunHeadlessPlay(o, assetDir);
   engine::Log::Info("running headless (no window)");
   engine::Runtime runtime(RealServices(o, assetDir, true));
   if (!o.level.empty() && !UseLevelFile(o.level)) return 1;
   runtime.SetScreenSize(o.width, o.height);
   Boot(runtime, o);
   int frames = o.frames > 0 ? o.frames : kDefaultHeadlessFrames;
-  for (int i = 0; i < frames; ++i) runtime.Step(engine::HeadlessHarness::kFrameSeconds, {});
+  for (int i = 0; i < frames; ++i) runtime.Frame(engine::HeadlessHarness::kFrameSeconds, {});
+  return 0;
+}
+
+int GameApp::RunHeadlessPlay(const CommandLine& o, const std::string& assetDir) {
+  std::string error;
+  auto placement = HeadlessPlay::ParsePlacement(o.place, error);
+  if (!placement) {
+    std::fprintf(stderr, "cubeflood: %s\n", error.c_str());
+    return 1;
+  }
+  engine::HeadlessHarness::Options ho;
+  ho.assetDir = assetDir;
+  ho.seed = o.seed.value_or(1);
+  ho.width = o.width;
+  ho.height = o.height;
+  engine::HeadlessHarness h(ho);
+  LevelLoadResult loaded = LevelLoader::LoadFile(o.level);
+  if (!loaded.level) {
+    for (const LevelError& e : loaded.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+    return 1;
+  }
+  if (static_cast<int>(placement->size()) > loaded.level->moves) {
+    std::fprintf(stderr, "cubeflood: %zu placements for a tray of %d cubes\n", placement->size(), loaded.level->moves);
+    return 1;
+  }
+  LevelAssetCreate::Load()->UseSingleLevel(*loaded.level);
+  GameScenes::Register(h.GetRuntime().Scenes());
+  h.GetRuntime().Scenes().LoadScene(GameScenes::kGame);
+  h.GetRuntime().Scenes().ApplyPendingLoad(h.GetRuntime().GetWorld());
+  double start = engine::Time::Now();
+  h.Step();  // the level is built before the first frame
+  if (!HeadlessPlay::Play(h, *placement, error)) {
+    std::fprintf(stderr, "cubeflood: %s\n", error.c_str());
+    return 1;
+  }
+  nlohmann::ordered_json report = HeadlessPlay::Report(start);
+  std::printf("%s: %s\n", o.level.c_str(), report["outcome"].get<std::string>().c_str());
+  if (!o.report.empty()) {
+    std::ofstream out(o.report);
+    out << report.dump() << "\n";
+    if (!out) {
+      std::fprintf(stderr, "cubeflood: cannot write %s\n", o.report.c_str());
+      return 1;
+    }
+  }
   return 0;
 }
 

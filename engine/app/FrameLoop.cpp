@@ -1,0 +1,67 @@
+#include "engine/app/FrameLoop.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/app/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/scene/AssetPreload.h"
+
+namespace engine {
+namespace {
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::unique_ptr<FrameLoop> FrameLoop::Create(Runtime& runtime, Window& window, std::unique_ptr<AssetPreload> preload,
+                                             FrameLoopOptions options) {
+  std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::Create();
+  if (!backend) {
+    Log::Error("the renderer could not start");
+    return nullptr;
+  }
+  glm::ivec2 size = window.DrawableSize();
+  runtime.SetScreenSize(size.x, size.y);
+  runtime.AttachRenderer(std::move(backend), std::move(preload));
+  return std::unique_ptr<FrameLoop>(new FrameLoop(runtime, window, std::move(options)));
+}
+
+FrameLoop::FrameLoop(Runtime& runtime, Window& window, FrameLoopOptions options)
+    : runtime_(runtime), window_(window), options_(std::move(options)), lastSeconds_(SteadySeconds()) {}
+
+FrameLoop::~FrameLoop() { runtime_.DetachRenderer(); }
+
+bool FrameLoop::RunFrame() {
+  if (options_.frames >= 0 && frames_ >= options_.frames) return false;
+  const PlatformInput& in = window_.PollInput();
+  if (in.quitRequested) return false;
+  if (in.KeyDown(Key::F11)) window_.ToggleFullscreen();
+  if (in.width > 0 && in.height > 0) runtime_.SetScreenSize(in.width, in.height);
+  double now = SteadySeconds();
+  float dt = kOffscreenFrameSeconds;
+  if (!window_.IsOffscreen())
+    dt = std::min(kMaxFrameSeconds, static_cast<float>(now - lastSeconds_));
+  lastSeconds_ = now;
+  runtime_.Frame(dt, InputFrame{in.pointer, in.pointerPressed, in.pointerHeld, in.pointerReleased, in.keysDown});
+  ++frames_;
+  bool last = options_.frames >= 0 && frames_ == options_.frames;
+  if (last && !options_.screenshot.empty()) {
+    RenderBackend* backend = runtime_.Renderer();
+    if (backend && backend->SavePng(options_.screenshot)) Log::Info("screenshot: " + options_.screenshot);
+    else Log::Error("screenshot: cannot write " + options_.screenshot);
+  }
+  window_.Present();
+  return !last;
+}
+
+void FrameLoop::Run() {
+  while (RunFrame()) {
+  }
+}
+
+}  // namespace engine

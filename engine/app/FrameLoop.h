@@ -1,0 +1,51 @@
+#pragma once
+// The desktop's frame callback: polls the window, runs one Runtime frame drawn
+// with the GL renderer, and presents it. Run loops it until the window closes;
+// a platform that owns the loop (a browser, a phone) calls RunFrame from its
+// own per-frame callback instead. The loop gives the runtime its renderer and
+// takes it back before the window, and its GL context, goes.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class AssetPreload;
+class Runtime;
+class Window;
+
+struct FrameLoopOptions {
+  int frames = -1;          // stop after this many frames (-1: until the window closes)
+  std::string screenshot;   // write the last of `frames` here as a PNG
+};
+
+class FrameLoop {
+ public:
+  // A long stall is not allowed to jump the game ahead.
+  static constexpr float kMaxFrameSeconds = 0.1f;
+  // Offscreen frames come as fast as they render; each counts as one 60 Hz
+  // refresh so a capture after N frames shows the game N/60 seconds in.
+  static constexpr float kOffscreenFrameSeconds = 1.0f / 60.0f;
+
+  // Nullptr, after logging why, when the renderer cannot start on the window.
+  static std::unique_ptr<FrameLoop> Create(Runtime& runtime, Window& window, std::unique_ptr<AssetPreload> preload,
+                                           FrameLoopOptions options = {});
+  ~FrameLoop();
+  FrameLoop(const FrameLoop&) = delete;
+  FrameLoop& operator=(const FrameLoop&) = delete;
+
+  // One frame; false once the run is over (the window closed, the frames ran out).
+  bool RunFrame();
+  void Run();
+  int FramesRun() const { return frames_; }
+
+ private:
+  FrameLoop(Runtime& runtime, Window& window, FrameLoopOptions options);
+
+  Runtime& runtime_;
+  Window& window_;
+  FrameLoopOptions options_;
+  int frames_ = 0;
+  double lastSeconds_;
+};
+
+}  // namespace engine
