@@ -118,10 +118,16 @@ std::optional<std::string> LevelGenerator::Propose(std::uint64_t index) const {
     const int length = across ? columns : rows;
     const int line = 1 + rng.Below((across ? rows : columns) - 2);
     for (int k = 0; k < length; ++k) across ? cut(k, line, 0) : cut(line, k, 0);
+    int lastDoor = 0;
     for (int d = 1 + rng.Below(2); d > 0; --d) {
-      const int k = rng.Below(length);
-      across ? cut(k, line, 1) : cut(line, k, 1);
+      lastDoor = rng.Below(length);
+      across ? cut(lastDoor, line, 1) : cut(line, lastDoor, 1);
     }
+    // Mirrored doors come in pairs, and two pairs can open a narrow wall whole:
+    // then the last one is closed again.
+    bool open = true;
+    for (int k = 0; k < length; ++k) open = open && (across ? at(k, line) : at(line, k));
+    if (open) across ? cut(lastDoor, line, 0) : cut(line, lastDoor, 0);
   }
   for (int h = rng.In(s.holes); h > 0; --h) {
     const int k = rng.Below(cells);
