@@ -82,6 +82,9 @@ std::vector<int> Distances(const std::vector<char>& tile, int columns, int rows,
 std::string LevelGenerator::Problem() const {
   const GeneratorSettings& s = settings_;
   if (!Valid(s.columns, 1, 64) || !Valid(s.rows, 1, 64)) return "sizes must be 1 to 64 columns and rows";
+  if (s.columns.lo > LevelChecks::kMaxPortraitColumns || s.rows.lo > LevelChecks::kMaxPortraitRows)
+    return "boards larger than " + std::to_string(LevelChecks::kMaxPortraitColumns) + "x" +
+           std::to_string(LevelChecks::kMaxPortraitRows) + " do not fit a phone held upright and are never kept";
   if (!Valid(s.rivals, 1, kMaxRivals)) return "rivals must be 1 to 4";
   if (!Valid(s.moves, LevelDefinition::kMinMoves, LevelDefinition::kMaxMoves)) return "moves must be 1 to 3";
   if (!Valid(s.holes, 0, 4096) || !Valid(s.walls, 0, 64) || !Valid(s.friends, 0, 4096))

@@ -403,8 +403,14 @@ int LevelTool::Generate(const std::vector<std::string>& args) {
     }
     const std::filesystem::path file =
         std::filesystem::path(outDir) / ("gen" + std::to_string(settings.seed) + "_" + std::to_string(g.proposal) + ".txt");
-    std::filesystem::create_directories(outDir);
-    std::ofstream(file) << g.text;
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    std::ofstream stream(file);
+    stream << g.text;
+    if (!stream) {
+      err_ << "level_tool generate: cannot write " << file.string() << '\n';
+      return kExitErrors;
+    }
     out_ << file.string() << '\n';
   }
   char speed[200];
