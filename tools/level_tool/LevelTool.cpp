@@ -162,7 +162,7 @@ void LevelTool::Usage() {
           "  level_tool curve [--list LIST] [FILE...] shares, margins and sizes in play order; flags near\n"
           "                                           copies and jumps against the designed curve (exit 2)\n"
           "  level_tool generate [options]            propose boards, keep those that resolve and can be won\n"
-          "      --size CxR[-CxR] --rivals N[-M] --moves N --holes N[-M] --walls N[-M] --mirror --friends N[-M]\n"
+          "      --size CxR[-CxR] --rivals N[-M] --moves N[-M] --holes N[-M] --walls N[-M] --mirror --friends N[-M]\n"
           "      --rival-weight W[-W] --heavy W[-W] --cubes W[-W] --share P-P (percent) --margin M[-M]\n"
           "      --seed N --count N --tries N --jobs N --out DIR\n";
 }
