@@ -94,12 +94,10 @@ void LevelCurve::CheckChapters() {
     for (int i = first; i < last; ++i) d.push_back(rows_[static_cast<std::size_t>(i)].difficulty);
     const std::string where = "chapter \"" + c.title + "\"";
 
-    std::vector<double> sorted = d;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[static_cast<std::size_t>(count - 1) / 2];
-    if (d.front() > median)
-      Add(first, where + " opens with one of its harder boards (difficulty " + Fixed(d.front()) +
-                     ", chapter median " + Fixed(median) + ")");
+    const double easiest = *std::min_element(d.begin(), d.end());
+    if (d.front() > easiest + kOpeningSlack)
+      Add(first, where + " does not open with its easiest board (difficulty " + Fixed(d.front()) +
+                     ", easiest " + Fixed(easiest) + ")");
 
     // The hardest board: the last of equals, so a plateau at the end counts.
     int hardest = 0;

@@ -42,6 +42,7 @@ class LevelCurve {
   static constexpr int kTutorialLevels = 5;             // may be won by most placements
   static constexpr double kMaxShareAfterTutorial = 0.5;  // later levels: won by at most half
   static constexpr double kMaxRise = 1.5;    // difficulty may rise this much from one board to the next
+  static constexpr double kOpeningSlack = 0.25;  // a chapter opens with its easiest board, give or take this
   static constexpr double kRestDrop = 0.3;   // a board this much easier than the one before is a rest
   static constexpr int kRestEvery = 5;       // at most this many boards in a chapter without a rest
   static constexpr int kDifficultyBands = 3;  // each third of the list harder on average than the one before
