@@ -6,6 +6,7 @@
 
 #include "engine/app/HeadlessHarness.h"
 #include "engine/core/Log.h"
+#include "game/content/GameTemplates.h"
 #include "game/core/LevelAssetCreate.h"
 #include "tools/level_tool/LevelPlayList.h"
 
@@ -17,6 +18,7 @@ TEST(ShippedLevelList, TheGameBuildsEveryListedLevelInOrder) {
   const auto list =
       game::LevelPlayList::Load(std::filesystem::path(CUBEFLOOD_SOURCE_DIR) / "assets" / "Levels" / "levels.txt");
   ASSERT_TRUE(list);
+  game::GameTemplates::Install();
   const auto asset = game::LevelAssetCreate::Load();
   ASSERT_EQ(asset->levelFiles.size(), list->Files().size());
   ASSERT_EQ(asset->levelTemplates.size(), list->Files().size());
