@@ -161,7 +161,15 @@ void Block::ShowCapture(const Block& source, BlockType owner, int weight) {
   });
 }
 
+void Block::Squash(engine::Transform& t) {
+  const glm::vec3 rest = t.LocalScale();
+  engine::Scale(t, rest * kSquash, kSquashSeconds).SetEase(engine::Ease::OutQuad).OnComplete([&t, rest] {
+    engine::Scale(t, rest, kUnsquashSeconds).SetEase(engine::Ease::OutBack);
+  });
+}
+
 void Block::Landing(engine::GameObject& cube) {
+  Squash(cube.GetTransform());
   ChangeWeightScale(cube, Weight());
   if (BlockGrid* grid = grid_.Get()) grid->Round().Land(index_);
 }

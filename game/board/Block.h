@@ -5,6 +5,8 @@
 // jumps onto it (ShowCapture) and the set-up cube of a tile that starts owned.
 #include <memory>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/board/rules/BlockType.h"
@@ -26,6 +28,11 @@ class Block : public engine::Behaviour {
   static constexpr float kSpreadStartHeight = 0.2f;
   static constexpr float kCubeLocalHeight = 0.5f;
   static constexpr float kJumpPower = 1.0f;
+  // The landing squash: wider and lower for a moment, then back. It only
+  // touches the cube's scale, so no timing of the spread moves.
+  static constexpr glm::vec3 kSquash{1.12f, 0.8f, 1.12f};
+  static constexpr float kSquashSeconds = 0.07f;
+  static constexpr float kUnsquashSeconds = 0.13f;
 
   GridCoord blockCoord;
   // The level's starting owner and weight of this tile: what the round starts from.
@@ -58,6 +65,7 @@ class Block : public engine::Behaviour {
  private:
   void AttachCube(engine::GameObject& cube);
   void Landing(engine::GameObject& cube);
+  static void Squash(engine::Transform& cube);
 
   std::shared_ptr<LevelAssetCreate> levelAsset;
   float increasingAmount = 12.0f;

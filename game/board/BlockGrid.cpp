@@ -51,6 +51,7 @@ void BlockGrid::Start() {
 }
 
 void BlockGrid::Update() {
+  if (!levelAsset || !levelAsset->debugKeys) return;
   if (engine::Input::GetKeyDown(engine::Key::J)) IncreaseStartingBlockValue();
   if (engine::Input::GetKeyDown(engine::Key::K)) IncreaseCubeNumber();
 }

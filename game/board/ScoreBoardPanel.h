@@ -16,6 +16,8 @@ class ScoreBoardPanel : public engine::Behaviour {
   engine::GameObject* body = nullptr;
 
   void Awake() override { instance = this; }
+  // Shows the body with its rows already laid out, so its first frame is right.
+  void ShowBody();
 };
 
 }  // namespace game

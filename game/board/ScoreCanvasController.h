@@ -3,6 +3,7 @@
 // weights whose numbers fly into it, counts its label up and grows with its
 // total. The numbers fly to its flight target; the crown waits hidden above.
 #include "engine/core/Behaviour.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -16,6 +17,12 @@ class ScoreCanvasController : public engine::Behaviour {
   engine::Text* canvasTextMesh = nullptr;  // what the player sees
   engine::Transform* flightTarget = nullptr;
   engine::GameObject* crown = nullptr;
+  engine::Image* bubble = nullptr;  // the counter's backing, tinted in its owner's colour
+
+  // The counter takes its owner's colour; the number stays white on it.
+  void Tint(const glm::vec4& colour);
+  // The local scale the counter reaches once `total` has arrived.
+  static float ScaleFor(int total) { return 1.0f + total * kGrowthPerPoint; }
 
   void ScoreTextMeshAnimate(float duration, int sendweight);
 };

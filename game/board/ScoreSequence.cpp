@@ -1,6 +1,10 @@
 #include "game/board/ScoreSequence.h"
 
+#include <algorithm>
+
 #include "engine/app/Runtime.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Image.h"
@@ -42,7 +46,9 @@ void ScoreSequence::Run(const Resolution& result) {
     glm::vec3 p = canvas.GetTransform().LocalPosition();
     canvas.GetTransform().SetLocalPosition({p.x, increasingAmount * b->Weight() * kCanvasPerUnit + kCanvasBase, p.z});
     finishCanvasDict[t.owner] = &canvas;
+    if (auto* score = canvas.GetComponent<ScoreCanvasController>()) score->Tint(CubeLook::Current(t.owner).colour);
   }
+  SpreadCounters(result);
 
   flyTime = 0.0f;
   for (Block* tile : grid->allBlockList) StartRoutine(SendTextToTarget(tile, flyTime));
@@ -51,6 +57,61 @@ void ScoreSequence::Run(const Resolution& result) {
   auto crown = finishCanvasDict.find(winner);
   StartRoutine(PutTheCrownDelay(flyTime + kCrownDelay, crown == finishCanvasDict.end() ? nullptr : crown->second.Get()));
   StartRoutine(FinishDelay(flyTime + kFinishDelay, winner, static_cast<int>(result.PlayerTotal())));
+}
+
+// Counters over neighbouring heaviest tiles would pile up: where two would
+// overlap on screen at their final size, they move apart along the screen's x.
+void ScoreSequence::SpreadCounters(const Resolution& result) {
+  const engine::Camera* cam = engine::Camera::Main();
+  if (!cam) return;
+  struct Box {
+    engine::Transform* root;
+    glm::vec2 min, max;  // screen pixels
+    float pixelsPerUnit;  // along world x, at the counter
+  };
+  std::vector<Box> boxes;
+  for (const OwnerTotal& t : result.Totals()) {
+    auto it = finishCanvasDict.find(t.owner);
+    engine::GameObject* canvas = it == finishCanvasDict.end() ? nullptr : it->second.Get();
+    auto* score = canvas ? canvas->GetComponent<ScoreCanvasController>() : nullptr;
+    engine::RectTransform* rect = score && score->bubble ? score->bubble->Rect() : nullptr;
+    if (!rect) continue;
+    engine::Transform& root = canvas->GetTransform();
+    const glm::vec3 scale = root.LocalScale();
+    root.SetLocalScale(glm::vec3(ScoreCanvasController::ScaleFor(score->totalScore + static_cast<int>(t.total))));
+    Box box{&root, glm::vec2(1e9f), glm::vec2(-1e9f), 1.0f};
+    const glm::vec2 lo = rect->RectMin(), hi = rect->RectMax();
+    for (glm::vec2 corner : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {
+      glm::vec2 p(cam->WorldToScreenPoint(rect->GetTransform().TransformPoint({corner, 0.0f})));
+      box.min = glm::min(box.min, p);
+      box.max = glm::max(box.max, p);
+    }
+    root.SetLocalScale(scale);
+    glm::vec3 at = root.Position();
+    box.pixelsPerUnit =
+        std::max(1.0f, std::abs(cam->WorldToScreenPoint(at + glm::vec3(1, 0, 0)).x - cam->WorldToScreenPoint(at).x));
+    boxes.push_back(box);
+  }
+  // Five counters at most: a few passes settle them.
+  for (int pass = 0; pass < 4; ++pass) {
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.min.x + a.max.x < b.min.x + b.max.x; });
+    bool moved = false;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        Box& a = boxes[i];
+        Box& b = boxes[j];
+        float overlapX = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) + kCounterGapPixels;
+        float overlapY = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y);
+        if (overlapX <= 0.0f || overlapY <= 0.0f) continue;
+        for (auto [box, pixels] : {std::pair{&a, -overlapX * 0.5f}, std::pair{&b, overlapX * 0.5f}}) {
+          box->min.x += pixels;
+          box->max.x += pixels;
+          box->root->SetPosition(box->root->Position() + glm::vec3(pixels / box->pixelsPerUnit, 0, 0));
+        }
+        moved = true;
+      }
+    if (!moved) break;
+  }
 }
 
 void ScoreSequence::FillRows(const Resolution& result) {
@@ -111,7 +172,7 @@ engine::Routine ScoreSequence::FinishDelay(float delay, BlockType winner, int pl
   if (LevelManager::instance) LevelManager::instance->totalScore = playerTotal;
   co_await engine::WaitForSeconds{delay};
   grid->MutableTimes().outcome = engine::Time::Now();
-  if (ScoreBoardPanel* panel = ScoreBoardPanel::instance.Get(); panel && panel->body) panel->body->SetActive(true);
+  if (ScoreBoardPanel* panel = ScoreBoardPanel::instance.Get()) panel->ShowBody();
   engine::Analytics& analytics = engine::Runtime::Get().GetAnalytics();
   if (winner != BlockType::Player) {
     LevelAnalytics::ReportFinished(analytics, false, static_cast<float>(static_cast<int>(playerTotal * 0.25f)),

@@ -26,6 +26,7 @@ class ScoreSequence : public engine::Behaviour {
   static constexpr float kCanvasPerUnit = 0.02f;
   static constexpr float kFlashSeconds = 0.3f;
   static constexpr int kFlashLoops = 5;
+  static constexpr float kCounterGapPixels = 6.0f;
 
   BlockGrid* grid = nullptr;  // handed in when the level is built
 
@@ -34,6 +35,7 @@ class ScoreSequence : public engine::Behaviour {
  private:
   void Run(const Resolution& result);
   void FillRows(const Resolution& result);
+  void SpreadCounters(const Resolution& result);
   engine::Routine SendTextToTarget(Block* tile, float delay);
   engine::Routine PutTheCrownDelay(float delay, engine::GameObject* canvas);
   engine::Routine FinishDelay(float delay, BlockType winner, int playerTotal);

@@ -213,7 +213,8 @@ Bonus& BuildBonusBar(engine::RectTransform& group) {
   }
   // The sweeping marker, animated. Above the bar, pointing into it, so it never hides a zone's label.
   auto& marker = ui::Rect(group.GetTransform(), "Marker", {0.5f, 1.0f}, {28, 60}, {0, 30});
-  ui::AddImage(marker, "rounded_white", pal::kWhite, true);
+  // Dark on the white card, so the needle reads at a glance.
+  ui::AddImage(marker, "rounded_white", pal::kInk, true);
   ui::AddShadow(marker, {0, 0, 0, 0.35f}, {0, -4});
   auto& animator = marker.Owner().AddComponent<engine::Animator>();
   auto& bonus = marker.Owner().AddComponent<Bonus>();
@@ -278,6 +279,7 @@ void BuildVictoryPanel(Transform& root) {
                             "COLLECT", 64);                                                          // 2
   VictoryPanel* v = &victory;
   victory.nextButton = next.button;
+  victory.collectCaption = next.caption;
   next.button->onClick.Subscribe([v] { v->CompleteButtonsHandleWithAdd(); });
   auto& score = ui::Rect(content.GetTransform(), "Score", {0.5f, 0.52f}, {700, 200}, {0, 170});     // 3
   auto& scoreText = ui::AddText(score, "0", 170, pal::kGold);
@@ -295,14 +297,19 @@ void BuildLosePanel(Transform& root) {
   auto& panel = ui::Fill(root, "Lose Panel");
   auto& lose = panel.Owner().AddComponent<LosePanel>();
   engine::GameObject& dim = Dim(panel.GetTransform());
-  auto& card = ui::Rect(panel.GetTransform(), "Card", {0.5f, 0.58f}, {860, 500});
+  // The card holds its button; the words are filled in by the panel from the result.
+  auto& card = ui::Rect(panel.GetTransform(), "Card", {0.5f, 0.56f}, {860, 700});
   ui::AddImage(card, "panel", pal::kPanelTint, true);
   auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {800, 120}, {0, -70});
-  ui::AddText(title, "SO CLOSE!", 84, pal::kInk);
-  auto& body = ui::Rect(card.GetTransform(), "Message", {0.5f, 0.5f}, {740, 200}, {0, -30});
-  auto& msg = ui::AddText(body, "Another colour took the board.<br>Try a different tile!", 46, pal::kSoftInk);
-  msg.rich = true;
-  auto retry = ui::AddButton(panel.GetTransform(), "Try Again", {0.5f, 0.58f}, {560, 170}, {0, -340}, "button_blue",
+  lose.titleText = &ui::AddText(title, "SO CLOSE!", 84, pal::kInk);
+  auto& body = ui::Rect(card.GetTransform(), "Message", {0.5f, 0.5f}, {760, 170}, {0, 60});
+  lose.messageText = &ui::AddText(body, "Another colour took the board.<br>Try a different tile!", 44, pal::kSoftInk);
+  lose.messageText->rich = true;
+  auto& coins = ui::Rect(card.GetTransform(), "Consolation", {0.5f, 0.5f}, {700, 90}, {0, -70});
+  lose.consolationText = &ui::AddText(coins, "", 56, pal::kInk);
+  lose.consolationText->rich = true;
+  lose.consolationText->sprites = {GameSprites::Get("coin")};
+  auto retry = ui::AddButton(panel.GetTransform(), "Try Again", {0.5f, 0.56f}, {560, 170}, {0, -235}, "button_blue",
                              "TRY AGAIN", 62);
   LosePanel* l = &lose;
   retry.button->onClick.Subscribe([l] { l->CompleteButtonsHandle(); });

@@ -83,9 +83,12 @@ void BuildScoreCanvas(GameObject& root) {
   auto& face = ui::Rect(target.GetTransform(), "Face", {0.5f, 0.5f}, {200, 200});
   face.GetTransform().SetLocalEulerAngles({kCounterTilt, 0, 0});
   auto& bubble = ui::Rect(face.GetTransform(), "Counter", {0.5f, 0.5f}, {190, 110}, {0, 40});
-  ui::AddImage(bubble, "pill", {1, 1, 1, 0.95f}, true);
+  score.bubble = &ui::AddImage(bubble, "pill", {1, 1, 1, 0.97f}, true);
+  ui::AddShadow(bubble, {0.05f, 0.07f, 0.16f, 0.35f}, {0, -6});
   auto& number = ui::Fill(bubble.GetTransform(), "Value", {6, 4}, {6, 4});
-  score.canvasTextMesh = &ui::AddText(number, "0", 76, palette::kInk);
+  score.canvasTextMesh = &ui::AddText(number, "0", 76, palette::kWhite);
+  score.canvasTextMesh->outlineWidth = 2.5f;
+  score.canvasTextMesh->outlineColor = {0.08f, 0.1f, 0.2f, 0.6f};
   auto& crown = ui::Rect(face.GetTransform(), "Crown", {0.5f, 0.5f}, {150, 120}, {0, 150});
   ui::AddImage(crown, "crown");
   crown.Owner().SetActive(false);
@@ -148,7 +151,9 @@ engine::Template GameTemplates::Level(std::shared_ptr<const LevelDefinition> lev
               tile.GetTransform().SetLocalPosition({t.coord.x - cx, 0, t.coord.y - cz});
               tile.GetTransform().SetLocalScale({kTileFootprint, kTileHeight, kTileFootprint});
               tile.AddComponent<engine::MeshRenderer>(engine::MeshShape::Box, a->themeMat);
-              tile.AddComponent<engine::BoxCollider>();
+              // The collider fills the whole cell, so the drop ray never falls
+              // through the gap between two tiles onto the refusing floor.
+              tile.AddComponent<engine::BoxCollider>().size = {1.0f / kTileFootprint, 1.0f, 1.0f / kTileFootprint};
               auto& block = tile.AddComponent<Block>();
               block.blockCoord = t.coord;
               block.authored = {t.coord, t.owner, t.owner == BlockType::Null ? 0 : t.weight};

@@ -52,6 +52,15 @@ class LevelAssetCreate {
   engine::Curve cashSendCurve;    // the coin burst's easing
   engine::Curve slowMotionCurve;  // the slow motion's return to full speed
 
+  // The testers' keys (J: heavier cubes, K: one more move, V: the victory
+  // screen) give anything away for free: off for players.
+#ifdef NDEBUG
+  static constexpr bool kDebugKeysByDefault = false;
+#else
+  static constexpr bool kDebugKeysByDefault = true;
+#endif
+  bool debugKeys = kDebugKeysByDefault;
+
   // The shared asset of the current runtime, loaded on first use.
   static std::shared_ptr<LevelAssetCreate> Load();
   void UseSingleLevel(const LevelDefinition& level);

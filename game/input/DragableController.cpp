@@ -4,9 +4,11 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/LineRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
+#include "game/board/CubeLook.h"
 #include "game/core/LevelManager.h"
 #include "game/input/StartingDragArea.h"
 
@@ -30,6 +32,11 @@ void DragableController::Start() {
     tempGhostObject = &engine::Instantiate(asset.ghostObjectTemplate);
     tempGhostObject->SetName("Ghost Object");
     tempGhostObject->SetActive(false);
+    // In the player's colour: a white ghost vanishes on the light themes.
+    if (auto* ghost = tempGhostObject->GetComponent<engine::MeshRenderer>()) {
+      glm::vec4 c = CubeLook::Current(BlockType::Player).colour;
+      ghost->material().color = {c.r, c.g, c.b, kGhostAlpha};
+    }
   }
   lineRenderer->textureMode = engine::LineRenderer::TextureMode::Tile;
   lineRenderer->startWidth = lineRenderer->endWidth = kLineWidth;
@@ -42,8 +49,16 @@ glm::vec3 DragableController::GetMouseWorldPos() const {
   return cam ? cam->ScreenToWorldPoint({p.x, p.y, mZCoord}) : glm::vec3(0.0f);
 }
 
+void DragableController::PlayArrival() {
+  engine::Transform& t = GetTransform();
+  const glm::vec3 rest = t.LocalScale();
+  t.SetLocalScale(rest * kArrivalScale);
+  arrival_ = engine::Scale(t, rest, kArrivalSeconds).SetEase(engine::Ease::OutBack);
+}
+
 void DragableController::OnMouseDown() {
   if (!isInteractable || isPlaced) return;
+  arrival_.Kill(true);  // a cube picked up at once is at its full size
   if (BlockGrid::instance) BlockGrid::instance->ShowTutorialHandNew(false);
   if (engine::Camera* cam = engine::Camera::Main()) mZCoord = cam->WorldToScreenPoint(GetTransform().Position()).z;
   mOffset = GetTransform().Position() + glm::vec3(0, kLiftHeight, 0) + glm::vec3(0, 0, kLiftForward) - GetMouseWorldPos();

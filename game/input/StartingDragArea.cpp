@@ -57,6 +57,7 @@ void StartingDragArea::FillTray(int groupIndex, bool& filled) {
     drag.tray = this;
     drag.isInteractable = true;
     drag.weight = w;
+    drag.PlayArrival();
     grid->startingBlockAreaObjList.push_back(&slot.Owner());
     cubes_.push_back({&cube, &slot});
   }

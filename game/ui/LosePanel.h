@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 #include <vector>
 
@@ -20,6 +21,12 @@ class LosePanel : public engine::Behaviour {
   // Handed in when the screen is built: what shows it, and its button.
   std::vector<engine::GameObject*> screen;
   engine::Button* button = nullptr;
+  engine::Text* titleText = nullptr;
+  engine::Text* messageText = nullptr;
+  engine::Text* consolationText = nullptr;
+
+  // Within this share of the winner's total, a loss is a near miss.
+  static constexpr float kNearMissShare = 0.2f;
 
   void Awake() override;
   void Start() override;
@@ -29,6 +36,7 @@ class LosePanel : public engine::Behaviour {
  private:
   engine::Routine LoseCaseDelay();
   engine::Routine DelayForBuild2();
+  void ShowVerdict(int consolation);
 };
 
 }  // namespace game

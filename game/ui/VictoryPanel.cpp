@@ -20,13 +20,16 @@ void VictoryPanel::Start() {
 }
 
 void VictoryPanel::Update() {
-  if (engine::Input::GetKeyDown(engine::Key::V)) VictoryCase();
+  bool debugKeys = LevelManager::instance && LevelManager::instance->levelAsset->debugKeys;
+  if (debugKeys && engine::Input::GetKeyDown(engine::Key::V)) VictoryCase();
 }
 
 void VictoryPanel::VictoryCase() { StartRoutine(Opening()); }
 
 engine::Routine VictoryPanel::Opening() {
   co_await engine::WaitForSeconds{kOpenDelaySeconds};
+  int score = LevelManager::instance ? LevelManager::instance->totalScore : 0;
+  if (collectCaption) collectCaption->SetText("COLLECT " + std::to_string(score));
   CashTextAnimate(kCountSeconds);
   AudioManager::Play(AudioClipName::LevelComplete);
   if (InputPanel::instance) InputPanel::instance->Owner().SetActive(false);

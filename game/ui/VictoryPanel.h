@@ -25,6 +25,7 @@ class VictoryPanel : public engine::Behaviour {
   engine::GameObject* content = nullptr;
   engine::Button* nextButton = nullptr;
   engine::Text* scoreText = nullptr;
+  engine::Text* collectCaption = nullptr;  // names what the button pays
 
   void Awake() override;
   void Start() override;

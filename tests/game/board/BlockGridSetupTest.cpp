@@ -7,6 +7,7 @@
 #include "game/core/UpperPanel.h"
 #include "game/shop/FileHandler.h"
 #include "game/shop/ShopPanel.h"
+#include "game/ui/VictoryPanel.h"
 #include "tests/game/Scenario.h"
 
 namespace {
@@ -156,6 +157,19 @@ TEST_F(BlockGridSetupTest, JMakesEveryTrayCubeHeavier) {
   // The dropped cube takes its tile with the raised weight.
   Drop(1, 4, 0);
   EXPECT_EQ(Tile(4, 0).Weight(), 4);
+}
+
+TEST_F(BlockGridSetupTest, TheTestersKeysDoNothingWithoutDebugKeys) {
+  BootLevels({"moves 1\nvalues 1 2 3\ngrid\nR1 . . . .\n"});
+  game::LevelAssetCreate::Load()->debugKeys = false;
+  for (engine::Key key : {engine::Key::J, engine::Key::K, engine::Key::V}) {
+    harness->PressKey(key);
+    harness->Step();
+  }
+  harness->StepSeconds(1.5f);
+  EXPECT_EQ(Grid().startingBlockValue, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Grid().Round().movementCount, 1);
+  EXPECT_FALSE(game::VictoryPanel::instance->content->ActiveSelf());
 }
 
 TEST_F(BlockGridSetupTest, KAddsACubeUpToThree) {
