@@ -13,6 +13,7 @@ engine::MeshRenderer* BeveledCube::Renderer() const { return GetComponent<engine
 
 void BeveledCube::ShowLook(const CubeLook& look) {
   if (engine::MeshRenderer* r = Renderer()) r->material().mainTextureOffset = look.TextureOffset();
+  look.ShowSymbol(symbol);
 }
 
 void BeveledCube::ChangeColorAccordingToSkinColor() {

@@ -3,6 +3,7 @@
 // atlas cell that shows its owner and skin, and the number on its top (in the
 // number holder). Recoloured by the shop through the board.
 #include "engine/core/Behaviour.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/CubeLook.h"
 
@@ -19,6 +20,7 @@ class BeveledCube : public engine::Behaviour {
 
   engine::Text* numberText = nullptr;
   engine::RectTransform* numberHolder = nullptr;  // rides on top of the cube, holding the number
+  engine::Image* symbol = nullptr;                // the owner's symbol beside the number
 
   void ChangeColorAccordingToSkinColor();
   void ChangeColorAccordingToSkinColorForPlayer();

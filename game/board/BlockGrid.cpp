@@ -7,6 +7,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "game/board/BeveledCube.h"
 #include "game/board/Block.h"
+#include "game/board/CubeLook.h"
 #include "game/core/LevelManager.h"
 
 namespace game {
@@ -35,7 +36,10 @@ void BlockGrid::Awake() {
   round_.OnAwaitingMove.Subscribe(*this, [this] { ShowTutorialHandNew(true); });
   round_.OnResolved.Subscribe(*this, [this](const Resolution&) { times_.resolved = engine::Time::Now(); });
   if (LevelManager::instance)
-    LevelManager::instance->OnSkinChange.Subscribe(*this, [this] { TriggerInitialBeveledCubeColorChange(); });
+    LevelManager::instance->OnSkinChange.Subscribe(*this, [this] {
+      TriggerInitialBeveledCubeColorChange();
+      ShowOwnerSymbols();
+    });
 }
 
 void BlockGrid::Start() {
@@ -79,6 +83,13 @@ std::vector<GridCoord> BlockGrid::GetNeighbours(GridCoord blockCoord) const {
 void BlockGrid::TriggerInitialBeveledCubeColorChange() {
   for (BeveledCube* c : enemyBeveledCubeList) c->ChangeColorAccordingToSkinColor();
   for (BeveledCube* c : playerBeveledCubeList) c->ChangeColorAccordingToSkinColorForPlayer();
+}
+
+void BlockGrid::ShowOwnerSymbols() {
+  for (Block* b : allBlockList)
+    if (engine::GameObject* cube = b->Cube())
+      if (auto* bc = cube->GetComponent<BeveledCube>()) CubeLook::Current(b->Type()).ShowSymbol(bc->symbol);
+  for (BeveledCube* bc : playerBeveledCubeList) CubeLook::Current(BlockType::Player).ShowSymbol(bc->symbol);
 }
 
 void BlockGrid::CheckUpgradePanel() { OnUpgradeCheck.Raise(); }

@@ -82,6 +82,8 @@ class BlockGrid : public engine::Behaviour {
   void UpperPanelColor();
   std::vector<GridCoord> GetNeighbours(GridCoord blockCoord) const;
   void TriggerInitialBeveledCubeColorChange();
+  // Every cube on the board and in the tray shows its owner's symbol, or none.
+  void ShowOwnerSymbols();
   void ShowTutorialHandNew(bool isActive);
   void ControlAllBlocks();
   void PlayConffetties();

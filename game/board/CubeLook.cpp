@@ -1,5 +1,7 @@
 #include "game/board/CubeLook.h"
 
+#include "engine/core/GameObject.h"
+
 #include "game/core/LevelAssetCreate.h"
 #include "game/core/LevelManager.h"
 
@@ -20,7 +22,17 @@ CubeLook CubeLook::Current(BlockType owner) {
   if (!lm) return For(owner, 0, 0, {});
   std::span<const glm::vec4> palette;
   if (lm->levelAsset) palette = lm->levelAsset->beveledBoxMats;
-  return For(owner, lm->offsetIndexX, lm->offsetIndexY, palette);
+  CubeLook look = For(owner, lm->offsetIndexX, lm->offsetIndexY, palette);
+  int o = static_cast<int>(owner);
+  if (lm->levelAsset && o >= 0 && o < kOwnerCount) look.symbol = lm->levelAsset->ownerSymbols[static_cast<size_t>(o)];
+  look.showSymbol = lm->colorBlind;
+  return look;
+}
+
+void CubeLook::ShowSymbol(engine::Image* image) const {
+  if (!image) return;
+  image->sprite = symbol;
+  image->Owner().SetActive(showSymbol && symbol);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@ struct ScoreBoardLine {
   engine::Text* playerNameText = nullptr;
   engine::Text* scoreText = nullptr;
   engine::GameObject* row = nullptr;  // the row's own object, activated when used
+  engine::Image* symbol = nullptr;    // the owner's symbol on the swatch, in colour-blind play
 };
 
 }  // namespace game

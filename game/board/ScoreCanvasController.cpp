@@ -28,8 +28,9 @@ void ScoreCanvasController::ScoreTextMeshAnimate(float duration, int sendweight)
   GetTransform().SetLocalScale({s, s, s});
 }
 
-void ScoreCanvasController::Tint(const glm::vec4& colour) {
-  if (bubble) bubble->color = {colour.r, colour.g, colour.b, bubble->color.a};
+void ScoreCanvasController::ShowOwner(const CubeLook& look) {
+  if (bubble) bubble->color = {look.colour.r, look.colour.g, look.colour.b, bubble->color.a};
+  look.ShowSymbol(symbol);
 }
 
 }  // namespace game

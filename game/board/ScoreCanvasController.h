@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/board/CubeLook.h"
 
 namespace game {
 
@@ -18,9 +19,10 @@ class ScoreCanvasController : public engine::Behaviour {
   engine::Transform* flightTarget = nullptr;
   engine::GameObject* crown = nullptr;
   engine::Image* bubble = nullptr;  // the counter's backing, tinted in its owner's colour
+  engine::Image* symbol = nullptr;  // the owner's symbol, in colour-blind play
 
-  // The counter takes its owner's colour; the number stays white on it.
-  void Tint(const glm::vec4& colour);
+  // The counter takes its owner's colour (and symbol); the number stays white on it.
+  void ShowOwner(const CubeLook& look);
   // The local scale the counter reaches once `total` has arrived.
   static float ScaleFor(int total) { return 1.0f + total * kGrowthPerPoint; }
 

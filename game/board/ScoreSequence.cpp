@@ -46,7 +46,7 @@ void ScoreSequence::Run(const Resolution& result) {
     glm::vec3 p = canvas.GetTransform().LocalPosition();
     canvas.GetTransform().SetLocalPosition({p.x, increasingAmount * b->Weight() * kCanvasPerUnit + kCanvasBase, p.z});
     finishCanvasDict[t.owner] = &canvas;
-    if (auto* score = canvas.GetComponent<ScoreCanvasController>()) score->Tint(CubeLook::Current(t.owner).colour);
+    if (auto* score = canvas.GetComponent<ScoreCanvasController>()) score->ShowOwner(CubeLook::Current(t.owner));
   }
   SpreadCounters(result);
 
@@ -123,7 +123,9 @@ void ScoreSequence::FillRows(const Resolution& result) {
     if (rank >= rows.size()) break;  // more colours than rows: the rest go unlisted
     ScoreBoardLine& row = rows[rank++];
     if (row.row) row.row->SetActive(true);
-    glm::vec4 colour = CubeLook::Current(t.owner).colour;
+    CubeLook look = CubeLook::Current(t.owner);
+    glm::vec4 colour = look.colour;
+    look.ShowSymbol(row.symbol);
     if (row.colorImage) row.colorImage->color = colour;
     if (row.playerNameText) {
       row.playerNameText->color = colour;

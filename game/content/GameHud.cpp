@@ -178,6 +178,9 @@ void BuildScoreBoard(Transform& root) {
     line.row = &row.Owner();
     auto& swatch = ui::Rect(row.GetTransform(), "Colour", {0.0f, 0.5f}, {56, 56}, {10, 0});
     line.colorImage = &ui::AddImage(swatch, "rounded_white", pal::kWhite, true);
+    auto& symbol = ui::Rect(swatch.GetTransform(), "Symbol", {0.5f, 0.5f}, {40, 40});
+    line.symbol = &ui::AddImage(symbol, "owner_0");
+    symbol.Owner().SetActive(false);
     auto& name = ui::Rect(row.GetTransform(), "Name", {0.0f, 0.5f}, {330, 70}, {90, 0});
     line.playerNameText = &ui::AddText(name, "", 50, pal::kInk, Text::HAlign::Left);
     auto& score = ui::Rect(row.GetTransform(), "Score", {1.0f, 0.5f}, {170, 70}, {-16, 0});

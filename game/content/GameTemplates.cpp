@@ -59,6 +59,11 @@ void BuildCube(GameObject& root, LevelAssetCreate& asset) {
   cube.numberText->outlineWidth = 2.5f;
   cube.numberText->outlineColor = {0.08f, 0.1f, 0.2f, 0.55f};
   cube.numberText->raycastTarget = false;
+  // The owner's symbol in the corner of the top face, hidden until a look asks for it.
+  auto& symbol = ui::Rect(holder.GetTransform(), "Symbol", {0.0f, 1.0f}, {30, 30}, {4, -4}, {0.0f, 1.0f});
+  cube.symbol = &ui::AddImage(symbol, "owner_0");
+  cube.symbol->raycastTarget = false;
+  symbol.Owner().SetActive(false);
   Extention::ChangeWeightScale(root, 1, 0);
 }
 
@@ -89,6 +94,9 @@ void BuildScoreCanvas(GameObject& root) {
   score.canvasTextMesh = &ui::AddText(number, "0", 76, palette::kWhite);
   score.canvasTextMesh->outlineWidth = 2.5f;
   score.canvasTextMesh->outlineColor = {0.08f, 0.1f, 0.2f, 0.6f};
+  auto& scoreSymbol = ui::Rect(bubble.GetTransform(), "Symbol", {0.0f, 0.5f}, {54, 54}, {-20, 0});
+  score.symbol = &ui::AddImage(scoreSymbol, "owner_0");
+  scoreSymbol.Owner().SetActive(false);
   auto& crown = ui::Rect(face.GetTransform(), "Crown", {0.5f, 0.5f}, {150, 120}, {0, 150});
   ui::AddImage(crown, "crown");
   crown.Owner().SetActive(false);
@@ -119,6 +127,8 @@ void GameTemplates::Install() {
 }
 
 void GameTemplates::Fill(LevelAssetCreate& asset) {
+  for (int owner = 0; owner < kOwnerCount; ++owner)
+    asset.ownerSymbols[static_cast<size_t>(owner)] = GameSprites::Get("owner_" + std::to_string(owner));
   LevelAssetCreate* a = &asset;
   asset.beveledBoxTemplate = {"BeveledCube", [a](GameObject& root) { BuildCube(root, *a); }};
   asset.ghostObjectTemplate = {"Ghost", [](GameObject& root) { BuildGhost(root); }};

@@ -21,6 +21,7 @@ constexpr const char* kSoundKey = "soundLevel";
 constexpr const char* kTutorialKey = "tutorial";
 constexpr const char* kFirstStartKey = "firstStart";
 constexpr const char* kColorIndexKey = "colorIndex";
+constexpr const char* kColorBlindKey = "colorBlind";
 
 }  // namespace
 
@@ -63,6 +64,9 @@ int GameManager::ColorIndex() { return GetChecked(kColorIndexKey, 0); }
 void GameManager::SetColorIndex(int value) {
   Store().SetInt(kColorIndexKey, value);
 }
+
+int GameManager::ColorBlind() { return GetChecked(kColorBlindKey, 0); }
+void GameManager::SetColorBlind(int value) { Store().SetInt(kColorBlindKey, value); }
 
 void GameManager::Awake() {
   if (instance) {

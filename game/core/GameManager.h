@@ -28,6 +28,9 @@ class GameManager : public engine::Behaviour {
   static void SetFirstStart(int value);
   static int ColorIndex();
   static void SetColorIndex(int value);
+  // Colour-blind play: 1 shows each owner's symbol; missing reads as 0.
+  static int ColorBlind();
+  static void SetColorBlind(int value);
 
   void Awake() override;
 };

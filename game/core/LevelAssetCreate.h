@@ -3,6 +3,7 @@
 // of the cube, ghost, score canvas and tutorial hand, the colour palettes, the
 // guide-line and board materials and the theme textures. One shared object per
 // run, loaded from "Scriptables/LevelAsset"; the inventories live in it too.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "engine/core/Template.h"
 #include "engine/scene/Material.h"
 #include "engine/tween/Curve.h"
+#include "engine/ui/Sprite.h"
+#include "game/board/rules/BlockType.h"
 #include "game/board/rules/LevelDefinition.h"
 #include "game/core/InventoryRecords.h"
 
@@ -43,6 +46,8 @@ class LevelAssetCreate {
   std::vector<glm::vec4> beveledBoxAfterFinishMats;
   engine::MaterialPtr themeMat;
   std::vector<engine::TexturePtr> themeTexture;
+  // A shape per owner, shown beside the numbers in colour-blind play.
+  std::array<const engine::Sprite*, kOwnerCount> ownerSymbols{};
 
   // Not in the editor's asset but needed to draw: the cube atlas material and
   // the level files behind the templates (for tools and reports).

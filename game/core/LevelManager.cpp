@@ -18,6 +18,7 @@ void LevelManager::Awake() {
   instance = this;
   levelAsset = LevelAssetCreate::Load();
   offsetIndexX = GameManager::ColorIndex();
+  colorBlind = GameManager::ColorBlind() == 1;
 }
 
 void LevelManager::Start() {
@@ -82,6 +83,12 @@ void LevelManager::ListenShopTheme(int index) {
     return;
   }
   levelAsset->themeMat->SetTexture("_MainTex", textures[static_cast<size_t>(index)]);
+}
+
+void LevelManager::SetColorBlind(bool on) {
+  colorBlind = on;
+  GameManager::SetColorBlind(on ? 1 : 0);
+  OnSkinChange.Raise();
 }
 
 void LevelManager::ListenShopSkin(int index) {

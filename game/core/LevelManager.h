@@ -23,6 +23,7 @@ class LevelManager : public engine::Behaviour {
   int offsetIndexX = 4;
   int offsetIndexY = 2;
   float spreadMovementTime = 0.5f;
+  bool colorBlind = false;  // owner symbols beside the numbers, from the stored switch
   engine::Event<> OnTotalCoinChange;
   // The skin changed: every cube shows it again.
   engine::Event<> OnSkinChange;
@@ -47,6 +48,8 @@ class LevelManager : public engine::Behaviour {
   void Victory();
   void ListenShopTheme(int index);
   void ListenShopSkin(int index);
+  // Stores the colour-blind switch and shows or hides every owner symbol.
+  void SetColorBlind(bool on);
 
   // Where the last pick came from, for the tools and reports.
   int CreatedTemplateIndex() const { return createdTemplate_; }

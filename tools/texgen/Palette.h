@@ -9,16 +9,19 @@ namespace texgen {
 
 inline constexpr int kCubeColourCount = 8;
 
-// Column c of the cube atlas and wedge c of the colour wheel use colour c.
+// Column c of the cube atlas and wedge c of the colour wheel use colour c; the
+// configuration's beveledBoxMats lists the same colours. With the first colour
+// the player's blue faces red, pink, orange and purple: the blue is light and
+// the purple deep so that they stay apart for red- and green-blind eyes too.
 inline constexpr std::array<Rgba, kCubeColourCount> kCubeColours = {
-    Bytes(64, 140, 255),   // blue
+    Bytes(51, 170, 255),   // blue
     Bytes(235, 70, 70),    // red
-    Bytes(255, 105, 180),  // pink
+    Bytes(255, 26, 159),   // pink
     Bytes(255, 150, 40),   // orange
-    Bytes(150, 90, 230),   // purple
+    Bytes(73, 33, 131),    // purple
     Bytes(80, 200, 110),   // green
     Bytes(250, 210, 60),   // yellow
-    Bytes(40, 200, 200),   // teal
+    Bytes(22, 156, 134),   // teal
 };
 
 inline constexpr Rgba kGold = Bytes(255, 196, 40);

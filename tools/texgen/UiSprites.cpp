@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -595,6 +596,25 @@ Sprite Glow() {
   return Make("glow", std::move(c), true);
 }
 
+// One symbol per owner, for colour-blind play: white with a navy rim, so it
+// reads on every cube colour and beside a number.
+Sprite OwnerSymbol(int owner) {
+  Canvas c(96, 96);
+  const vec2 m(48.0f);
+  Shape shape;
+  switch (owner) {
+    case 0: shape = Circle(m, 27.0f); break;
+    case 1: shape = Poly({{48.0f, 16.0f}, {80.0f, 74.0f}, {16.0f, 74.0f}}, 3.0f); break;
+    case 2: shape = Box(m, vec2(24.0f), 4.0f); break;
+    case 3: shape = Poly({{48.0f, 12.0f}, {82.0f, 48.0f}, {48.0f, 84.0f}, {14.0f, 48.0f}}, 2.0f); break;
+    default: shape = Either(Box(m, vec2(30.0f, 10.0f), 3.0f), Box(m, vec2(10.0f, 30.0f), 3.0f)); break;
+  }
+  DropShadow(c, Grow(shape, 6.0f), 0.25f, vec2(0.0f, 2.0f), 3.0f);
+  c.Fill(Grow(shape, 6.0f), kInk);
+  c.Fill(shape, kWhite);
+  return Make("owner_" + std::to_string(owner), std::move(c), false);
+}
+
 }  // namespace
 
 std::vector<Sprite> UiSprites::PaintAll() {
@@ -640,6 +660,7 @@ std::vector<Sprite> UiSprites::PaintAll() {
   sprites.push_back(Confetti());
   sprites.push_back(Dot());
   sprites.push_back(Glow());
+  for (int owner = 0; owner < 5; ++owner) sprites.push_back(OwnerSymbol(owner));
   return sprites;
 }
 

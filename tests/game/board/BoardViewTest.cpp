@@ -5,6 +5,8 @@
 #include "engine/ui/Image.h"
 #include "game/board/CubeLook.h"
 #include "game/board/ScoreBoardPanel.h"
+#include "game/board/ScoreCanvasController.h"
+#include "game/core/GameManager.h"
 #include "game/core/UpperPanel.h"
 #include "game/ui/MovePanel.h"
 #include "tests/game/Scenario.h"
@@ -96,6 +98,40 @@ TEST_F(BoardViewTest, CubesMoveIconsAndScoreRowsAgreeOnEveryLook) {
       EXPECT_EQ(look.colour, palette[static_cast<size_t>(((look.column % 8) + 8) % 8)]);
     }
   }
+}
+
+TEST_F(BoardViewTest, ColourBlindPlayShowsEachOwnersSymbolOnCubesCountersAndRows) {
+  BootLevels({"moves 1\nvalues 9\ngrid\nR1 P2 O1 V1 .\n"}, Stored({{"colorBlind", 1}}));
+  const auto& symbols = game::LevelManager::instance->levelAsset->ownerSymbols;
+  for (size_t a = 0; a < symbols.size(); ++a) {
+    ASSERT_NE(symbols[a], nullptr);
+    for (size_t b = a + 1; b < symbols.size(); ++b) EXPECT_NE(symbols[a], symbols[b]) << "a shape per owner";
+  }
+  auto symbolOf = [](const engine::GameObject& cube) { return cube.GetComponent<game::BeveledCube>()->symbol; };
+  for (int x = 0; x < 4; ++x) {
+    const engine::Image* s = symbolOf(*Tile(x, 0).Cube());
+    EXPECT_TRUE(s->Owner().ActiveSelf());
+    EXPECT_EQ(s->sprite, symbols[static_cast<size_t>(x + 1)]);
+  }
+  EXPECT_EQ(symbolOf(*TrayCube(0))->sprite, symbols[0]);
+
+  Drop(0, 4, 0);
+  ASSERT_TRUE(PlayOut());
+  for (const game::ScoreBoardLine& row : game::ScoreBoardPanel::instance->posList) {
+    if (!row.row->ActiveSelf()) continue;
+    EXPECT_TRUE(row.symbol->Owner().ActiveSelf()) << row.playerNameText->GetText();
+  }
+  int counters = 0;
+  harness->GetRuntime().GetWorld().ForEachBehaviour<game::ScoreCanvasController>([&](game::ScoreCanvasController& c) {
+    ++counters;
+    EXPECT_TRUE(c.symbol->Owner().ActiveSelf());
+  });
+  EXPECT_EQ(counters, 5);
+
+  // Switched off, every cube drops its symbol at once.
+  game::LevelManager::instance->SetColorBlind(false);
+  for (const game::Block* b : Grid().allBlockList) EXPECT_FALSE(symbolOf(*b->Cube())->Owner().ActiveSelf());
+  EXPECT_EQ(game::GameManager::ColorBlind(), 0);
 }
 
 }  // namespace

@@ -23,14 +23,14 @@ namespace {
 const std::string kTextures = std::string(CUBEFLOOD_BINARY_DIR) + "/assets/Textures/";
 const std::string kTexgen = std::string(CUBEFLOOD_BINARY_DIR) + "/bin/texgen";
 
-constexpr std::array<std::array<int, 3>, 8> kPalette = {{{64, 140, 255},
+constexpr std::array<std::array<int, 3>, 8> kPalette = {{{51, 170, 255},
                                                          {235, 70, 70},
-                                                         {255, 105, 180},
+                                                         {255, 26, 159},
                                                          {255, 150, 40},
-                                                         {150, 90, 230},
+                                                         {73, 33, 131},
                                                          {80, 200, 110},
                                                          {250, 210, 60},
-                                                         {40, 200, 200}}};
+                                                         {22, 156, 134}}};
 constexpr int kAtlasSize = 1024;
 constexpr int kCell = 128;
 constexpr int kCellMargin = 4;

@@ -1,0 +1,66 @@
+// The cube palette: the configuration and the painted atlas share it, and the
+// player's first colour stays apart from every opponent's for colour-blind eyes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/texgen/ColourVision.h"
+#include "tools/texgen/Palette.h"
+
+namespace {
+
+using texgen::Deficiency;
+
+TEST(CubePalette, TheConfigurationListsThePaintedColours) {
+  std::ifstream in(std::string(CUBEFLOOD_SOURCE_DIR) + "/assets/Scriptables/LevelAsset.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json j = nlohmann::json::parse(text.str());
+  const auto& mats = j.at("beveledBoxMats");
+  ASSERT_EQ(mats.size(), texgen::kCubeColours.size());
+  for (size_t i = 0; i < mats.size(); ++i) {
+    const texgen::Rgba c = texgen::kCubeColours[i];
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", static_cast<int>(std::lround(c.r * 255)),
+                  static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
+    EXPECT_EQ(mats[i].get<std::string>(), hex) << "column " << i;
+  }
+}
+
+TEST(CubePalette, ColourDifferenceMatchesKnownPairs) {
+  // Reference pairs of the CIEDE2000 formula's published test data.
+  struct Case {
+    texgen::vision_detail::Lab p, q;
+    double expected;
+  };
+  const Case cases[] = {
+      {{50.0, 2.6772, -79.7751}, {50.0, 0.0, -82.7485}, 2.0425},
+      {{50.0, 2.5, 0.0}, {73.0, 25.0, -18.0}, 27.1492},
+      {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(texgen::DeltaE2000(c.p, c.q), c.expected, 1e-3);
+}
+
+TEST(CubePalette, ThePlayersFirstColourStaysApartFromEveryOpponentForColourBlindEyes) {
+  constexpr double kApart = 20.0;  // CIEDE2000: told apart at a glance
+  const struct {
+    Deficiency kind;
+    const char* name;
+  } kinds[] = {{Deficiency::None, "normal"},
+               {Deficiency::Protanopia, "protanopia"},
+               {Deficiency::Deuteranopia, "deuteranopia"},
+               {Deficiency::Tritanopia, "tritanopia"}};
+  const texgen::Rgba player = texgen::kCubeColours[0];
+  for (const auto& k : kinds)
+    for (int opponent = 1; opponent <= 4; ++opponent) {
+      double d = texgen::ApparentDifference(player, texgen::kCubeColours[static_cast<size_t>(opponent)], k.kind);
+      EXPECT_GE(d, kApart) << k.name << ", opponent column " << opponent;
+    }
+}
+
+}  // namespace
