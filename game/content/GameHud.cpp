@@ -7,6 +7,7 @@
 #include "game/board/ScoreBoardPanel.h"
 #include "game/content/GameSprites.h"
 #include "game/content/Palette.h"
+#include "game/content/ShopScreen.h"
 #include "game/content/UiKit.h"
 #include "game/core/PlayArea.h"
 #include "game/core/UpperPanel.h"
@@ -311,28 +312,6 @@ void BuildLosePanel(Transform& root) {
   for (engine::GameObject* part : lose.screen) part->SetActive(false);
 }
 
-ShopPanel& BuildShopShell(Transform& root) {
-  auto& shop = ui::Fill(root, "Shop Panel");
-  auto& panel = shop.Owner().AddComponent<ShopPanel>();
-  auto& bg = ui::Fill(shop.GetTransform(), "Shop");
-  bg.Owner().SetActive(false);
-  Dim(bg.GetTransform());
-  auto& card = ui::Rect(bg.GetTransform(), "Card", {0.5f, 0.5f}, {900, 1200});
-  ui::AddImage(card, "panel", pal::kPanelTint, true);
-  auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {800, 120}, {0, -60});
-  ui::AddText(title, "SHOP", 80, pal::kInk);
-  auto& soon = ui::Rect(card.GetTransform(), "Coming", {0.5f, 0.5f}, {800, 120});
-  ui::AddText(soon, "New skins and themes are on their way.", 42, pal::kSoftInk);
-  auto exit = ui::AddButton(card.GetTransform(), "exitButton", {1.0f, 1.0f}, {120, 120}, {20, 20}, "button_red", "", 0);
-  auto& x = ui::Rect(exit.button->GetTransform(), "Icon", {0.5f, 0.55f}, {70, 70});
-  ui::AddImage(x, "close").raycastTarget = false;
-  panel.bgShop = &bg.Owner();
-  panel.exitButton = exit.button;
-  ShopPanel* p = &panel;
-  exit.button->onClick.Subscribe([p] { p->CloseShopPanel(); });
-  return panel;
-}
-
 }  // namespace
 
 ShopPanel& GameHud::Build(engine::RectTransform& canvas) {
@@ -348,7 +327,7 @@ ShopPanel& GameHud::Build(engine::RectTransform& canvas) {
   // payout's coins fly into the counter where they are seen.
   BuildScoreBoard(root);
   BuildCashPanel(root);
-  return BuildShopShell(root);
+  return ShopScreen::Build(root);
 }
 
 }  // namespace game
