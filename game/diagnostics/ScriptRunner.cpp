@@ -208,7 +208,7 @@ bool ScriptRunner::Fail(const Step& step, const std::string& message) {
   return false;
 }
 
-glm::vec2 ScriptRunner::CentreOf(engine::GameObject& object) const {
+glm::vec2 ScriptRunner::CentreOf(const engine::GameObject& object) {
   auto [lo, hi] = ScreenRect(object);
   return (lo + hi) * 0.5f;
 }

@@ -70,6 +70,8 @@ class ScriptRunner {
   // Every pressable object on screen: name, rectangle (screen pixels, origin
   // top left), whether it takes a press now, and its text.
   static nlohmann::ordered_json ListUi(engine::World& world, glm::vec2 screen);
+  // The centre of an object's rectangle, in the engine's pointer pixels.
+  static glm::vec2 CentreOf(const engine::GameObject& object);
   // The active object named `name` that takes the pointer, or null.
   static engine::GameObject* FindPressable(engine::World& world, const std::string& name);
 
@@ -82,7 +84,6 @@ class ScriptRunner {
   void QueuePointerPath(glm::vec2 from, glm::vec2 to, int moves);
   void QueuePlace(const Step& step);
   bool Fail(const Step& step, const std::string& message);
-  glm::vec2 CentreOf(engine::GameObject& object) const;
 
   std::string file_;
   std::vector<Step> steps_;

@@ -28,8 +28,11 @@ class ColorWheelPanel : public engine::Behaviour, public engine::PointerDownHand
   // The colour changed (the shop's previews follow it).
   engine::Event<int> OnColourChange;
 
-  void Awake() override { instance = this; }
-  void Start() override { ArrangeInitialPosOfCircle(); }
+  // The wheel is placed as soon as its page is shown, so no frame draws it elsewhere.
+  void Awake() override {
+    instance = this;
+    ArrangeInitialPosOfCircle();
+  }
   void OnPointerDown(const engine::PointerEventData& event) override { RotateCircleWithRandom(); }
 
   void ArrangeInitialPosOfCircle();

@@ -1,9 +1,11 @@
 #include "game/shop/ShopPanel.h"
 
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/services/FileSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/input/DragableController.h"
 #include "game/shop/FileHandler.h"
 #include "game/shop/SkinSlotController.h"
 #include "game/shop/ThemeSlotController.h"
@@ -144,7 +146,24 @@ void ShowTab(engine::GameObject* page, engine::Button* tab, engine::Text* captio
 }
 }  // namespace
 
+void ShopPanel::HoldTray(bool held) {
+  // Presses on the screen reach the board's colliders as well as the UI, so
+  // a press on the shop would otherwise also pick up the cube under it.
+  if (held) {
+    engine::Runtime::Get().GetWorld().ForEachBehaviour<DragableController>([this](DragableController& cube) {
+      if (!cube.isInteractable) return;
+      cube.isInteractable = false;
+      heldCubes_.push_back(&cube);
+    });
+  } else {
+    for (auto& cube : heldCubes_)
+      if (cube) cube->isInteractable = true;
+    heldCubes_.clear();
+  }
+}
+
 void ShopPanel::OpenShopPanel() {
+  if (heldCubes_.empty()) HoldTray(true);
   if (bgShop) bgShop->SetActive(true);
   OpenThemeSlotPanel();
   CloseSkinSlotPanel();
@@ -154,11 +173,15 @@ void ShopPanel::CloseShopPanel() {
   // A hidden page stops its routines: a travel under way ends on its theme now.
   if (themeSlotController) themeSlotController->FinishTravelNow();
   if (bgShop) bgShop->SetActive(false);
+  HoldTray(false);
 }
 
 void ShopPanel::OpenThemeSlotPanel() {
   ShowTab(themeSlotBG, themeUpperButton, themeUpperText, activeUpperSprite, true);
-  if (themeSlotController) themeSlotController->ThemeUnlockButtonControl();
+  if (themeSlotController) {
+    themeSlotController->EnsureStarted();
+    themeSlotController->ThemeUnlockButtonControl();
+  }
 }
 void ShopPanel::CloseThemeSlotPanel() {
   if (themeSlotController) themeSlotController->FinishTravelNow();
@@ -167,7 +190,10 @@ void ShopPanel::CloseThemeSlotPanel() {
 void ShopPanel::OpenSkinSlotPanel() {
   ShowTab(skinSlotBG, skinUpperButton, skinUpperText, activeUpperSprite, true);
   // Drawn against the balance of now, not of the last time the page was seen.
-  if (skinSlotController) skinSlotController->Redraw();
+  if (skinSlotController) {
+    skinSlotController->EnsureStarted();
+    skinSlotController->Redraw();
+  }
 }
 void ShopPanel::CloseSkinSlotPanel() {
   ShowTab(skinSlotBG, skinUpperButton, skinUpperText, passiveUpperSprite, false);

@@ -4,6 +4,7 @@
 // a record, and announces the theme and skin in use through two events.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -14,6 +15,7 @@
 
 namespace game {
 
+class DragableController;
 class SkinSlotController;
 class ThemeSlotController;
 
@@ -76,9 +78,15 @@ class ShopPanel : public engine::Behaviour {
   static int Balance();
   static void SetBalance(int value);
 
+  // The tray's cubes take no press while the shop covers them.
+  void HoldTray(bool held);
+
   // The records marked in use (0 when none is).
   int SelectedThemeIndex() const;
   int SelectedSkinIndex() const;
+
+ private:
+  std::vector<engine::Ref<DragableController>> heldCubes_;
 };
 
 }  // namespace game

@@ -15,7 +15,8 @@ InventorySkinSlot* RecordOf(ShopPanel* shop, int index) {
 
 }  // namespace
 
-void SkinSlotController::Start() {
+void SkinSlotController::EnsureStarted() {
+  if (started_) return;
   started_ = true;
   for (size_t p = 0; p < skinSlotList.size(); ++p) {
     SkinSlotPiece* piece = skinSlotList[p];

@@ -18,7 +18,10 @@ class SkinSlotController : public engine::Behaviour {
   // Handed in when the page is built: the owner of the records and the events.
   ShopPanel* shop = nullptr;
 
-  void Start() override;
+  void Start() override { EnsureStarted(); }
+  // Fills the pieces from the inventory once; the shop calls it as the page
+  // is shown, so the page's first frame is already drawn from the records.
+  void EnsureStarted();
   // Every piece again, for the balance and the colour as they are now.
   void Redraw();
   void Press(SkinSlotPiece& piece);

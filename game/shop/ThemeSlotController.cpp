@@ -19,7 +19,8 @@ InventoryThemeSlot* RecordOf(ShopPanel* shop, int index) {
 
 }  // namespace
 
-void ThemeSlotController::Start() {
+void ThemeSlotController::EnsureStarted() {
+  if (started_) return;
   started_ = true;
   closethemeSlotList.clear();
   for (size_t p = 0; p < themeSlotList.size(); ++p) {

@@ -32,7 +32,10 @@ class ThemeSlotController : public engine::Behaviour {
   // Handed in when the page is built: the owner of the records and the events.
   ShopPanel* shop = nullptr;
 
-  void Start() override;
+  void Start() override { EnsureStarted(); }
+  // Fills the pieces from the inventory once; the shop calls it as the page
+  // is shown, so the page's first frame is already drawn from the records.
+  void EnsureStarted();
 
   static int ThemeUnlockCost() { return kUnlockCost; }
   void ThemeUnlockButtonControl();
