@@ -132,7 +132,12 @@ int GameApp::RunWindowed(const engine::CommandLine& o, const std::string& assetD
 }
 
 int GameApp::RunHeadless(const engine::CommandLine& o, const std::string& assetDir) {
-  if (!o.place.empty()) return HeadlessPlay::Run(o, RealServices(o, assetDir, true));
+  if (!o.place.empty())
+    return HeadlessPlay::Run(o, RealServices(o, assetDir, true), [](engine::Runtime& runtime) {
+      GameScenes::Register(runtime.Scenes());
+      runtime.Scenes().LoadScene(GameScenes::kGame);
+      runtime.Scenes().ApplyPendingLoad(runtime.GetWorld());
+    });
   std::optional<ScriptRunner> script;
   if (!ScriptRunner::FromOptions(o, script)) return ScriptRunner::kFailed;
   engine::Log::Info("running headless (no window)");

@@ -12,7 +12,6 @@
 #include "game/board/BlockGrid.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/board/rules/LevelLoader.h"
-#include "game/content/GameScenes.h"
 #include "game/core/LevelAssetCreate.h"
 #include "game/core/LevelManager.h"
 #include "game/input/DragableController.h"
@@ -143,7 +142,8 @@ nlohmann::ordered_json HeadlessPlay::Report(double sceneStart) {
   return r;
 }
 
-int HeadlessPlay::Run(const engine::CommandLine& o, engine::RuntimeServices services) {
+int HeadlessPlay::Run(const engine::CommandLine& o, engine::RuntimeServices services,
+                      const std::function<void(engine::Runtime&)>& loadGame) {
   std::string error;
   auto placement = ParsePlacement(o.place, error);
   if (!placement) {
@@ -162,9 +162,7 @@ int HeadlessPlay::Run(const engine::CommandLine& o, engine::RuntimeServices serv
     return 1;
   }
   LevelAssetCreate::Load()->UseSingleLevel(*loaded.level);
-  GameScenes::Register(h.GetRuntime().Scenes());
-  h.GetRuntime().Scenes().LoadScene(GameScenes::kGame);
-  h.GetRuntime().Scenes().ApplyPendingLoad(h.GetRuntime().GetWorld());
+  loadGame(h.GetRuntime());
   double start = engine::Time::Now();
   h.Step();  // the level is built before the first frame
   if (!Play(h, *placement, error)) {

@@ -3,6 +3,7 @@
 // dragged, in slot order, onto the given tiles through the real pointer path,
 // and the scene runs until the outcome is decided (or a minute of game time
 // passes). The result can be written as a JSON report.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ namespace engine {
 class Camera;
 class GameObject;
 class HeadlessHarness;
+class Runtime;
 struct RuntimeServices;
 }  // namespace engine
 
@@ -30,8 +32,10 @@ class HeadlessPlay {
   static constexpr int kDragSteps = 12;
   static constexpr float kSettleSeconds = 0.4f;
 
-  // Runs on `services` (the real ones, so --data-dir holds what the play wrote).
-  static int Run(const engine::CommandLine& options, engine::RuntimeServices services);
+  // Runs on `services` (the real ones, so --data-dir holds what the play
+  // wrote); `loadGame` registers the scenes and loads the game scene.
+  static int Run(const engine::CommandLine& options, engine::RuntimeServices services,
+                 const std::function<void(engine::Runtime&)>& loadGame);
 
   // "X,Y;X,Y" to coordinates; nullopt (with a reason) when malformed.
   static std::optional<std::vector<GridCoord>> ParsePlacement(const std::string& text, std::string& error);

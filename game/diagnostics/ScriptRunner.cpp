@@ -20,6 +20,9 @@
 #include "game/core/LevelManager.h"
 #include "game/diagnostics/HeadlessPlay.h"
 #include "game/input/DragableController.h"
+#include "game/shop/ColorWheelPanel.h"
+#include "game/shop/SkinSlotPiece.h"
+#include "game/shop/ThemeSlotPiece.h"
 
 namespace game {
 namespace {
@@ -74,9 +77,13 @@ std::string TextOf(const engine::GameObject& o) {
   return "";
 }
 
-// Whether a press would do something now.
+// Whether a press would do something now: the shop's slots keep their own
+// flag, the wheel takes no press while it spins.
 bool Interactable(const engine::GameObject& o) {
   if (auto* b = o.GetComponent<engine::Button>()) return b->Interactable();
+  if (auto* p = o.GetComponent<SkinSlotPiece>()) return p->isInteractable;
+  if (auto* p = o.GetComponent<ThemeSlotPiece>()) return p->isInteractable;
+  if (auto* w = o.GetComponent<ColorWheelPanel>()) return !w->Spinning();
   return true;
 }
 
