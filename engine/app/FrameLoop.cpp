@@ -47,8 +47,16 @@ bool FrameLoop::RunFrame() {
   if (!window_.IsOffscreen())
     dt = std::min(kMaxFrameSeconds, static_cast<float>(now - lastSeconds_));
   lastSeconds_ = now;
-  runtime_.Frame(dt, InputFrame{in.pointer, in.pointerPressed, in.pointerHeld, in.pointerReleased, in.keysDown});
+  InputFrame input{in.pointer, in.pointerPressed, in.pointerHeld, in.pointerReleased, in.keysDown};
+  if (options_.beforeFrame && !options_.beforeFrame(input)) return false;
+  runtime_.Frame(dt, input);
   ++frames_;
+  if (options_.afterFrame) {
+    options_.afterFrame([this](const std::string& png) {
+      RenderBackend* backend = runtime_.Renderer();
+      return backend && backend->SavePng(png);
+    });
+  }
   bool last = options_.frames >= 0 && frames_ == options_.frames;
   if (last && !options_.screenshot.empty()) {
     RenderBackend* backend = runtime_.Renderer();

@@ -4,8 +4,11 @@
 // a platform that owns the loop (a browser, a phone) calls RunFrame from its
 // own per-frame callback instead. The loop gives the runtime its renderer and
 // takes it back before the window, and its GL context, goes.
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -16,6 +19,11 @@ class Window;
 struct FrameLoopOptions {
   int frames = -1;          // stop after this many frames (-1: until the window closes)
   std::string screenshot;   // write the last of `frames` here as a PNG
+  // A driver of the run (a script): may set each frame's input, and ends the
+  // run by returning false.
+  std::function<bool(InputFrame&)> beforeFrame;
+  // After each frame is drawn; `savePng` writes that frame.
+  std::function<void(const std::function<bool(const std::string&)>& savePng)> afterFrame;
 };
 
 class FrameLoop {

@@ -19,6 +19,7 @@
 #include "game/core/GameInfo.h"
 #include "game/core/LevelAssetCreate.h"
 #include "game/diagnostics/HeadlessPlay.h"
+#include "game/diagnostics/ScriptRunner.h"
 
 namespace game {
 namespace {
@@ -71,6 +72,8 @@ int GameApp::Run(const CommandLine& o, const std::string& executablePath) {
 }
 
 int GameApp::RunWindowed(const CommandLine& o, const std::string& assetDir) {
+  std::optional<ScriptRunner> script;
+  if (!ScriptRunner::FromOptions(o.script, o.listUi, script)) return ScriptRunner::kFailed;
   // The scene is built first so its textures can be decoded, and the font
   // built, on other threads while the window and the GL context open.
   engine::Runtime runtime(RealServices(o, assetDir, false));
@@ -94,23 +97,30 @@ int GameApp::RunWindowed(const CommandLine& o, const std::string& assetDir) {
   engine::Log::Info("gl: " + window->GlDescription());
   // The loop is declared after the window, so the renderer it lends the
   // runtime is released while the GL context still exists.
-  std::unique_ptr<engine::FrameLoop> loop =
-      engine::FrameLoop::Create(runtime, *window, std::move(preload), {o.frames, o.screenshot});
+  engine::FrameLoopOptions lo{o.frames, o.screenshot, {}, {}};
+  if (script) {
+    lo.beforeFrame = [&script](engine::InputFrame& input) { return script->BeforeFrame(input); };
+    lo.afterFrame = [&script](const auto& savePng) { script->AfterFrame(savePng); };
+  }
+  std::unique_ptr<engine::FrameLoop> loop = engine::FrameLoop::Create(runtime, *window, std::move(preload), lo);
   if (!loop) {
     std::fprintf(stderr, "cubeflood: the renderer could not start\n");
     return 2;
   }
   loop->Run();
-  return 0;
+  return script ? script->ExitCode() : 0;
 }
 
 int GameApp::RunHeadless(const CommandLine& o, const std::string& assetDir) {
   if (!o.place.empty()) return RunHeadlessPlay(o, assetDir);
+  std::optional<ScriptRunner> script;
+  if (!ScriptRunner::FromOptions(o.script, o.listUi, script)) return ScriptRunner::kFailed;
   engine::Log::Info("running headless (no window)");
   engine::Runtime runtime(RealServices(o, assetDir, true));
   if (!o.level.empty() && !UseLevelFile(o.level)) return 1;
   runtime.SetScreenSize(o.width, o.height);
   Boot(runtime, o);
+  if (script) return script->RunHeadless(runtime);
   int frames = o.frames > 0 ? o.frames : kDefaultHeadlessFrames;
   for (int i = 0; i < frames; ++i) runtime.Frame(engine::HeadlessHarness::kFrameSeconds, {});
   return 0;
@@ -123,12 +133,10 @@ int GameApp::RunHeadlessPlay(const CommandLine& o, const std::string& assetDir) 
     std::fprintf(stderr, "cubeflood: %s\n", error.c_str());
     return 1;
   }
-  engine::HeadlessHarness::Options ho;
-  ho.assetDir = assetDir;
-  ho.seed = o.seed.value_or(1);
-  ho.width = o.width;
-  ho.height = o.height;
-  engine::HeadlessHarness h(ho);
+  // On the real services: --data-dir keeps what the play wrote.
+  engine::RuntimeServices services = RealServices(o, assetDir, true);
+  services.seed = o.seed.value_or(1);
+  engine::HeadlessHarness h(std::move(services), o.width, o.height);
   LevelLoadResult loaded = LevelLoader::LoadFile(o.level);
   if (!loaded.level) {
     for (const LevelError& e : loaded.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());

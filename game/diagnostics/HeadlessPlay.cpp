@@ -14,9 +14,7 @@
 #include "game/input/StartingDragArea.h"
 
 namespace game {
-namespace {
-
-engine::GameObject* TrayCube(int slot) {
+engine::GameObject* HeadlessPlay::TrayCube(int slot) {
   BlockGrid* grid = BlockGrid::instance.Get();
   if (!grid || !grid->startingDragArea) return nullptr;
   auto& groups = grid->startingDragArea->startingMovementArea;
@@ -27,8 +25,7 @@ engine::GameObject* TrayCube(int slot) {
   return &slots.GetChild(slot).GetChild(0).Owner();
 }
 
-// The pointer position that carries the dragged cube over `goal` (x and z).
-glm::vec2 PointerFor(const engine::Camera& cam, const DragableController& drag, glm::vec3 goal) {
+glm::vec2 HeadlessPlay::PointerFor(const engine::Camera& cam, const DragableController& drag, glm::vec3 goal) {
   auto at = [&](glm::vec2 s) { return cam.ScreenToWorldPoint({s.x, s.y, drag.mZCoord}) + drag.mOffset; };
   glm::vec2 s0 = engine::Camera::ScreenSize() * 0.5f;
   glm::vec3 p0 = at(s0), px = at(s0 + glm::vec2(1, 0)), py = at(s0 + glm::vec2(0, 1));
@@ -39,6 +36,7 @@ glm::vec2 PointerFor(const engine::Camera& cam, const DragableController& drag, 
   return s0 + glm::vec2((d.x * v.y - d.y * v.x) / det, (u.x * d.y - u.y * d.x) / det);
 }
 
+namespace {
 std::string Owner(BlockType t) { return std::string(BlockTypeName(t)); }
 
 }  // namespace

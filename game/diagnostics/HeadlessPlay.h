@@ -7,15 +7,20 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "game/board/rules/GridCoord.h"
 
 namespace engine {
+class Camera;
+class GameObject;
 class HeadlessHarness;
-}
+}  // namespace engine
 
 namespace game {
+
+class DragableController;
 
 class HeadlessPlay {
  public:
@@ -32,6 +37,10 @@ class HeadlessPlay {
   static bool Play(engine::HeadlessHarness& harness, const std::vector<GridCoord>& tiles, std::string& error);
   // Drags the cube in tray slot `slot` onto the tile at `tile`.
   static bool DragCube(engine::HeadlessHarness& harness, int slot, GridCoord tile, std::string& error);
+  // The cube in tray slot `slot` of the current group, or null.
+  static engine::GameObject* TrayCube(int slot);
+  // The pointer position that carries the dragged cube over `goal` (x and z).
+  static glm::vec2 PointerFor(const engine::Camera& cam, const DragableController& drag, glm::vec3 goal);
   // The report of the scene as it stands.
   static nlohmann::ordered_json Report(double sceneStart);
 };
