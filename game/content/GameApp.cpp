@@ -29,9 +29,9 @@ constexpr int kDefaultHeadlessFrames = 600;
 engine::RuntimeServices RealServices(const engine::CommandLine& o, const std::string& assetDir, bool headless) {
   engine::DataDirectory data = engine::DataDirectory::Resolve(o.dataDir);
   if (!data.Ok()) engine::Log::Error(data.Error());
-  if (!data.Path().empty()) engine::Log::OpenFile(data.File("log.txt"));
+  if (data.Ok()) engine::Log::OpenFile(data.File("log.txt"));
   engine::RuntimeServices s;
-  s.dataDir = data.Path();
+  s.dataDir = data.Ok() ? data.Path() : std::string();
   s.assetDir = assetDir;
   s.preferences = std::make_unique<engine::SqlitePreferences>(data.File(engine::SqlitePreferences::kFileName));
   s.analytics = std::make_unique<engine::FileAnalytics>(data.File(engine::FileAnalytics::kFileName));

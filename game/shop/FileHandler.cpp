@@ -12,9 +12,14 @@ template <class T, class Parse>
 std::vector<T> ReadList(const std::string& filename, bool* unreadable, Parse parse) {
   if (unreadable) *unreadable = false;
   std::string path = FileHandler::GetPath(filename);
-  std::string text = FileHandler::ReadFile(path);
-  if (text.empty() || text == "{}") return {};
   std::string error;
+  std::string text = FileHandler::ReadFile(path, &error);
+  if (!error.empty()) {
+    engine::Log::Warning("inventory: '" + path + "' cannot be read (" + error + "); starting from a fresh list");
+    if (unreadable) *unreadable = true;
+    return {};
+  }
+  if (text.empty() || text == "{}") return {};
   auto items = parse(text, &error);
   if (!items) {
     engine::Log::Warning("inventory: '" + path + "' cannot be read (" + error + "); starting from a fresh list");
@@ -27,18 +32,21 @@ std::vector<T> ReadList(const std::string& filename, bool* unreadable, Parse par
 }  // namespace
 
 std::string FileHandler::GetPath(const std::string& filename) {
-  return engine::Runtime::Get().DataDir() + "/" + filename;
+  const std::string& dir = engine::Runtime::Get().DataDir();
+  return dir.empty() ? std::string() : dir + "/" + filename;
 }
 
 bool FileHandler::WriteFile(const std::string& path, const std::string& content) {
+  if (path.empty()) return false;
   std::string error;
   if (engine::FileSystem::AtomicReplace(path, content, &error)) return true;
   engine::Log::Error("inventory: cannot save '" + path + "': " + error);
   return false;
 }
 
-std::string FileHandler::ReadFile(const std::string& path) {
-  return engine::FileSystem::ReadWholeFile(path).value_or("");
+std::string FileHandler::ReadFile(const std::string& path, std::string* why) {
+  if (path.empty()) return {};
+  return engine::FileSystem::ReadWholeFile(path, kMaxFileBytes, why).value_or("");
 }
 
 bool FileHandler::SaveToJSON(const std::vector<InventorySkinSlot>& items, const std::string& filename) {

@@ -1,6 +1,7 @@
 #pragma once
 // Reads and writes the inventory files in the data directory. Writes replace
 // the file atomically, so a crash mid-save leaves the old or the new file.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,18 @@ namespace game {
 
 class FileHandler {
  public:
+  // The maximum size of an inventory file; real ones are a few hundred bytes.
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
+  // Empty when the run has no data folder (the shop then lives in memory;
+  // whoever found no folder has said so).
   static std::string GetPath(const std::string& filename);
   // False (logged with the path) when the file could not be replaced; the old
   // file is then left as it was.
   static bool WriteFile(const std::string& path, const std::string& content);
-  // The whole file, or "" when it does not exist.
-  static std::string ReadFile(const std::string& path);
+  // The whole file, or "" when it does not exist. A file that cannot be used
+  // (not a regular file, too large, unreadable) also gives "", and why says so.
+  static std::string ReadFile(const std::string& path, std::string* why = nullptr);
 
   static bool SaveToJSON(const std::vector<InventorySkinSlot>& items, const std::string& filename);
   static bool SaveToJSON(const std::vector<InventoryThemeSlot>& items, const std::string& filename);

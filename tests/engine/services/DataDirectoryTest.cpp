@@ -63,5 +63,7 @@ TEST(DataDirectory, StoresInAnUncreatableFolderKeepWorkingInMemory) {
   analytics.LevelStarted(3);
   EXPECT_EQ(prefs.GetInt("level"), 3);
   EXPECT_EQ(analytics.Events().size(), 1u);
-  EXPECT_EQ(services_test::LogLinesWith(data.Path()).size(), 2u);  // one per store
+  // The folder's error is the one line for this cause; the stores add none.
+  EXPECT_TRUE(engine::Log::History().empty()) << engine::Log::History().front();
+  EXPECT_NE(data.Error().find("kept in memory"), std::string::npos) << data.Error();
 }
