@@ -62,6 +62,15 @@ engine::Curve CurveOf(const nlohmann::json& j, const char* key) {
   return points.size() >= 2 ? engine::Curve::FromPoints(points) : engine::Curve();
 }
 
+// A path entry: a string, or the default with a warning when it is anything else.
+std::string PathOf(const nlohmann::json& j, const char* key, const char* fallback, const std::string& path) {
+  auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  if (it->is_string() && !it->get_ref<const std::string&>().empty()) return it->get<std::string>();
+  engine::Log::Warning(path + ": '" + key + "' must be a file name, not " + it->dump() + "; using " + fallback);
+  return fallback;
+}
+
 // The smallest board that still plays, for a configuration without levels.
 constexpr const char* kFallbackLevel = "name Fallback\nmoves 1\nvalues 3\ngrid\n.  .  .\n.  .  .\nR1 .  .\n";
 
@@ -86,22 +95,27 @@ std::shared_ptr<LevelAssetCreate> Build() {
 
   asset->beveledBoxMat = std::make_shared<engine::Material>();
   asset->beveledBoxMat->name = "BeveledBox";
-  asset->beveledBoxMat->mainTexture = res.LoadTexture(j.value("cubeAtlas", "Textures/CubeAtlas.png"), true);
+  asset->beveledBoxMat->mainTexture = res.LoadTexture(PathOf(j, "cubeAtlas", "Textures/CubeAtlas.png", path), true);
 
   asset->greenDotLineMat = std::make_shared<engine::Material>();
   asset->greenDotLineMat->name = "GreenDotLine";
-  asset->greenDotLineMat->mainTexture = res.LoadTexture(j.value("guideLine", "Textures/GuideLine.png"), true);
+  asset->greenDotLineMat->mainTexture = res.LoadTexture(PathOf(j, "guideLine", "Textures/GuideLine.png", path), true);
 
   asset->themeMat = std::make_shared<engine::Material>();
   asset->themeMat->name = "Theme";
-  if (auto it = j.find("themeTexture"); it != j.end() && it->is_array())
-    for (const auto& t : *it)
+  if (auto it = j.find("themeTexture"); it != j.end() && it->is_array()) {
+    for (const auto& t : *it) {
       if (t.is_string()) asset->themeTexture.push_back(res.LoadTexture(t.get<std::string>()));
+      else engine::Log::Warning(path + ": 'themeTexture' holds " + t.dump() + ", not a file name; skipped");
+    }
+  } else if (it != j.end()) {
+    engine::Log::Warning(path + ": 'themeTexture' must be a list of file names");
+  }
   if (!asset->themeTexture.empty()) asset->themeMat->mainTexture = asset->themeTexture.front();
 
   GameTemplates::Fill(*asset);
 
-  std::string listPath = j.value("levelList", "Levels/levels.txt");
+  std::string listPath = PathOf(j, "levelList", "Levels/levels.txt", path);
   std::string dir = listPath.substr(0, listPath.find_last_of('/') + 1);
   std::istringstream list(res.LoadText(listPath).value_or(""));
   for (std::string line; std::getline(list, line);) {

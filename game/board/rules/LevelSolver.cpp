@@ -34,6 +34,14 @@ class Enumerator {
   void Run() {
     out_.emptyTiles = static_cast<int>(empties_.size());
     if (cubes_.empty() || empties_.size() < cubes_.size()) return;
+    std::uint64_t choices = 1;  // distinct tiles for the slots; small factors, no overflow
+    for (std::size_t k = 0; k < cubes_.size(); ++k) choices *= empties_.size() - k;
+    const std::uint64_t evaluations = choices * weightOrders_.size();
+    if (evaluations * static_cast<std::uint64_t>(start_.TileCount()) > LevelSolver::kBudget) {
+      out_.gaveUp = true;
+      out_.placementsToPlay = evaluations * multiplicity_;
+      return;
+    }
     Choose(0);
   }
 

@@ -50,6 +50,26 @@ TEST_F(LevelTool, SolveJsonReportsTheTrayAndAWinningPlacement) {
   EXPECT_TRUE(level["winningPlacement"].is_string());
 }
 
+TEST_F(LevelTool, SolveGivesUpOnABoardBeyondItsBudgetAndSaysSo) {
+  // The largest board a level may have, with three moves: 1023 x 1022 x 1021 x 6 placements.
+  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "largest_board.txt";
+  {
+    std::ofstream out(file);
+    out << "moves 3\nvalues 1 2 3\ngrid\nR1";
+    for (int c = 1; c < 32; ++c) out << " .";
+    out << "\n";
+    for (int r = 1; r < 32; ++r) {
+      for (int c = 0; c < 32; ++c) out << (c ? " ." : ".");
+      out << "\n";
+    }
+  }
+  const Output o = RunTool("solve '" + file.string() + "'");
+  EXPECT_EQ(o.code, 2) << o.text;
+  EXPECT_NE(o.text.find("gave up: 6404769756 placements on 1024 tiles"), std::string::npos) << o.text;
+  const Output json = RunTool("solve --json '" + file.string() + "'");
+  EXPECT_TRUE(nlohmann::json::parse(json.text)[0]["gaveUp"].get<bool>()) << json.text;
+}
+
 TEST_F(LevelTool, ValidateListsEveryErrorWithPosition) {
   const std::filesystem::path bad = std::filesystem::temp_directory_path() / "cubeflood_bad_level.txt";
   std::ofstream(bad) << "moves 5\nvalues 1\ngrid\n. R0\n";
