@@ -33,12 +33,12 @@ class LevelLoader {
   // Largest weight a level may author; the spread adds to it, so leave headroom.
   static constexpr std::int32_t kMaxAuthoredWeight = 1'000'000;
   // The largest grid a level may have, holes included: far beyond what a
-  // phone shows (LevelChecks warns past 7x9), small enough that the game and
-  // the tools stay quick on it.
-  static constexpr int kMaxColumns = 32;
-  static constexpr int kMaxRows = 32;
-  // Level files are a few hundred bytes; anything near this is not one.
-  static constexpr std::uintmax_t kMaxFileBytes = 256 * 1024;
+  // phone shows (LevelChecks warns past 7x9) and the 200x200 boards of the
+  // benchmarks, small enough that the game builds it in tens of megabytes.
+  static constexpr int kMaxColumns = 256;
+  static constexpr int kMaxRows = 256;
+  // Shipped level files are a few hundred bytes; the largest grid fits in this.
+  static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
   static LevelLoadResult Parse(std::string_view text, std::string_view fileName);
   // Only a regular file (or a link to one) of at most kMaxFileBytes is read.

@@ -107,8 +107,8 @@ TEST(LevelLoader, ErrorsNameFileLineAndColumn) {
       {"moves 1\nvalues 1\n\x1b[31mkey\ngrid\n. .\n",
        "f.txt:3:1: unknown key '\\x1b[31mkey' (expected moves, values, name or grid)"},
       // The size limit: 3000x3000 once took 7 GB in the game and never ended in solve.
-      {head + Row(33) + "\n", "f.txt:4:65: row has 33 cells; a level may have at most 32 columns"},
-      {head + Repeat(Row(2) + "\n", 33), "f.txt:36:1: grid has more than 32 rows, the most a level may have"},
+      {head + Row(257) + "\n", "f.txt:4:513: row has 257 cells; a level may have at most 256 columns"},
+      {head + Repeat(Row(2) + "\n", 257), "f.txt:260:1: grid has more than 256 rows, the most a level may have"},
   };
   for (const Case& c : cases) EXPECT_EQ(Errors(c.text), std::vector<std::string>{c.error}) << c.text;
 }

@@ -51,21 +51,21 @@ TEST_F(LevelTool, SolveJsonReportsTheTrayAndAWinningPlacement) {
 }
 
 TEST_F(LevelTool, SolveGivesUpOnABoardBeyondItsBudgetAndSaysSo) {
-  // The largest board a level may have, with three moves: 1023 x 1022 x 1021 x 6 placements.
+  // The largest board a level may have, with three moves: 65535 x 65534 x 65533 x 6 placements.
   const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "largest_board.txt";
   {
     std::ofstream out(file);
     out << "moves 3\nvalues 1 2 3\ngrid\nR1";
-    for (int c = 1; c < 32; ++c) out << " .";
+    for (int c = 1; c < 256; ++c) out << " .";
     out << "\n";
-    for (int r = 1; r < 32; ++r) {
-      for (int c = 0; c < 32; ++c) out << (c ? " ." : ".");
+    for (int r = 1; r < 256; ++r) {
+      for (int c = 0; c < 256; ++c) out << (c ? " ." : ".");
       out << "\n";
     }
   }
   const Output o = RunTool("solve '" + file.string() + "'");
   EXPECT_EQ(o.code, 2) << o.text;
-  EXPECT_NE(o.text.find("gave up: 6404769756 placements on 1024 tiles"), std::string::npos) << o.text;
+  EXPECT_NE(o.text.find("gave up: 1688695245766620 placements on 65536 tiles"), std::string::npos) << o.text;
   const Output json = RunTool("solve --json '" + file.string() + "'");
   EXPECT_TRUE(nlohmann::json::parse(json.text)[0]["gaveUp"].get<bool>()) << json.text;
 }
