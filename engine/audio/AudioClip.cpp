@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/services/FileSystem.h"
 
 namespace engine {
 namespace {
@@ -49,10 +51,14 @@ AudioClipPtr AudioClip::Load(const std::string& filePath, std::string name) {
     return Empty(std::move(name));
   };
 
+  std::string why;
+  const std::optional<std::string> file = FileSystem::ReadWholeFile(filePath, kMaxFileBytes, &why);
+  if (!file) return fail(why.empty() ? "no such file" : why);
   SDL_AudioSpec format{};
   Uint8* wav = nullptr;
   Uint32 wavBytes = 0;
-  if (!SDL_LoadWAV(filePath.c_str(), &format, &wav, &wavBytes)) return fail(SDL_GetError());
+  SDL_RWops* source = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
+  if (!source || !SDL_LoadWAV_RW(source, 1, &format, &wav, &wavBytes)) return fail(SDL_GetError());
 
   const int channels = format.channels == 1 ? 1 : kMaxStoredChannels;
   SDL_AudioCVT cvt{};
@@ -75,7 +81,8 @@ AudioClipPtr AudioClip::Load(const std::string& filePath, std::string name) {
 
   const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(channels);
   std::vector<int16_t> samples((convertedBytes / frameBytes) * static_cast<size_t>(channels));
-  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+  // An empty data chunk leaves both buffers without storage: no copy at all.
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
   return AudioClipPtr(new AudioClip(std::move(name), channels, format.freq, std::move(samples)));
 }
 

@@ -117,8 +117,8 @@ int GameApp::RunWindowed(const engine::CommandLine& o, const std::string& assetD
     backend->Render(frame);
     bool lastFrame = o.frames > 0 && n == o.frames - 1;
     if (lastFrame && !o.screenshot.empty()) {
-      if (backend->SavePng(o.screenshot)) engine::Log::Info("screenshot: " + o.screenshot);
-      else engine::Log::Error("screenshot: cannot write " + o.screenshot);
+      if (!backend->SavePng(o.screenshot)) return 1;  // said why
+      engine::Log::Info("screenshot: " + o.screenshot);
     }
     window->Present();
     if (n == 0) preload.DropUnused();

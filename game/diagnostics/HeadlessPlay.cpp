@@ -2,12 +2,13 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 
 #include "engine/app/HeadlessHarness.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Camera.h"
+#include "engine/services/FileSystem.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
 #include "game/board/ScoreBoardPanel.h"
@@ -149,7 +150,7 @@ int HeadlessPlay::Run(const engine::CommandLine& o, const std::string& assetDir)
   std::string error;
   auto placement = ParsePlacement(o.place, error);
   if (!placement) {
-    std::fprintf(stderr, "cubeflood: %s\n", error.c_str());
+    std::fprintf(stderr, "cubeflood: %s\n", engine::PrintableText::Of(error).c_str());
     return 1;
   }
   engine::HeadlessHarness::Options ho;
@@ -179,13 +180,9 @@ int HeadlessPlay::Run(const engine::CommandLine& o, const std::string& assetDir)
   }
   nlohmann::ordered_json report = Report(start);
   std::printf("%s: %s\n", o.level.c_str(), report["outcome"].get<std::string>().c_str());
-  if (!o.report.empty()) {
-    std::ofstream out(o.report);
-    out << report.dump() << "\n";
-    if (!out) {
-      std::fprintf(stderr, "cubeflood: cannot write %s\n", o.report.c_str());
-      return 1;
-    }
+  if (!o.report.empty() && !engine::FileSystem::WriteWholeFile(o.report, report.dump() + "\n", &error)) {
+    std::fprintf(stderr, "cubeflood: cannot write the report: %s\n", engine::PrintableText::Of(error).c_str());
+    return 1;
   }
   return 0;
 }

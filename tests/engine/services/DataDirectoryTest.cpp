@@ -67,3 +67,13 @@ TEST(DataDirectory, StoresInAnUncreatableFolderKeepWorkingInMemory) {
   EXPECT_TRUE(engine::Log::History().empty()) << engine::Log::History().front();
   EXPECT_NE(data.Error().find("kept in memory"), std::string::npos) << data.Error();
 }
+
+TEST(DataDirectory, ResolvingRemovesTheTemporariesOfAKilledSave) {
+  TempDir dir;
+  // A save killed between writing and renaming its temporary file (PID above the kernel's limit).
+  WriteBytes(dir.File("inventorySkin4.json.tmp.99999999.0"), "{\"Items\":[{\"ind");
+  WriteBytes(dir.File("inventorySkin4.json"), "{}");
+  DataDirectory data = DataDirectory::Resolve(dir.Path());
+  ASSERT_TRUE(data.Ok()) << data.Error();
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"inventorySkin4.json"});
+}
