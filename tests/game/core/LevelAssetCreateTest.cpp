@@ -27,7 +27,11 @@ TEST_F(LevelAssetCreateTest, EntriesOfTheWrongTypeFallBackToTheirDefaults) {
       {R"({"cubeAtlas": ""})", "cubeAtlas"},
       {R"({"themeTexture": "Textures/Theme0.png"})", "themeTexture"},
       {R"({"themeTexture": [3, null]})", "themeTexture"},
-      {R"({"beveledBoxMats": [[1, "x", 2]], "cashSendCurve": {"a": 1}})", "beveledBoxMats"},
+      {R"({"beveledBoxMats": [[1, "x", 2]]})", "beveledBoxMats"},
+      {R"({"beveledBoxMats": [[1e300, 0, 0]]})", "beveledBoxMats"},  // no float overflow
+      {R"({"beveledBoxMats": ["#12345g"]})", "beveledBoxMats"},
+      {R"({"cashSendCurve": {"a": 1}})", "cashSendCurve"},
+      {R"({"slowMotionCurve": [[0, 0], [1e39, 1]]})", "slowMotionCurve"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
