@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "engine/services/MemoryPreferences.h"
+#include "tests/engine/services/FaultyVfs.h"
 #include "tests/engine/services/QuietLog.h"
 #include "tests/engine/services/TempDir.h"
 #include "tests/engine/services/WriteProtect.h"
@@ -359,4 +361,47 @@ TEST_F(SqlitePreferences, TableWithoutItsPrimaryKeyIsLeftUntouchedWithAClearLine
     prefs.SetInt("level", 8);
   }
   EXPECT_EQ(ReadBytes(PrefsPath()), before);
+}
+
+// A write that fails as a full disk, a failing fsync or a read-only folder
+// would: the file keeps its old bytes, one line says why, and once the fault
+// is gone the next write saves everything, the failed values included.
+TEST_F(SqlitePreferences, InjectedWriteFaultsKeepTheOldFileAndCatchUpAfterwards) {
+  using Fault = services_test::FaultyVfs::Fault;
+  struct Case {
+    Fault fault;
+    const char* says;
+  };
+  for (const Case& c : {Case{Fault::FullDisk, "disk is full"}, Case{Fault::FailingSync, "input/output error"},
+                        Case{Fault::ReadOnlyFolder, "journal file cannot be created"}}) {
+    SCOPED_TRACE(c.says);
+    std::filesystem::remove(PrefsPath());
+    services_test::FaultyVfs vfs;
+    SaveLevel(3);
+    {
+      Store prefs(PrefsPath());
+      ASSERT_TRUE(prefs.IsPersistent()) << prefs.Problem();
+      const std::string before = ReadBytes(PrefsPath());
+      vfs.Set(c.fault);
+      prefs.SetInts({{"totalCoin", 245}, {"level", 4}, {"randomLevel", 0}});
+      prefs.SetInt("colorIndex", 2);
+      EXPECT_FALSE(prefs.IsPersistent());
+      EXPECT_EQ(ReadBytes(PrefsPath()), before) << "the old file, byte for byte";
+      std::vector<std::string> lines = LogLinesWith("Preferences:");
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find(PrefsPath()), std::string::npos) << lines[0];
+
+      vfs.Set(Fault::None);
+      prefs.SetInt("vibration", 0);
+      EXPECT_TRUE(prefs.IsPersistent());
+    }
+    Store reopened(PrefsPath());
+    EXPECT_EQ(reopened.GetInt("totalCoin"), 245);
+    EXPECT_EQ(reopened.GetInt("level"), 4);
+    EXPECT_EQ(reopened.GetInt("randomLevel", -1), 0);
+    EXPECT_EQ(reopened.GetInt("colorIndex"), 2);
+    EXPECT_EQ(reopened.GetInt("vibration", -1), 0);
+    Log::ClearHistory();
+  }
 }
