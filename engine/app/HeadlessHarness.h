@@ -26,6 +26,9 @@ class HeadlessHarness {
     // Where files are written; empty makes a fresh temporary folder that is
     // removed with the harness.
     std::string dataDir;
+    // Keep the preferences in dataDir's prefs.sqlite, as the game does,
+    // instead of in memory (crash tests); Prefs() must not be used then.
+    bool persistentPreferences = false;
   };
 
   HeadlessHarness() : HeadlessHarness(Options{}) {}

@@ -8,16 +8,21 @@
 #include "engine/core/PrintableText.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Camera.h"
+#include "engine/services/DataDirectory.h"
 #include "engine/services/FileSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/board/rules/LevelLoader.h"
 #include "game/content/GameScenes.h"
+#include "game/core/GameManager.h"
 #include "game/core/LevelAssetCreate.h"
 #include "game/core/LevelManager.h"
 #include "game/input/DragableController.h"
 #include "game/input/StartingDragArea.h"
+#include "game/ui/VictoryPanel.h"
 
 namespace game {
 namespace {
@@ -111,6 +116,34 @@ bool HeadlessPlay::Play(engine::HeadlessHarness& h, const std::vector<GridCoord>
   return true;
 }
 
+bool HeadlessPlay::Claim(engine::HeadlessHarness& h, std::string& error) {
+  // The screen's one button: collect the reward and go on.
+  auto button = [] {
+    return VictoryPanel::instance ? VictoryPanel::instance->Owner().GetComponentInChildren<engine::Button>(true) : nullptr;
+  };
+  auto ready = [&] { return button() && button()->Owner().ActiveInHierarchy() && button()->Interactable(); };
+  if (!h.StepUntil(ready, kClaimWaitSeconds)) {
+    error = "the victory screen's button never came up";
+    return false;
+  }
+  auto* rect = button()->Owner().GetComponent<engine::RectTransform>();
+  const glm::vec2 centre = (rect->RectMin() + rect->RectMax()) * 0.5f;
+  const glm::vec3 screen = rect->GetTransform().TransformPoint({centre, 0.0f});
+  const int before = h.GetRuntime().Scenes().LoadCount();
+  h.Tap({screen.x, screen.y});
+  if (button()->Interactable()) {
+    error = "the victory screen's button did not take the press";
+    return false;
+  }
+  // The claim is committed when the press returns; say so at once, so a
+  // crash test knows this state was acknowledged even if it kills us next.
+  std::printf("claimed: level %d, %d coins\n", GameManager::Level(), GameManager::TotalCoin());
+  std::fflush(stdout);
+  h.StepUntil([&] { return h.GetRuntime().Scenes().LoadCount() != before; }, kClaimWaitSeconds);
+  h.Step();
+  return true;
+}
+
 nlohmann::ordered_json HeadlessPlay::Report(double sceneStart) {
   nlohmann::ordered_json r;
   BlockGrid* grid = BlockGrid::instance.Get();
@@ -154,6 +187,16 @@ int HeadlessPlay::Run(const engine::CommandLine& o, const std::string& assetDir)
     return 1;
   }
   engine::HeadlessHarness::Options ho;
+  if (!o.dataDir.empty()) {
+    // A real data folder: the game's own store in it, and a win is claimed.
+    engine::DataDirectory data = engine::DataDirectory::Resolve(o.dataDir);
+    if (!data.Ok()) {
+      std::fprintf(stderr, "cubeflood: %s\n", engine::PrintableText::Of(data.Error()).c_str());
+      return 1;
+    }
+    ho.dataDir = data.Path();
+    ho.persistentPreferences = true;
+  }
   ho.assetDir = assetDir;
   ho.seed = o.seed.value_or(1);
   ho.width = o.width;
@@ -179,6 +222,13 @@ int HeadlessPlay::Run(const engine::CommandLine& o, const std::string& assetDir)
     return 1;
   }
   nlohmann::ordered_json report = Report(start);
+  if (ho.persistentPreferences && report["outcome"] == "win") {
+    if (!Claim(h, error)) {
+      std::fprintf(stderr, "cubeflood: %s\n", error.c_str());
+      return 1;
+    }
+    report["claimed"] = {{"level", GameManager::Level()}, {"totalCoin", GameManager::TotalCoin()}};
+  }
   std::printf("%s: %s\n", o.level.c_str(), report["outcome"].get<std::string>().c_str());
   if (!o.report.empty() && !engine::FileSystem::WriteWholeFile(o.report, report.dump() + "\n", &error)) {
     std::fprintf(stderr, "cubeflood: cannot write the report: %s\n", engine::PrintableText::Of(error).c_str());

@@ -2,7 +2,9 @@
 // Plays one level headless for designers and tests: the tray's cubes are
 // dragged, in slot order, onto the given tiles through the real pointer path,
 // and the scene runs until the outcome is decided (or a minute of game time
-// passes). The result can be written as a JSON report.
+// passes). The result can be written as a JSON report. Given a data folder,
+// the run keeps its progress there as the game does and claims a win through
+// the victory screen's button (the crash-safety tool's path).
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ class HeadlessPlay {
   static constexpr float kTimeoutSeconds = 60.0f;
   static constexpr int kDragSteps = 12;
   static constexpr float kSettleSeconds = 0.4f;
+  static constexpr float kClaimWaitSeconds = 5.0f;
 
   static int Run(const engine::CommandLine& options, const std::string& assetDir);
 
@@ -35,6 +38,10 @@ class HeadlessPlay {
   static bool Play(engine::HeadlessHarness& harness, const std::vector<GridCoord>& tiles, std::string& error);
   // Drags the cube in tray slot `slot` onto the tile at `tile`.
   static bool DragCube(engine::HeadlessHarness& harness, int slot, GridCoord tile, std::string& error);
+  // Presses the victory screen's collect button once it is up, prints
+  // "claimed: level L, C coins" when the press has returned (the progress is
+  // committed) and steps through the reload.
+  static bool Claim(engine::HeadlessHarness& harness, std::string& error);
   // The report of the scene as it stands.
   static nlohmann::ordered_json Report(double sceneStart);
 };
