@@ -1,6 +1,7 @@
 #include "engine/services/SqlitePreferences.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstring>
@@ -100,6 +101,13 @@ void SqlitePreferences::SaveUnsaved() {
 void SqlitePreferences::Open() {
   if (path_.empty()) {  // whoever had no folder to give has logged why
     problem_ = "Preferences: no data folder to save in; settings are kept in memory for this run";
+    return;
+  }
+  // SQLite would call a FIFO or a device a disk I/O error; say what it is.
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    FallBackToMemory("Preferences: " + path_ + " is not a regular file; it is left untouched and settings are kept"
+                     " in memory for this run");
     return;
   }
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -198,7 +198,7 @@ int LevelTool::Solve(const std::vector<std::string>& args) {
                         {"winningDrops", drops}});
       continue;
     }
-    out_ << file << (level.name.empty() ? "" : " \"" + level.name + "\"") << ": " << level.columns << "x"
+    out_ << file << (level.name.empty() ? "" : " \"" + LevelError::Printable(level.name) + "\"") << ": " << level.columns << "x"
          << level.rows << ", " << level.moves << " move(s), cubes " << TrayText(s.cubes) << ", " << s.emptyTiles
          << " empty tiles\n";
     out_ << "  can win: " << (s.CanWin() ? "yes" : "no") << ", win share " << Percent(s.WinShare()) << " (" << s.wins

@@ -288,7 +288,10 @@ class Parser {
 }  // namespace
 
 std::string LevelError::ToString() const {
-  std::string text = file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+  return Printable(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message);
+}
+
+std::string LevelError::Printable(std::string_view text) {
   std::string out;
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);

@@ -21,6 +21,8 @@ struct LevelError {
   // "file:line:col: message", control bytes from the file shown as \xNN so
   // a level cannot send escape codes to the terminal that prints it.
   std::string ToString() const;
+  // Text from a level file made safe to print the same way.
+  static std::string Printable(std::string_view text);
 };
 
 struct LevelLoadResult {

@@ -1,6 +1,7 @@
 #include "engine/services/SqlitePreferences.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -403,5 +404,16 @@ TEST_F(SqlitePreferences, InjectedWriteFaultsKeepTheOldFileAndCatchUpAfterwards)
     EXPECT_EQ(reopened.GetInt("colorIndex"), 2);
     EXPECT_EQ(reopened.GetInt("vibration", -1), 0);
     Log::ClearHistory();
+  }
+}
+
+TEST_F(SqlitePreferences, AFifoOrADeviceIsNamedForWhatItIs) {
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.File("zero"));
+  for (const std::string& path : {dir.File("fifo"), dir.File("zero")}) {  // "disk I/O error" before
+    SCOPED_TRACE(path);
+    Log::ClearHistory();
+    Store prefs(path);
+    ExpectMemoryFallback(prefs, path, "not a regular file");
   }
 }

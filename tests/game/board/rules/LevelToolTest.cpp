@@ -70,6 +70,18 @@ TEST_F(LevelTool, SolveGivesUpOnABoardBeyondItsBudgetAndSaysSo) {
   EXPECT_TRUE(nlohmann::json::parse(json.text)[0]["gaveUp"].get<bool>()) << json.text;
 }
 
+TEST_F(LevelTool, ControlBytesOfALevelFileNeverReachTheTerminal) {
+  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "escape_codes.txt";
+  std::ofstream(file) << "name \x1b[2J\x1b]0;owned\x07\nmoves 1\nvalues 2\n\x1b[31mcolour 1\ngrid\nR1 .\n";
+  std::ofstream(file.string() + ".ok") << "name \x1b[2Jcleared\nmoves 1\nvalues 2\ngrid\nR1 .\n";
+  for (const std::string& args : {"validate '" + file.string() + "'", "solve '" + file.string() + ".ok'"}) {
+    SCOPED_TRACE(args);
+    const Output o = RunTool(args);
+    EXPECT_EQ(o.text.find('\x1b'), std::string::npos) << o.text;
+    EXPECT_NE(o.text.find("\\x1b["), std::string::npos) << o.text;
+  }
+}
+
 TEST_F(LevelTool, ValidateListsEveryErrorWithPosition) {
   const std::filesystem::path bad = std::filesystem::temp_directory_path() / "cubeflood_bad_level.txt";
   std::ofstream(bad) << "moves 5\nvalues 1\ngrid\n. R0\n";
