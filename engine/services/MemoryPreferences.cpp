@@ -11,7 +11,7 @@ int MemoryPreferences::GetInt(std::string_view key, int defaultValue) const {
 
 void MemoryPreferences::SetInt(std::string_view key, int value) { SetInts({{key, value}}); }
 
-void MemoryPreferences::SetInts(std::initializer_list<Entry> entries) {
+void MemoryPreferences::SetInts(std::span<const Entry> entries) {
   commits_.emplace_back();
   for (const auto& [key, value] : entries) {
     values_.insert_or_assign(std::string(key), value);

@@ -16,7 +16,8 @@ class MemoryPreferences final : public Preferences {
   bool HasKey(std::string_view key) const override;
   int GetInt(std::string_view key, int defaultValue = 0) const override;
   void SetInt(std::string_view key, int value) override;
-  void SetInts(std::initializer_list<Entry> entries) override;
+  void SetInts(std::span<const Entry> entries) override;
+  using Preferences::SetInts;
 
   const std::vector<std::pair<std::string, int>>& Writes() const { return writes_; }
   // The writes of each commit, in order; a SetInt is a commit of one.

@@ -2,6 +2,7 @@
 // A store of signed 32-bit integers by string key (settings, progress). The
 // game owns one implementation and hands references to whoever needs it.
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -19,7 +20,8 @@ class Preferences {
   // Values that change together, written as one commit: whatever happens to
   // the process, the store afterwards holds all of them or none.
   using Entry = std::pair<std::string_view, int>;
-  virtual void SetInts(std::initializer_list<Entry> entries) = 0;
+  virtual void SetInts(std::span<const Entry> entries) = 0;
+  void SetInts(std::initializer_list<Entry> entries) { SetInts(std::span<const Entry>(entries.begin(), entries.size())); }
 };
 
 }  // namespace engine

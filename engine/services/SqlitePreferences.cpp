@@ -62,7 +62,7 @@ int SqlitePreferences::GetInt(std::string_view key, int defaultValue) const {
 
 void SqlitePreferences::SetInt(std::string_view key, int value) { SetInts({{key, value}}); }
 
-void SqlitePreferences::SetInts(std::initializer_list<Entry> entries) {
+void SqlitePreferences::SetInts(std::span<const Entry> entries) {
   for (const auto& [key, value] : entries) {
     values_.insert_or_assign(std::string(key), value);
     unsaved_.emplace(key);

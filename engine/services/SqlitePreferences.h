@@ -34,7 +34,8 @@ class SqlitePreferences final : public Preferences {
   bool HasKey(std::string_view key) const override;
   int GetInt(std::string_view key, int defaultValue = 0) const override;
   void SetInt(std::string_view key, int value) override;
-  void SetInts(std::initializer_list<Entry> entries) override;
+  void SetInts(std::span<const Entry> entries) override;
+  using Preferences::SetInts;
 
   const std::string& Path() const { return path_; }
   // True while every value set is on disk.

@@ -3,6 +3,7 @@
 #include <climits>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
@@ -31,9 +32,6 @@ int InRange(const char* key, int value, int low, int high, int fallback) {
   return fallback;
 }
 
-void SeedIfMissing(const char* key, int value) {
-  if (!Store().HasKey(key)) Store().SetInt(key, value);
-}
 
 constexpr const char* kLevelKey = "level";
 constexpr const char* kTotalCoinKey = "totalCoin";
@@ -112,13 +110,14 @@ void GameManager::Awake() {
     Reported().clear();  // a new run (or test) reports its own store
     engine::DontDestroyOnLoad(Owner());
   }
-  SeedIfMissing(kLevelKey, 1);
-  SeedIfMissing(kVibrationKey, 1);
-  SeedIfMissing(kSoundKey, 1);
-  SeedIfMissing(kTutorialKey, 1);
-  SeedIfMissing(kFirstStartKey, 0);
-  SeedIfMissing(kColorIndexKey, 0);
-  SeedIfMissing(kTotalCoinKey, 0);
+  // The missing keys in one commit: a first start killed half-way seeds no half.
+  const engine::Preferences::Entry seeds[] = {{kLevelKey, 1},     {kVibrationKey, 1},  {kSoundKey, 1},
+                                              {kTutorialKey, 1},  {kFirstStartKey, 0}, {kColorIndexKey, 0},
+                                              {kTotalCoinKey, 0}};
+  std::vector<engine::Preferences::Entry> missing;
+  for (const auto& seed : seeds)
+    if (!Store().HasKey(seed.first)) missing.push_back(seed);
+  if (!missing.empty()) Store().SetInts(missing);
 }
 
 }  // namespace game

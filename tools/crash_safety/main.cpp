@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFirstStartSyncs = 48;  // a first start syncs about 44 times (seeding, inventories)
+constexpr int kFirstStartSyncs = 24;  // a first start syncs about 20 times (seeding, inventories, claim)
 constexpr int kLaterRunSyncs = 6;     // a later run only claims: about 4
 constexpr int kRandomKillMaxMs = 150;  // a run takes about 100 ms (debug build)
 constexpr int kHangSeconds = 60;

@@ -36,6 +36,8 @@ TEST_F(GameManagerTest, FirstLaunchSeedsEveryKeyButRandomLevelInOrder) {
   const auto& writes = harness->Prefs().Writes();
   ASSERT_GE(writes.size(), seeded.size());
   EXPECT_EQ(std::vector(writes.begin(), writes.begin() + static_cast<long>(seeded.size())), seeded);
+  ASSERT_FALSE(harness->Prefs().Commits().empty());
+  EXPECT_EQ(harness->Prefs().Commits().front(), seeded) << "seeded in one commit";
   EXPECT_FALSE(harness->Prefs().HasKey("randomLevel"));
   EXPECT_EQ(GameManager::RandomLevel(), 1);
   EXPECT_EQ(GameManager::Sound(), 1);
