@@ -60,8 +60,12 @@ bool FrameLoop::RunFrame() {
   bool last = options_.frames >= 0 && frames_ == options_.frames;
   if (last && !options_.screenshot.empty()) {
     RenderBackend* backend = runtime_.Renderer();
-    if (backend && backend->SavePng(options_.screenshot)) Log::Info("screenshot: " + options_.screenshot);
-    else Log::Error("screenshot: cannot write " + options_.screenshot);
+    if (backend && backend->SavePng(options_.screenshot)) {
+      Log::Info("screenshot: " + options_.screenshot);
+    } else {
+      Log::Error("screenshot: cannot write " + options_.screenshot);
+      screenshotFailed_ = true;
+    }
   }
   window_.Present();
   return !last;

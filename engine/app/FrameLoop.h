@@ -45,6 +45,8 @@ class FrameLoop {
   bool RunFrame();
   void Run();
   int FramesRun() const { return frames_; }
+  // The screenshot asked for could not be written (the log says why).
+  bool ScreenshotFailed() const { return screenshotFailed_; }
 
  private:
   FrameLoop(Runtime& runtime, Window& window, FrameLoopOptions options);
@@ -53,6 +55,7 @@ class FrameLoop {
   Window& window_;
   FrameLoopOptions options_;
   int frames_ = 0;
+  bool screenshotFailed_ = false;
   double lastSeconds_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/HeadlessRenderBackend.h"
+#include "engine/services/SqlitePreferences.h"
 
 namespace engine {
 
@@ -19,15 +20,19 @@ HeadlessHarness::HeadlessHarness(const Options& options) {
   }
   RuntimeServices services;
   services.dataDir = dataDir_;
-  auto prefs = std::make_unique<MemoryPreferences>();
-  for (const auto& [key, value] : options.preferences) prefs->SetInt(key, value);
-  prefs->ClearWrites();
-  prefs_ = prefs.get();
+  if (options.persistentPreferences) {
+    services.preferences = std::make_unique<SqlitePreferences>(dataDir_ + "/" + SqlitePreferences::kFileName);
+  } else {
+    auto prefs = std::make_unique<MemoryPreferences>();
+    for (const auto& [key, value] : options.preferences) prefs->SetInt(key, value);
+    prefs->ClearWrites();
+    prefs_ = prefs.get();
+    services.preferences = std::move(prefs);
+  }
   auto analytics = std::make_unique<MemoryAnalytics>();
   analytics_ = analytics.get();
   auto audio = std::make_unique<HeadlessAudioDevice>();
   audio_ = audio.get();
-  services.preferences = std::move(prefs);
   services.analytics = std::move(analytics);
   services.audio = std::move(audio);
   services.assetDir = options.assetDir;

@@ -29,6 +29,9 @@ class HeadlessHarness {
     std::string dataDir;
     // Draw every frame through the headless renderer, so its statistics can be read.
     bool render = false;
+    // Keep the preferences in dataDir's prefs.sqlite, as the game does,
+    // instead of in memory (crash tests); Prefs() must not be used then.
+    bool persistentPreferences = false;
   };
 
   HeadlessHarness() : HeadlessHarness(Options{}) {}

@@ -4,13 +4,40 @@
 
 #include <atomic>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/services/FileSystem.h"
 
 namespace engine {
 namespace {
 
 constexpr int kMaxStoredChannels = 2;
+
+uint32_t LittleEndian32(std::string_view bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+// SDL trusts a chunk's declared size and allocates it before reading, so a
+// 1 KB file could ask for 4 GB: every chunk must fit in the file first.
+std::string RiffProblem(std::string_view wav) {
+  if (wav.size() < 12 || wav.substr(0, 4) != "RIFF" || wav.substr(8, 4) != "WAVE") return "not a RIFF/WAVE file";
+  bool format = false, data = false;
+  for (size_t at = 12; at + 8 <= wav.size();) {
+    const std::string_view id = wav.substr(at, 4);
+    const uint32_t size = LittleEndian32(wav, at + 4);
+    if (size > wav.size() - at - 8)
+      return "its '" + std::string(id) + "' chunk claims " + std::to_string(size) + " bytes but the file has " +
+             std::to_string(wav.size() - at - 8) + " left";
+    format = format || id == "fmt ";
+    data = data || id == "data";
+    at += 8 + size + (size & 1);
+  }
+  if (!format || !data) return "it has no 'fmt ' or no 'data' chunk";
+  return {};
+}
 
 uint64_t NextClipId() {
   static std::atomic<uint64_t> next{1};
@@ -44,15 +71,28 @@ AudioClipPtr AudioClip::FromSamples(std::string name, int channels, int sampleRa
 
 AudioClipPtr AudioClip::Load(const std::string& filePath, std::string name) {
   if (name.empty()) name = filePath;
+  std::string why;
+  const std::optional<std::string> file = FileSystem::ReadWholeFile(filePath, kMaxFileBytes, &why);
+  if (!file) {
+    Log::Warning("audio: cannot load clip '" + filePath + "': " + (why.empty() ? "no such file" : why) +
+                 "; it will play silence");
+    return Empty(std::move(name));
+  }
+  return FromWav(*file, std::move(name), filePath);
+}
+
+AudioClipPtr AudioClip::FromWav(std::string_view wavFile, std::string name, const std::string& filePath) {
   auto fail = [&](const std::string& why) {
     Log::Warning("audio: cannot load clip '" + filePath + "': " + why + "; it will play silence");
     return Empty(std::move(name));
   };
-
+  if (wavFile.size() > kMaxFileBytes) return fail("it is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  if (std::string problem = RiffProblem(wavFile); !problem.empty()) return fail(problem);
   SDL_AudioSpec format{};
   Uint8* wav = nullptr;
   Uint32 wavBytes = 0;
-  if (!SDL_LoadWAV(filePath.c_str(), &format, &wav, &wavBytes)) return fail(SDL_GetError());
+  SDL_RWops* source = SDL_RWFromConstMem(wavFile.data(), static_cast<int>(wavFile.size()));
+  if (!source || !SDL_LoadWAV_RW(source, 1, &format, &wav, &wavBytes)) return fail(SDL_GetError());
 
   const int channels = format.channels == 1 ? 1 : kMaxStoredChannels;
   SDL_AudioCVT cvt{};
@@ -75,7 +115,8 @@ AudioClipPtr AudioClip::Load(const std::string& filePath, std::string name) {
 
   const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(channels);
   std::vector<int16_t> samples((convertedBytes / frameBytes) * static_cast<size_t>(channels));
-  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+  // An empty data chunk leaves both buffers without storage: no copy at all.
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
   return AudioClipPtr(new AudioClip(std::move(name), channels, format.freq, std::move(samples)));
 }
 

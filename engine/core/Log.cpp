@@ -2,14 +2,16 @@
 
 #include <cstdio>
 #include <mutex>
-#include <ctime>
+
+#include "engine/core/AppendFile.h"
+#include "engine/core/PrintableText.h"
 
 namespace engine {
 namespace {
 
 struct LogState {
   std::mutex mutex;  // start-up work on other threads may log
-  std::FILE* file = nullptr;
+  AppendFile file;
   bool quiet = false;
   std::vector<std::string> history;
 };
@@ -28,6 +30,22 @@ const char* Prefix(Log::Level level) {
   return "";
 }
 
+// Caller holds the mutex.
+void WriteLocked(LogState& s, Log::Level level, std::string_view line) {
+  std::string text = std::string(Prefix(level)) + PrintableText::Of(line);
+  // History is bounded so a long-running game does not grow without limit.
+  if (s.history.size() >= 10000) s.history.erase(s.history.begin(), s.history.begin() + 5000);
+  s.history.push_back(text);
+  if (!s.quiet) std::fprintf(stderr, "%s\n", text.c_str());
+  if (!s.file.IsOpen()) return;
+  std::string why;
+  if (!s.file.Append(text + "\n", &why)) {
+    std::string path = s.file.Path();
+    s.file.Close();
+    WriteLocked(s, Log::Level::Warning, "log: cannot write " + path + ": " + why + "; logging to stderr only");
+  }
+}
+
 }  // namespace
 
 void Log::Info(std::string_view line) { Write(Level::Info, line); }
@@ -37,26 +55,22 @@ void Log::Error(std::string_view line) { Write(Level::Error, line); }
 void Log::Write(Level level, std::string_view line) {
   LogState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
-  std::string text = std::string(Prefix(level)) + std::string(line);
-  // History is bounded so a long-running game does not grow without limit.
-  if (s.history.size() >= 10000) s.history.erase(s.history.begin(), s.history.begin() + 5000);
-  s.history.push_back(text);
-  if (!s.quiet) std::fprintf(stderr, "%s\n", text.c_str());
-  if (s.file) {
-    std::fprintf(s.file, "%s\n", text.c_str());
-    std::fflush(s.file);
-  }
+  WriteLocked(s, level, line);
 }
 
 bool Log::OpenFile(const std::string& path) {
-  CloseFile();
-  State().file = std::fopen(path.c_str(), "a");
-  return State().file != nullptr;
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  std::string why;
+  if (s.file.Open(path, kMaxFileBytes, &why)) return true;
+  WriteLocked(s, Level::Warning, "log: cannot write " + path + ": " + why + "; logging to stderr only");
+  return false;
 }
 
 void Log::CloseFile() {
-  if (State().file) std::fclose(State().file);
-  State().file = nullptr;
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.file.Close();
 }
 
 void Log::SetQuiet(bool quiet) { State().quiet = quiet; }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/services/FileSystem.h"
+
 namespace engine {
 namespace {
 constexpr int kCheckerSize = 64;
@@ -17,8 +19,22 @@ PixelImage::PixelImage(int width, int height, int channels)
       pixels_(static_cast<size_t>(width) * height * channels, 0) {}
 
 std::optional<PixelImage> PixelImage::LoadRgba(const std::string& path, std::string* why) {
+  std::string reason;
+  std::optional<std::string> file = FileSystem::ReadWholeFile(path, kMaxFileBytes, &reason);
+  if (!file) {
+    if (why) *why = reason.empty() ? "no such file" : reason;
+    return std::nullopt;
+  }
+  const auto* bytes = reinterpret_cast<const stbi_uc*>(file->data());
+  const int length = static_cast<int>(file->size());
   int w = 0, h = 0, n = 0;
-  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  // A small file can claim a huge image; refuse it before stb_image allocates.
+  if (stbi_info_from_memory(bytes, length, &w, &h, &n) && (w > kMaxSide || h > kMaxSide)) {
+    if (why) *why = std::to_string(w) + "x" + std::to_string(h) + " is larger than " + std::to_string(kMaxSide) +
+                    " pixels a side";
+    return std::nullopt;
+  }
+  stbi_uc* data = stbi_load_from_memory(bytes, length, &w, &h, &n, 4);
   if (!data) {
     if (why) *why = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
     return std::nullopt;
@@ -44,9 +60,22 @@ PixelImage PixelImage::Checker() {
   return image;
 }
 
-bool PixelImage::SavePng(const std::string& path) const {
-  if (Empty()) return false;
-  return stbi_write_png(path.c_str(), width_, height_, channels_, pixels_.data(), width_ * channels_) != 0;
+bool PixelImage::SavePng(const std::string& path, std::string* why) const {
+  if (Empty()) {
+    if (why) *why = "the image is empty";
+    return false;
+  }
+  // Encoded in memory and written in one checked step: stb's own file writer
+  // does not report a full disk.
+  std::string png;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width_, height_, channels_, pixels_.data(), width_ * channels_)) {
+    if (why) *why = "the PNG could not be encoded";
+    return false;
+  }
+  return FileSystem::WriteWholeFile(path, png, why);
 }
 
 void PixelImage::FlipRows() {

@@ -1,6 +1,7 @@
 #pragma once
 // An 8-bit image in memory, top row first, with PNG reading and writing. The
 // PixelImage owns its pixels.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,13 +16,18 @@ class PixelImage {
   PixelImage() = default;
   PixelImage(int width, int height, int channels);  // zero-filled
 
+  static constexpr std::size_t kMaxFileBytes = 32u << 20;
+  static constexpr int kMaxSide = 8192;
+
   // Decodes any file stb_image reads, converted to RGBA; nullopt when the
-  // file is missing or unreadable (the caller decides what to log).
+  // file is missing, unreadable, not a regular file, over kMaxFileBytes or
+  // over kMaxSide pixels a side (the caller decides what to log).
   static std::optional<PixelImage> LoadRgba(const std::string& path, std::string* why = nullptr);
   // The magenta and black checker drawn in place of a texture that failed to load.
   static PixelImage Checker();
 
-  bool SavePng(const std::string& path) const;
+  // False (why set) when the file did not get every byte, as on a full disk.
+  bool SavePng(const std::string& path, std::string* why = nullptr) const;
   void FlipRows();
 
   int Width() const { return width_; }

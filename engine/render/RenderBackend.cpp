@@ -144,9 +144,13 @@ void RenderBackend::Render(const RenderFrame& frame) {
 
 bool RenderBackend::SavePng(const std::string& path) {
   const PixelImage image = ReadPixels();
-  if (image.Empty()) return false;
-  if (!image.SavePng(path)) {
-    Log::Error("render: cannot write " + path);
+  if (image.Empty()) {
+    Log::Error("render: cannot save the screenshot: the frame could not be read back");
+    return false;
+  }
+  std::string why;
+  if (!image.SavePng(path, &why)) {
+    Log::Error("render: cannot save the screenshot: " + why);
     return false;
   }
   return true;

@@ -5,7 +5,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/services/FileSystem.h"
+
 namespace engine {
+namespace {
+
+constexpr const char* kInMemory = "; progress, settings, the shop, analytics and the log are kept in memory for this run";
+
+}  // namespace
 
 DataDirectory DataDirectory::Resolve(std::string_view overridePath, std::string_view appName) {
   DataDirectory result;
@@ -13,7 +20,7 @@ DataDirectory DataDirectory::Resolve(std::string_view overridePath, std::string_
     const std::string name(appName);
     char* prefPath = SDL_GetPrefPath(name.c_str(), name.c_str());
     if (!prefPath) {
-      result.error_ = std::string("cannot find a per-user data folder: ") + SDL_GetError();
+      result.error_ = std::string("cannot find a per-user data folder: ") + SDL_GetError() + kInMemory;
       return result;
     }
     result.path_ = prefPath;
@@ -26,15 +33,17 @@ DataDirectory DataDirectory::Resolve(std::string_view overridePath, std::string_
   std::error_code ec;
   std::filesystem::create_directories(result.path_, ec);
   if (ec) {
-    result.error_ = "cannot create data folder " + result.path_ + ": " + ec.message();
+    result.error_ = "cannot create data folder " + result.path_ + ": " + ec.message() + kInMemory;
   } else if (!std::filesystem::is_directory(result.path_, ec)) {
-    result.error_ = "data folder " + result.path_ + " exists but is not a folder";
+    result.error_ = "data folder " + result.path_ + " exists but is not a folder" + kInMemory;
+  } else {
+    FileSystem::RemoveStaleTemporaries(result.path_);
   }
   return result;
 }
 
 std::string DataDirectory::File(std::string_view name) const {
-  if (path_.empty()) return {};
+  if (path_.empty() || !Ok()) return {};
   std::string file = path_;
   if (file.back() != '/') file += '/';
   file.append(name);

@@ -2,7 +2,8 @@
 // The per-user folder where the game keeps preferences, saves, analytics and
 // its log: SDL's preference path for the app's name unless the player named
 // one (--data-dir).
-// A value type; resolving it creates the folder.
+// A value type; resolving it creates the folder and removes the temporary
+// files a killed save left there.
 #include <string>
 #include <string_view>
 
@@ -13,15 +14,17 @@ class DataDirectory {
   // Uses overridePath when it is not empty, else SDL_GetPrefPath with
   // `appName` as both organisation and application. The folder
   // and its parents are created when missing. Never throws: on failure Ok()
-  // is false and Error() names the path and the reason for the caller to log.
+  // is false and Error() is the one line for the caller to log: the path, the
+  // reason, and that everything is kept in memory for the run.
   static DataDirectory Resolve(std::string_view overridePath, std::string_view appName);
 
   bool Ok() const { return error_.empty(); }
   // Without a trailing slash; may be empty when SDL could not name a folder.
   const std::string& Path() const { return path_; }
   const std::string& Error() const { return error_; }
-  // path/name for a file inside the folder; empty when there is no folder
-  // name at all (the stores then keep their data in memory).
+  // path/name for a file inside the folder; empty when the folder cannot be
+  // used (the stores then keep their data in memory without a word of their
+  // own, Error() having said why).
   std::string File(std::string_view name) const;
 
  private:

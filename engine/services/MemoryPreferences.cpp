@@ -9,9 +9,15 @@ int MemoryPreferences::GetInt(std::string_view key, int defaultValue) const {
   return it == values_.end() ? defaultValue : it->second;
 }
 
-void MemoryPreferences::SetInt(std::string_view key, int value) {
-  values_.insert_or_assign(std::string(key), value);
-  writes_.emplace_back(std::string(key), value);
+void MemoryPreferences::SetInt(std::string_view key, int value) { SetInts({{key, value}}); }
+
+void MemoryPreferences::SetInts(std::span<const Entry> entries) {
+  commits_.emplace_back();
+  for (const auto& [key, value] : entries) {
+    values_.insert_or_assign(std::string(key), value);
+    writes_.emplace_back(std::string(key), value);
+    commits_.back().emplace_back(std::string(key), value);
+  }
 }
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #pragma once
 // A store of signed 32-bit integers by string key (settings, progress). The
 // game owns one implementation and hands references to whoever needs it.
+#include <initializer_list>
+#include <span>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -12,7 +15,13 @@ class Preferences {
   virtual bool HasKey(std::string_view key) const = 0;
   // defaultValue when the key was never set.
   virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+  // One committed write.
   virtual void SetInt(std::string_view key, int value) = 0;
+  // Values that change together, written as one commit: whatever happens to
+  // the process, the store afterwards holds all of them or none.
+  using Entry = std::pair<std::string_view, int>;
+  virtual void SetInts(std::span<const Entry> entries) = 0;
+  void SetInts(std::initializer_list<Entry> entries) { SetInts(std::span<const Entry>(entries.begin(), entries.size())); }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/services/SqlitePreferences.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstring>
@@ -59,24 +60,54 @@ int SqlitePreferences::GetInt(std::string_view key, int defaultValue) const {
   return it == values_.end() ? defaultValue : it->second;
 }
 
-void SqlitePreferences::SetInt(std::string_view key, int value) {
-  values_.insert_or_assign(std::string(key), value);
-  if (!db_) return;
-  // SQLITE_STATIC is safe: the statement is stepped and unbound before key goes away.
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_int(upsert_, 2, value);
-  int rc = sqlite3_step(upsert_);
-  sqlite3_reset(upsert_);
-  sqlite3_clear_bindings(upsert_);
-  if (rc != SQLITE_DONE) {
-    FallBackToMemory("Preferences: cannot save to " + path_ + ": " + Reason(rc, true) +
-                     "; changes from now on are kept in memory for this run");
+void SqlitePreferences::SetInt(std::string_view key, int value) { SetInts({{key, value}}); }
+
+void SqlitePreferences::SetInts(std::span<const Entry> entries) {
+  for (const auto& [key, value] : entries) {
+    values_.insert_or_assign(std::string(key), value);
+    unsaved_.emplace(key);
   }
+  if (db_) SaveUnsaved();
+}
+
+// Everything not yet on disk goes in one transaction, so values that failed
+// to save earlier catch up with the first commit that works.
+void SqlitePreferences::SaveUnsaved() {
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it) {
+    // SQLITE_STATIC is safe: the statement is stepped and unbound before the key goes away.
+    sqlite3_bind_text(upsert_, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, values_.find(*it)->second);
+    rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    unsaved_.clear();
+    if (saveFailing_) Log::Info("Preferences: " + path_ + " is saved again");
+    saveFailing_ = false;
+    return;
+  }
+  std::string reason = Reason(rc, true);
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (saveFailing_) return;  // said once; the next write tries again
+  saveFailing_ = true;
+  Log::Error("Preferences: cannot save to " + path_ + ": " + reason +
+             "; the file keeps its previous values and the change is saved with the next one that works");
 }
 
 void SqlitePreferences::Open() {
-  if (path_.empty()) {
-    FallBackToMemory("Preferences: no data folder to save in; settings are kept in memory for this run");
+  if (path_.empty()) {  // whoever had no folder to give has logged why
+    problem_ = "Preferences: no data folder to save in; settings are kept in memory for this run";
+    return;
+  }
+  // SQLite would call a FIFO or a device a disk I/O error; say what it is.
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    FallBackToMemory("Preferences: " + path_ + " is not a regular file; it is left untouched and settings are kept"
+                     " in memory for this run");
     return;
   }
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -122,6 +153,19 @@ void SqlitePreferences::Open() {
   }
 
   rc = sqlite3_exec(db_, kSetupSql, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && !TableHasKeyColumn()) {
+    // Its values are still the player's when the columns are there to read.
+    bool readable = false;
+    {
+      Statement probe;
+      readable = sqlite3_prepare_v2(db_, kSelectSql, -1, &probe.handle, nullptr) == SQLITE_OK;
+    }
+    if (readable && !LoadValues()) return;
+    FallBackToMemory("Preferences: " + path_ +
+                     " holds a 'prefs' table this game did not make (no primary key 'key'); the file is left"
+                     " untouched and settings are kept in memory for this run");
+    return;
+  }
   if (rc == SQLITE_OK && !LoadValues()) return;
   if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kUpsertSql, -1, &upsert_, nullptr);
   if (rc != SQLITE_OK) {
@@ -134,6 +178,21 @@ bool SqlitePreferences::TableExists() {
   Statement query;
   return sqlite3_prepare_v2(db_, kTableExistsSql, -1, &query.handle, nullptr) == SQLITE_OK &&
          sqlite3_step(query.handle) == SQLITE_ROW;
+}
+
+// Saving relies on "key" being the primary key (the upsert's conflict target).
+bool SqlitePreferences::TableHasKeyColumn() {
+  Statement info;
+  if (sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &info.handle, nullptr) != SQLITE_OK) return false;
+  bool keyIsPrimary = false;
+  int primaryColumns = 0;
+  while (sqlite3_step(info.handle) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(info.handle, 1);
+    if (sqlite3_column_int(info.handle, 5) == 0) continue;
+    ++primaryColumns;
+    if (name && std::strcmp(reinterpret_cast<const char*>(name), "key") == 0) keyIsPrimary = true;
+  }
+  return keyIsPrimary && primaryColumns == 1;
 }
 
 bool SqlitePreferences::LoadValues() {

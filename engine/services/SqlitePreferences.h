@@ -1,10 +1,14 @@
 #pragma once
 // Preferences kept in one SQLite file in the data folder and mirrored in
 // memory. The store owns its database connection; reads come from the memory
-// copy, each SetInt is committed to disk before it returns. When the file
-// cannot be used (corrupt, locked, read-only, missing folder, a failed write)
-// the store logs one line and keeps working in memory for the rest of the run.
+// copy, each SetInt and SetInts is one transaction committed to disk before
+// it returns. When the file cannot be used at all (corrupt, locked, read-only,
+// missing folder, a table it did not make) the store logs one line and keeps
+// working in memory for the rest of the run. A write that fails (full disk,
+// failing sync) logs one line and leaves the file as it was; the values wait
+// in memory and go to disk with the next write that succeeds.
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/services/Preferences.h"
@@ -30,10 +34,12 @@ class SqlitePreferences final : public Preferences {
   bool HasKey(std::string_view key) const override;
   int GetInt(std::string_view key, int defaultValue = 0) const override;
   void SetInt(std::string_view key, int value) override;
+  void SetInts(std::span<const Entry> entries) override;
+  using Preferences::SetInts;
 
   const std::string& Path() const { return path_; }
-  // True while SetInt still reaches the file.
-  bool IsPersistent() const { return db_ != nullptr; }
+  // True while every value set is on disk.
+  bool IsPersistent() const { return db_ != nullptr && unsaved_.empty(); }
   // The line that was logged when the store fell back to memory; empty before.
   const std::string& Problem() const { return problem_; }
 
@@ -41,6 +47,8 @@ class SqlitePreferences final : public Preferences {
   void Open();
   bool LoadValues();
   bool TableExists();
+  bool TableHasKeyColumn();
+  void SaveUnsaved();
   std::string Reason(int resultCode, bool writing = false) const;
   void FallBackToMemory(std::string message);
 
@@ -48,6 +56,8 @@ class SqlitePreferences final : public Preferences {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   std::map<std::string, int, std::less<>> values_;
+  std::set<std::string, std::less<>> unsaved_;  // set in memory, not yet committed
+  bool saveFailing_ = false;                     // the last commit failed (and was logged)
   std::string problem_;
 };
 

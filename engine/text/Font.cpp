@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <thread>
 
 // Private copy of the packer so no other file's stb choices can clash with it.
@@ -21,7 +20,9 @@
 #include <stb_truetype.h>
 
 #include "engine/core/Log.h"
+#include "engine/services/FileSystem.h"
 #include "engine/text/BuiltInGlyphs.h"
+#include "engine/text/FontFileCheck.h"
 
 namespace engine {
 namespace {
@@ -52,12 +53,6 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-bool ReadFile(const std::string& path, std::vector<unsigned char>& data) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad() && !data.empty();
-}
 
 void RenderGlyph(const stbtt_fontinfo& info, float scale, char32_t codepoint, int glyph, GlyphBitmap& bitmap) {
   bitmap.codepoint = codepoint;
@@ -83,17 +78,25 @@ std::u32string_view Font::ExtraCodepoints() { return {kExtras, std::size(kExtras
 
 Font Font::Load(const std::string& path) {
   const auto start = std::chrono::steady_clock::now();
-  std::vector<unsigned char> data;
-  if (!ReadFile(path, data)) {
-    Log::Warning("font: cannot read '" + path + "'; drawing text with the built-in glyphs");
+  std::string why;
+  const std::optional<std::string> file = FileSystem::ReadWholeFile(path, FontFileCheck::kMaxFileBytes, &why);
+  if (!file || file->empty()) {
+    Log::Warning("font: cannot read '" + path + "'" + (why.empty() ? "" : ": " + why) +
+                 "; drawing text with the built-in glyphs");
     return BuiltIn();
   }
+  std::vector<unsigned char> data(file->begin(), file->end());
   stbtt_fontinfo info;
-  const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+  why = FontFileCheck::Problem(data);
+  const int offset = why.empty() ? stbtt_GetFontOffsetForIndex(data.data(), 0) : -1;
   if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) {
-    Log::Warning("font: '" + path + "' is not a TrueType font; drawing text with the built-in glyphs");
+    Log::Warning("font: '" + path + "' cannot be used (" + (why.empty() ? "not a TrueType font" : why) +
+                 "); drawing text with the built-in glyphs");
     return BuiltIn();
   }
+  // stb_truetype's GPOS reader follows the table's offsets unchecked; the
+  // checked legacy kern table gives the pairs instead.
+  info.gpos = 0;
 
   std::vector<char32_t> codepoints;
   for (char32_t c = kFirstPrintable; c <= kLastPrintable; ++c) codepoints.push_back(c);

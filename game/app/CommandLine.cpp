@@ -40,7 +40,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
-      if (i + 1 >= argc) {
+      // An empty value ("--report ''") would otherwise be ignored in silence.
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         error = a + " needs a value";
         return false;
       }

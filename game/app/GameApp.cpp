@@ -1,22 +1,24 @@
 #include "game/app/GameApp.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/HeadlessHarness.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/AssetPreload.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/FileAnalytics.h"
+#include "engine/services/FileSystem.h"
 #include "engine/services/SqlitePreferences.h"
 #include "game/board/rules/LevelLoader.h"
 #include "game/content/GameScenes.h"
 #include "game/content/ShowcaseScene.h"
 #include "game/core/GameInfo.h"
+#include "game/core/GameManager.h"
 #include "game/core/LevelAssetCreate.h"
 #include "game/diagnostics/HeadlessPlay.h"
 #include "game/diagnostics/ScriptRunner.h"
@@ -31,9 +33,9 @@ constexpr const char* kDataFolderName = "CubeFlood";
 engine::RuntimeServices RealServices(const CommandLine& o, const std::string& assetDir, bool headless) {
   engine::DataDirectory data = engine::DataDirectory::Resolve(o.dataDir, kDataFolderName);
   if (!data.Ok()) engine::Log::Error(data.Error());
-  if (!data.Path().empty()) engine::Log::OpenFile(data.File("log.txt"));
+  if (data.Ok()) engine::Log::OpenFile(data.File("log.txt"));
   engine::RuntimeServices s;
-  s.dataDir = data.Path();
+  s.dataDir = data.Ok() ? data.Path() : std::string();
   s.assetDir = assetDir;
   s.preferences = std::make_unique<engine::SqlitePreferences>(data.File(engine::SqlitePreferences::kFileName));
   s.analytics = std::make_unique<engine::FileAnalytics>(data.File(engine::FileAnalytics::kFileName));
@@ -108,6 +110,7 @@ int GameApp::RunWindowed(const CommandLine& o, const std::string& assetDir) {
     return 2;
   }
   loop->Run();
+  if (loop->ScreenshotFailed()) return 1;  // said why
   return script ? script->ExitCode() : 0;
 }
 
@@ -130,7 +133,7 @@ int GameApp::RunHeadlessPlay(const CommandLine& o, const std::string& assetDir) 
   std::string error;
   auto placement = HeadlessPlay::ParsePlacement(o.place, error);
   if (!placement) {
-    std::fprintf(stderr, "cubeflood: %s\n", error.c_str());
+    std::fprintf(stderr, "cubeflood: %s\n", engine::PrintableText::Of(error).c_str());
     return 1;
   }
   // On the real services: --data-dir keeps what the play wrote.
@@ -158,14 +161,18 @@ int GameApp::RunHeadlessPlay(const CommandLine& o, const std::string& assetDir) 
     return 1;
   }
   nlohmann::ordered_json report = HeadlessPlay::Report(start);
-  std::printf("%s: %s\n", o.level.c_str(), report["outcome"].get<std::string>().c_str());
-  if (!o.report.empty()) {
-    std::ofstream out(o.report);
-    out << report.dump() << "\n";
-    if (!out) {
-      std::fprintf(stderr, "cubeflood: cannot write %s\n", o.report.c_str());
+  // Given a data folder the play is a real one: a win is claimed and kept.
+  if (!o.dataDir.empty() && report["outcome"] == "win") {
+    if (!HeadlessPlay::Claim(h, error)) {
+      std::fprintf(stderr, "cubeflood: %s\n", error.c_str());
       return 1;
     }
+    report["claimed"] = {{"level", GameManager::Level()}, {"totalCoin", GameManager::TotalCoin()}};
+  }
+  std::printf("%s: %s\n", o.level.c_str(), report["outcome"].get<std::string>().c_str());
+  if (!o.report.empty() && !engine::FileSystem::WriteWholeFile(o.report, report.dump() + "\n", &error)) {
+    std::fprintf(stderr, "cubeflood: cannot write the report: %s\n", engine::PrintableText::Of(error).c_str());
+    return 1;
   }
   return 0;
 }

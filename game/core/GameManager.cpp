@@ -1,6 +1,12 @@
 #include "game/core/GameManager.h"
 
+#include <climits>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/app/Runtime.h"
+#include "engine/core/Log.h"
 
 namespace game {
 namespace {
@@ -9,9 +15,23 @@ engine::Preferences& Store() { return engine::Runtime::Get().Prefs(); }
 
 int GetChecked(const char* key, int missing) { return Store().HasKey(key) ? Store().GetInt(key) : missing; }
 
-void SeedIfMissing(const char* key, int value) {
-  if (!Store().HasKey(key)) Store().SetInt(key, value);
+// Keys already reported as out of range this run.
+std::set<std::string>& Reported() {
+  static std::set<std::string> keys;
+  return keys;
 }
+
+// Tutorial and FirstStart are left alone: the game already reads any value
+// other than 1 (tutorial) or 0 (first start) as the switch's other state.
+int InRange(const char* key, int value, int low, int high, int fallback) {
+  if (value >= low && value <= high) return value;
+  if (Reported().insert(key).second)
+    engine::Log::Warning("Preferences: '" + std::string(key) + "' holds " + std::to_string(value) + ", outside " +
+                         std::to_string(low) + ".." + (high == INT_MAX ? std::string() : std::to_string(high)) +
+                         "; reading it as " + std::to_string(fallback) + " until it is next saved");
+  return fallback;
+}
+
 
 constexpr const char* kLevelKey = "level";
 constexpr const char* kTotalCoinKey = "totalCoin";
@@ -25,12 +45,12 @@ constexpr const char* kColorBlindKey = "colorBlind";
 
 }  // namespace
 
-int GameManager::Level() { return GetChecked(kLevelKey, 1); }
+int GameManager::Level() { return InRange(kLevelKey, GetChecked(kLevelKey, 1), 1, INT_MAX, 1); }
 void GameManager::SetLevel(int value) {
   Store().SetInt(kLevelKey, value);
 }
 
-int GameManager::TotalCoin() { return GetChecked(kTotalCoinKey, 0); }
+int GameManager::TotalCoin() { return InRange(kTotalCoinKey, GetChecked(kTotalCoinKey, 0), 0, INT_MAX, 0); }
 void GameManager::SetTotalCoin(int value) {
   Store().SetInt(kTotalCoinKey, value);
 }
@@ -40,12 +60,13 @@ void GameManager::SetRandomLevel(int value) {
   Store().SetInt(kRandomLevelKey, value);
 }
 
-int GameManager::Vibration() { return GetChecked(kVibrationKey, 1); }
+int GameManager::Vibration() { return InRange(kVibrationKey, GetChecked(kVibrationKey, 1), 0, 1, 1); }
 void GameManager::SetVibration(int value) {
   Store().SetInt(kVibrationKey, value);
 }
 
-int GameManager::Sound() { return Store().GetInt(kSoundKey); }
+// Also the one-shot volume factor, so a stored 999 would be deafening.
+int GameManager::Sound() { return InRange(kSoundKey, Store().GetInt(kSoundKey), 0, 1, 1); }
 void GameManager::SetSound(int value) {
   Store().SetInt(kSoundKey, value);
 }
@@ -60,7 +81,9 @@ void GameManager::SetFirstStart(int value) {
   Store().SetInt(kFirstStartKey, value);
 }
 
-int GameManager::ColorIndex() { return GetChecked(kColorIndexKey, 0); }
+int GameManager::ColorIndex() {
+  return InRange(kColorIndexKey, GetChecked(kColorIndexKey, 0), 0, kColorCount - 1, 0);
+}
 void GameManager::SetColorIndex(int value) {
   Store().SetInt(kColorIndexKey, value);
 }
@@ -68,20 +91,26 @@ void GameManager::SetColorIndex(int value) {
 int GameManager::ColorBlind() { return GetChecked(kColorBlindKey, 0); }
 void GameManager::SetColorBlind(int value) { Store().SetInt(kColorBlindKey, value); }
 
+void GameManager::SetWinProgress(int totalCoinValue, int levelValue, int randomLevelValue) {
+  Store().SetInts({{kTotalCoinKey, totalCoinValue}, {kLevelKey, levelValue}, {kRandomLevelKey, randomLevelValue}});
+}
+
 void GameManager::Awake() {
   if (instance) {
     engine::Destroy(Owner());
   } else {
     instance = this;
+    Reported().clear();  // a new run (or test) reports its own store
     engine::DontDestroyOnLoad(Owner());
   }
-  SeedIfMissing(kLevelKey, 1);
-  SeedIfMissing(kVibrationKey, 1);
-  SeedIfMissing(kSoundKey, 1);
-  SeedIfMissing(kTutorialKey, 1);
-  SeedIfMissing(kFirstStartKey, 0);
-  SeedIfMissing(kColorIndexKey, 0);
-  SeedIfMissing(kTotalCoinKey, 0);
+  // The missing keys in one commit: a first start killed half-way seeds no half.
+  const engine::Preferences::Entry seeds[] = {{kLevelKey, 1},     {kVibrationKey, 1},  {kSoundKey, 1},
+                                              {kTutorialKey, 1},  {kFirstStartKey, 0}, {kColorIndexKey, 0},
+                                              {kTotalCoinKey, 0}};
+  std::vector<engine::Preferences::Entry> missing;
+  for (const auto& seed : seeds)
+    if (!Store().HasKey(seed.first)) missing.push_back(seed);
+  if (!missing.empty()) Store().SetInts(missing);
 }
 
 }  // namespace game

@@ -1,7 +1,10 @@
 #pragma once
 // The player's progress and settings between runs: eight integers in the
-// preferences store, read and written through static properties. One
-// GameManager object survives scene loads; later copies remove themselves.
+// preferences store, read and written through static properties. A stored
+// value outside its range (level below 1, negative coins, a colour outside the
+// palette, a sound or vibration switch other than 0 and 1) is logged once and
+// read as its seeded default; the store keeps it until that key is written.
+// One GameManager object survives scene loads; later copies remove themselves.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -31,6 +34,12 @@ class GameManager : public engine::Behaviour {
   // Colour-blind play: 1 shows each owner's symbol; missing reads as 0.
   static int ColorBlind();
   static void SetColorBlind(int value);
+
+  // A claimed win: coins, the next level and a fresh random pick in one
+  // commit, so a crash cannot pay the coins without moving the level on.
+  static void SetWinProgress(int totalCoinValue, int levelValue, int randomLevelValue);
+
+  static constexpr int kColorCount = 8;  // columns of the cube atlas
 
   void Awake() override;
 };

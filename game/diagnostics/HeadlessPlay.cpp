@@ -1,17 +1,22 @@
 #include "game/diagnostics/HeadlessPlay.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "engine/app/HeadlessHarness.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
 #include "game/board/ScoreBoardPanel.h"
+#include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/input/DragableController.h"
 #include "game/input/StartingDragArea.h"
+#include "game/ui/VictoryPanel.h"
 
 namespace game {
 engine::GameObject* HeadlessPlay::TrayCube(int slot) {
@@ -100,6 +105,32 @@ bool HeadlessPlay::Play(engine::HeadlessHarness& h, const std::vector<GridCoord>
     h.StepSeconds(kSettleSeconds);
   }
   h.StepUntil([] { return BlockGrid::instance && BlockGrid::instance->Times().outcome >= 0; }, kTimeoutSeconds);
+  return true;
+}
+
+bool HeadlessPlay::Claim(engine::HeadlessHarness& h, std::string& error) {
+  // The screen's one button: collect the reward and go on.
+  auto button = [] { return VictoryPanel::instance ? VictoryPanel::instance->nextButton : nullptr; };
+  auto ready = [&] { return button() && button()->Owner().ActiveInHierarchy() && button()->Interactable(); };
+  if (!h.StepUntil(ready, kClaimWaitSeconds)) {
+    error = "the victory screen's button never came up";
+    return false;
+  }
+  auto* rect = button()->Owner().GetComponent<engine::RectTransform>();
+  const glm::vec2 centre = (rect->RectMin() + rect->RectMax()) * 0.5f;
+  const glm::vec3 screen = rect->GetTransform().TransformPoint({centre, 0.0f});
+  const int before = h.GetRuntime().Scenes().LoadCount();
+  h.Tap({screen.x, screen.y});
+  if (button()->Interactable()) {
+    error = "the victory screen's button did not take the press";
+    return false;
+  }
+  // The claim is committed when the press returns; say so at once, so a
+  // crash test knows this state was acknowledged even if it kills us next.
+  std::printf("claimed: level %d, %d coins\n", GameManager::Level(), GameManager::TotalCoin());
+  std::fflush(stdout);
+  h.StepUntil([&] { return h.GetRuntime().Scenes().LoadCount() != before; }, kClaimWaitSeconds);
+  h.Step();
   return true;
 }
 

@@ -3,6 +3,8 @@
 // dragged, in slot order, onto the given tiles through the real pointer path,
 // and the scene runs until the outcome is decided (or a minute of game time
 // passes). The result can be written as a JSON report (GameApp's --report).
+// Given a data folder, the run keeps its progress there as the game does and
+// claims a win through the victory screen's button (the crash-safety tool's path).
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@ class HeadlessPlay {
   static constexpr float kTimeoutSeconds = 60.0f;
   static constexpr int kDragSteps = 12;
   static constexpr float kSettleSeconds = 0.4f;
+  static constexpr float kClaimWaitSeconds = 5.0f;
 
   // "X,Y;X,Y" to coordinates; nullopt (with a reason) when malformed.
   static std::optional<std::vector<GridCoord>> ParsePlacement(const std::string& text, std::string& error);
@@ -41,6 +44,10 @@ class HeadlessPlay {
   static engine::GameObject* TrayCube(int slot);
   // The pointer position that carries the dragged cube over `goal` (x and z).
   static glm::vec2 PointerFor(const engine::Camera& cam, const DragableController& drag, glm::vec3 goal);
+  // Presses the victory screen's collect button once it is up, prints
+  // "claimed: level L, C coins" when the press has returned (the progress is
+  // committed) and steps through the reload.
+  static bool Claim(engine::HeadlessHarness& harness, std::string& error);
   // The report of the scene as it stands.
   static nlohmann::ordered_json Report(double sceneStart);
 };

@@ -14,6 +14,10 @@ template <class T, class Parse>
 FileHandler::Loaded<T> ReadList(const std::string& filename, Parse parse) {
   FileHandler::Loaded<T> out;
   std::string path = FileHandler::GetPath(filename);
+  if (path.empty()) {
+    out.problem = "has no data folder to live in";
+    return out;
+  }
   std::error_code ec;
   auto status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status)) {
@@ -25,13 +29,10 @@ FileHandler::Loaded<T> ReadList(const std::string& filename, Parse parse) {
     out.problem = "is not a regular file";
     return out;
   }
-  if (std::filesystem::file_size(path, ec) > FileHandler::kMaxFileBytes || ec) {
-    out.problem = ec ? "cannot be read" : "is larger than an inventory can be";
-    return out;
-  }
-  auto text = engine::FileSystem::ReadWholeFile(path);
+  std::string why;
+  auto text = engine::FileSystem::ReadWholeFile(path, FileHandler::kMaxFileBytes, &why);
   if (!text) {
-    out.problem = "cannot be read";
+    out.problem = why.empty() ? "cannot be read" : why;
     return out;
   }
   out.text = *text;
@@ -46,18 +47,21 @@ FileHandler::Loaded<T> ReadList(const std::string& filename, Parse parse) {
 }  // namespace
 
 std::string FileHandler::GetPath(const std::string& filename) {
-  return engine::Runtime::Get().DataDir() + "/" + filename;
+  const std::string& dir = engine::Runtime::Get().DataDir();
+  return dir.empty() ? std::string() : dir + "/" + filename;
 }
 
 bool FileHandler::WriteFile(const std::string& path, const std::string& content) {
+  if (path.empty()) return false;
   std::string error;
   if (engine::FileSystem::AtomicReplace(path, content, &error)) return true;
   engine::Log::Error("inventory: cannot save '" + path + "': " + error);
   return false;
 }
 
-std::string FileHandler::ReadFile(const std::string& path) {
-  return engine::FileSystem::ReadWholeFile(path).value_or("");
+std::string FileHandler::ReadFile(const std::string& path, std::string* why) {
+  if (path.empty()) return {};
+  return engine::FileSystem::ReadWholeFile(path, kMaxFileBytes, why).value_or("");
 }
 
 bool FileHandler::SaveToJSON(const std::vector<InventorySkinSlot>& items, const std::string& filename) {

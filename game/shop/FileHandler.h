@@ -24,12 +24,15 @@ class FileHandler {
     std::string problem;
   };
 
+  // Empty when the run has no data folder (the shop then lives in memory;
+  // whoever found no folder has said so).
   static std::string GetPath(const std::string& filename);
   // False (logged with the path) when the file could not be replaced; the old
   // file is then left as it was.
   static bool WriteFile(const std::string& path, const std::string& content);
-  // The whole file, or "" when it does not exist.
-  static std::string ReadFile(const std::string& path);
+  // The whole file, or "" when it does not exist. A file that cannot be used
+  // (not a regular file, too large, unreadable) also gives "", and why says so.
+  static std::string ReadFile(const std::string& path, std::string* why = nullptr);
 
   static bool SaveToJSON(const std::vector<InventorySkinSlot>& items, const std::string& filename);
   static bool SaveToJSON(const std::vector<InventoryThemeSlot>& items, const std::string& filename);

@@ -55,10 +55,8 @@ void VictoryPanel::CashTextAnimate(float duration) {
 void VictoryPanel::CompleteButtonsHandleWithAdd() {
   if (nextButton && !nextButton->Interactable()) return;  // one press pays once
   int score = LevelManager::instance ? LevelManager::instance->totalScore : 0;
-  GameManager::SetTotalCoin(GameManager::TotalCoin() + score);
   if (nextButton) nextButton->SetInteractable(false);
-  GameManager::SetLevel(GameManager::Level() + 1);
-  GameManager::SetRandomLevel(0);
+  GameManager::SetWinProgress(GameManager::TotalCoin() + score, GameManager::Level() + 1, 0);
   if (CashPanel::instance && scoreText) CashPanel::instance->SendImage(scoreText->Owner(), kCoinCount);
   StartRoutine(Delay());
 }

@@ -230,6 +230,14 @@ int LevelTool::Solve(const std::vector<std::string>& args) {
     const LevelDefinition& level = *loaded.level;
     const SolveSummary s = LevelSolver::Solve(level);
     if (!s.CanWin() && code == kExitOk) code = kExitFindings;
+    if (s.gaveUp) {
+      const std::string why = "gave up: " + std::to_string(s.placementsToPlay) + " placements on " +
+                              std::to_string(level.tiles.size()) + " tiles are beyond the solver's budget of " +
+                              std::to_string(LevelSolver::kBudget) + " placement-tiles";
+      if (json) report.push_back({{"file", file}, {"gaveUp", true}, {"reason", why}});
+      else out_ << file << ": " << why << '\n';
+      continue;
+    }
     const bool slotOrder = s.WinningDropsInSlotOrder();
     if (json) {
       nlohmann::json drops = nlohmann::json::array();
@@ -255,7 +263,7 @@ int LevelTool::Solve(const std::vector<std::string>& args) {
                         {"winningDrops", drops}});
       continue;
     }
-    out_ << file << (level.name.empty() ? "" : " \"" + level.name + "\"") << ": " << level.columns << "x"
+    out_ << file << (level.name.empty() ? "" : " \"" + LevelError::Printable(level.name) + "\"") << ": " << level.columns << "x"
          << level.rows << ", " << level.moves << " move(s), cubes " << TrayText(s.cubes) << ", " << s.emptyTiles
          << " empty tiles\n";
     out_ << "  can win: " << (s.CanWin() ? "yes" : "no") << ", win share " << Percent(s.WinShare()) << " (" << s.wins

@@ -1,6 +1,8 @@
 // Plays a level through the real scene and saves screenshots at chosen game
 // times, so a designer (or a reviewer) can look at a level's whole road:
 //   playshots --level F [--place "X,Y;..."] [--coins N] [--at 0.5,3,6] --out DIR
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "engine/app/HeadlessHarness.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
@@ -17,24 +20,56 @@
 #include "game/core/LevelAssetCreate.h"
 #include "game/diagnostics/HeadlessPlay.h"
 
+namespace {
+
+// Whole text as a number; false on anything else ("abc", "3x", "", out of range).
+bool ParseInt(const std::string& text, int& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+bool ParseSeconds(const std::string& text, float& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty() && std::isfinite(out) && out >= 0;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "playshots: %s\n", engine::PrintableText::Of(message).c_str());
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string level, place, out = ".", at = "0.5";
   int coins = 0;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string a = argv[i], v = argv[i + 1];
+  for (int i = 1; i < argc; i += 2) {
+    std::string a = argv[i];
+    if (i + 1 >= argc) return Fail(a + " needs a value");
+    std::string v = argv[i + 1];
     if (a == "--level") level = v;
     else if (a == "--place") place = v;
     else if (a == "--out") out = v;
     else if (a == "--at") at = v;
-    else if (a == "--coins") coins = std::stoi(v);
-    else {
-      std::fprintf(stderr, "playshots: unknown option %s\n", a.c_str());
-      return 1;
+    else if (a == "--coins") {
+      if (!ParseInt(v, coins)) return Fail("--coins takes a whole number, not '" + v + "'");
+    } else {
+      return Fail("unknown option " + a);
     }
   }
   std::vector<float> times;
   std::stringstream ss(at);
-  for (std::string t; std::getline(ss, t, ',');) times.push_back(std::stof(t));
+  for (std::string t; std::getline(ss, t, ',');) {
+    float seconds = 0;
+    if (!ParseSeconds(t, seconds)) return Fail("--at takes game times in seconds (0.5,3), not '" + t + "'");
+    times.push_back(seconds);
+  }
+  std::vector<game::GridCoord> drops;
+  std::string error;
+  if (!place.empty()) {
+    auto parsed = game::HeadlessPlay::ParsePlacement(place, error);
+    if (!parsed) return Fail("--place: " + error);
+    drops = *parsed;
+  }
 
   auto window = engine::Window::Create({.title = "playshots", .offscreen = true});
   if (!window) return 2;
@@ -61,9 +96,6 @@ int main(int argc, char** argv) {
   engine::RenderFrame frame;
   h.Step();
 
-  std::vector<game::GridCoord> drops;
-  std::string error;
-  if (!place.empty()) drops = *game::HeadlessPlay::ParsePlacement(place, error);
   size_t next = 0, dropped = 0;
   float last = times.empty() ? 0 : times.back();
   while (engine::Time::Now() - start <= last + 1e-3) {
@@ -79,7 +111,7 @@ int main(int argc, char** argv) {
       renderer.Build(h.GetRuntime().GetWorld(), h.GetRuntime().Ui(), size, frame);
       backend->Render(frame);
       std::string path = out + "/shot_" + std::to_string(next) + ".png";
-      backend->SavePng(path);
+      if (!backend->SavePng(path)) return Fail("cannot write " + path);
       std::printf("%s at %.2f s\n", path.c_str(), engine::Time::Now() - start);
       window->Present();
       ++next;

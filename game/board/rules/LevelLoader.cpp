@@ -161,6 +161,20 @@ class Parser {
 
   void GridRow(const Line& line) {
     const int width = static_cast<int>(line.tokens.size());
+    if (tooLarge_) return;
+    if (static_cast<int>(rows_.size()) == LevelLoader::kMaxRows) {
+      Error(line.number, line.tokens[0].column,
+            "grid has more than " + std::to_string(LevelLoader::kMaxRows) + " rows, the most a level may have");
+      raggedOrBad_ = tooLarge_ = true;
+      return;
+    }
+    if (width > LevelLoader::kMaxColumns) {
+      Error(line.number, line.tokens[static_cast<std::size_t>(LevelLoader::kMaxColumns)].column,
+            "row has " + std::to_string(width) + " cells; a level may have at most " +
+                std::to_string(LevelLoader::kMaxColumns) + " columns");
+      raggedOrBad_ = tooLarge_ = true;
+      return;
+    }
     if (rows_.empty()) {
       firstRowWidth_ = width;
       firstRowLine_ = line.number;
@@ -225,7 +239,7 @@ class Parser {
             "values lists " + std::to_string(level_.values.size()) + " cube weight(s) but moves is " +
                 std::to_string(level_.moves));
     if (rows_.empty()) {
-      Error(gridLine_, gridColumn_, "grid has no rows");
+      if (!tooLarge_) Error(gridLine_, gridColumn_, "grid has no rows");
       return;
     }
     if (raggedOrBad_) return;
@@ -268,12 +282,27 @@ class Parser {
   bool movesOk_ = true;
   bool valuesOk_ = true;
   bool raggedOrBad_ = false;
+  bool tooLarge_ = false;  // past the size limit: one error, the rest of the grid unread
 };
 
 }  // namespace
 
 std::string LevelError::ToString() const {
-  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+  return Printable(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message);
+}
+
+std::string LevelError::Printable(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      out += c;
+      continue;
+    }
+    constexpr char kHex[] = "0123456789abcdef";
+    out.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 0xF]);
+  }
+  return out;
 }
 
 LevelLoadResult LevelLoader::Parse(std::string_view text, std::string_view fileName) {
@@ -283,7 +312,13 @@ LevelLoadResult LevelLoader::Parse(std::string_view text, std::string_view fileN
 LevelLoadResult LevelLoader::LoadFile(const std::filesystem::path& path) {
   std::error_code ec;
   std::ifstream in;
-  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+  const bool regular = std::filesystem::is_regular_file(path, ec);
+  if (regular && std::filesystem::file_size(path, ec) > kMaxFileBytes) {
+    LevelLoadResult result;
+    result.errors.push_back({path.string(), 1, 1, "not a level file: larger than " + std::to_string(kMaxFileBytes) + " bytes"});
+    return result;
+  }
+  if (regular) in.open(path, std::ios::binary);
   if (!in.is_open()) {
     LevelLoadResult result;
     result.errors.push_back({path.string(), 1, 1, "cannot read level file"});

@@ -34,6 +34,15 @@ class Enumerator {
   void Run() {
     out_.emptyTiles = static_cast<int>(empties_.size());
     if (cubes_.empty() || empties_.size() < cubes_.size()) return;
+    std::uint64_t choices = 1;  // distinct tiles for the slots: at most 65536^3, no overflow
+    for (std::size_t k = 0; k < cubes_.size(); ++k) choices *= empties_.size() - k;
+    const std::uint64_t evaluations = choices * weightOrders_.size();
+    const auto tiles = static_cast<std::uint64_t>(std::max(start_.TileCount(), 1));
+    if (evaluations > LevelSolver::kBudget / tiles) {
+      out_.gaveUp = true;
+      out_.placementsToPlay = evaluations * multiplicity_;
+      return;
+    }
     Choose(0);
   }
 

@@ -31,6 +31,10 @@ struct SolveSummary {
   // The winning drop sequence with the greatest margin, preferring ones in slot
   // order so that dropping the tray left to right reproduces it; empty if none.
   std::vector<CubeDrop> winningDrops;
+  // The board was too large to play out within LevelSolver::kBudget; nothing
+  // above was counted. placementsToPlay says how many it would have taken.
+  bool gaveUp = false;
+  std::uint64_t placementsToPlay = 0;
 
   bool CanWin() const { return wins > 0; }
   double WinShare() const { return placements == 0 ? 0.0 : static_cast<double>(wins) / static_cast<double>(placements); }
@@ -39,6 +43,11 @@ struct SolveSummary {
 
 class LevelSolver {
  public:
+  // Work the solver takes on, in placements times tiles (each placement
+  // spreads over the whole board): about ten times the largest shipped level,
+  // a few seconds. Larger boards are given up on, and the summary says so.
+  static constexpr std::uint64_t kBudget = 150'000'000;
+
   static SolveSummary Solve(const BoardState& start, std::span<const std::int32_t> cubes);
   static SolveSummary Solve(const LevelDefinition& level);
 

@@ -139,6 +139,15 @@ TEST_F(AudioClip, UnreadableFileLogsOneLineWithPathAndGivesEmptyClip) {
       {"not a wav", Write("text.wav", "this is not audio at all, just words")},
       {"cut off in the header", Write("short.wav", valid.substr(0, 20))},
       {"unknown encoding", Write("odd.wav", Wav(77, 1, 8000, 16, S16({1, 2})))},
+      // Found by fuzzing: SDL allocated the declared 3.4 GB for a 1 KB file.
+      {"data chunk longer than the file", Write("huge.wav", [&] {
+         std::string wav = Wav(kPcm, 1, 8000, 16, S16({1, 2, 3, 4}));
+         wav.replace(40, 4, "\x58\x58\xcd\xcd");
+         return wav;
+       }())},
+      {"fmt chunk longer than the file", Write("fmt.wav", valid.substr(0, 16) + "\xff\xff\xff\x7f" + valid.substr(20))},
+      {"a folder", dir_.string()},
+      {"a device", "/dev/zero"},  // read without end before
   };
   for (const auto& [label, path] : cases) {
     SCOPED_TRACE(label);
@@ -150,6 +159,22 @@ TEST_F(AudioClip, UnreadableFileLogsOneLineWithPathAndGivesEmptyClip) {
     EXPECT_EQ(clip->Duration(), 0.0);
     ASSERT_EQ(engine::Log::History().size(), 1u);
     EXPECT_NE(engine::Log::History()[0].find(path), std::string::npos) << engine::Log::History()[0];
+    // Refused before SDL reads it, so nothing is allocated for the claim.
+    if (std::string(label).find("longer than the file") != std::string::npos) {
+      EXPECT_NE(engine::Log::History()[0].find("chunk claims"), std::string::npos) << engine::Log::History()[0];
+    }
+  }
+}
+
+TEST_F(AudioClip, EmptyDataChunkGivesAnEmptyClip) {
+  // Copied from a null buffer before (undefined behaviour, caught by UBSan).
+  for (const auto& [label, wav] : {std::pair{"s16", Wav(kPcm, 1, 8000, 16, "")},
+                                   std::pair{"f32 converted", Wav(kFloat, 2, 8000, 32, "")}}) {
+    SCOPED_TRACE(label);
+    const auto clip = engine::AudioClip::Load(Write("empty.wav", wav), "Sounds/Empty");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->IsEmpty());
+    EXPECT_EQ(clip->Duration(), 0.0);
   }
 }
 

@@ -86,7 +86,7 @@ TEST_F(FileAnalytics, AppendsOneFlushedLinePerEvent) {
 
 TEST_F(FileAnalytics, UnopenableFileLogsOnceAndKeepsEventsInMemory) {
   WriteBytes(dir.File("plain"), "a regular file");
-  for (const std::string& path : {dir.File("plain/analytics.jsonl"), dir.Path(), std::string()}) {
+  for (const std::string& path : {dir.File("plain/analytics.jsonl"), dir.Path()}) {
     SCOPED_TRACE(path);
     Log::ClearHistory();
     Sink analytics(path);
@@ -95,7 +95,7 @@ TEST_F(FileAnalytics, UnopenableFileLogsOnceAndKeepsEventsInMemory) {
     EXPECT_FALSE(analytics.IsWriting());
     EXPECT_EQ(analytics.Events().size(), 2u);
     ASSERT_EQ(Log::History().size(), 1u);
-    EXPECT_NE(Log::History()[0].find(path.empty() ? "no data folder" : path), std::string::npos)
+    EXPECT_NE(Log::History()[0].find(path), std::string::npos)
         << Log::History()[0];
   }
 }
@@ -112,6 +112,18 @@ TEST_F(FileAnalytics, WriteFailureMidRunLogsOnceAndKeepsEventsInMemory) {
   EXPECT_EQ(analytics.Events().size(), 3u);
   ASSERT_EQ(Log::History().size(), 1u);
   EXPECT_EQ(LogLinesWith("cannot write to /dev/full").size(), 1u) << Log::History()[0];
+}
+
+TEST_F(FileAnalytics, RotatesAtItsSizeKeepingOneOldFile) {
+  const std::string path = dir.File(Sink::kFileName);
+  WriteBytes(path, std::string(Sink::kMaxFileBytes - 10, '\n'));  // nearly full from earlier runs
+  {
+    Sink analytics(path);
+    analytics.Record(Started(1));
+  }
+  EXPECT_EQ(ReadBytes(path), Started(1).ToJsonLine() + "\n");
+  EXPECT_EQ(std::filesystem::file_size(path + ".1"), Sink::kMaxFileBytes - 10);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{Sink::kFileName, std::string(Sink::kFileName) + ".1"}));
 }
 
 }  // namespace

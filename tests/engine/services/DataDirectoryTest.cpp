@@ -65,5 +65,17 @@ TEST(DataDirectory, StoresInAnUncreatableFolderKeepWorkingInMemory) {
   analytics.Record({"started", {{"level", 3}}});
   EXPECT_EQ(prefs.GetInt("level"), 3);
   EXPECT_EQ(analytics.Events().size(), 1u);
-  EXPECT_EQ(services_test::LogLinesWith(data.Path()).size(), 2u);  // one per store
+  // The folder's error is the one line for this cause; the stores add none.
+  EXPECT_TRUE(engine::Log::History().empty()) << engine::Log::History().front();
+  EXPECT_NE(data.Error().find("kept in memory"), std::string::npos) << data.Error();
+}
+
+TEST(DataDirectory, ResolvingRemovesTheTemporariesOfAKilledSave) {
+  TempDir dir;
+  // A save killed between writing and renaming its temporary file (PID above the kernel's limit).
+  WriteBytes(dir.File("inventorySkin4.json.tmp.99999999.0"), "{\"Items\":[{\"ind");
+  WriteBytes(dir.File("inventorySkin4.json"), "{}");
+  DataDirectory data = DataDirectory::Resolve(dir.Path(), kAppName);
+  ASSERT_TRUE(data.Ok()) << data.Error();
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"inventorySkin4.json"});
 }

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "tests/engine/services/TempDir.h"
@@ -34,6 +40,59 @@ TEST(FileSystem, ReadWholeFileHandlesFilesLargerThanOneChunk) {
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 % 251);
   WriteBytes(dir.File("big"), big);
   EXPECT_EQ(FileSystem::ReadWholeFile(dir.File("big")), big);
+}
+
+TEST(FileSystem, ReadWholeFileRefusesWhatIsNotARegularFileOfBoundedSize) {
+  TempDir dir;
+  WriteBytes(dir.File("big"), std::string(2048, 'x'));
+  std::filesystem::create_symlink("/dev/zero", dir.File("zero"));
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::size_t maxBytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {dir.File("zero"), 1 << 20, "not a regular file"},  // read for ever before
+      {dir.File("fifo"), 1 << 20, "not a regular file"},  // blocked for ever before
+      {dir.Path(), 1 << 20, "folder"},
+      {dir.File("big"), 1024, "larger than 1024 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string why;
+    EXPECT_EQ(FileSystem::ReadWholeFile(c.path, c.maxBytes, &why), std::nullopt);
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+  }
+  std::string why = "stale";
+  EXPECT_EQ(FileSystem::ReadWholeFile(dir.File("missing"), 1024, &why), std::nullopt);
+  EXPECT_EQ(why, "") << "a missing file is not an error";
+  EXPECT_EQ(FileSystem::ReadWholeFile(dir.File("big"), 2048)->size(), 2048u);
+}
+
+TEST(FileSystem, StaleTemporariesOfDeadProcessesAreRemoved) {
+  TempDir dir;
+  // A PID above the kernel's limit names no process.
+  const std::string dead = "inventorySkin4.json.tmp.99999999.3";
+  const std::string mine = "inventory4.json.tmp." + std::to_string(::getpid()) + ".0";
+  const std::vector<std::string> kept = {mine, "inventory4.json", "notes.tmp.txt", "level.tmp.12x.1", "a.tmp.1.2.bak"};
+  WriteBytes(dir.File(dead), "{\"Items\":[");
+  for (const std::string& name : kept) WriteBytes(dir.File(name), "keep");
+  EXPECT_EQ(FileSystem::RemoveStaleTemporaries(dir.Path()), 1);
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.Names(), expected);
+}
+
+TEST(FileSystem, WriteWholeFileReportsAFullDevice) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  std::string error;
+  EXPECT_FALSE(FileSystem::WriteWholeFile("/dev/full", "report", &error));
+  EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+  EXPECT_FALSE(FileSystem::WriteWholeFile("", "report", &error));
+  TempDir dir;
+  EXPECT_TRUE(FileSystem::WriteWholeFile(dir.File("out"), "report"));
+  EXPECT_EQ(ReadBytes(dir.File("out")), "report");
 }
 
 TEST(FileSystem, AtomicReplaceCreatesAndReplacesLeavingNoTemporaryFile) {
@@ -108,4 +167,44 @@ TEST(FileSystem, ParentDirectoryOfPlainAndRootedNames) {
   EXPECT_EQ(FileSystem::ParentDirectory("save.json"), ".");
   EXPECT_EQ(FileSystem::ParentDirectory("/save.json"), "/");
   EXPECT_EQ(FileSystem::ParentDirectory("/data/cube/save.json"), "/data/cube");
+}
+
+// Each step of the replace failing as a full disk, a read-only folder or a
+// failing disk would make it fail: the old file is untouched, the error names
+// the file and the step, and once the fault is gone the next replace works.
+TEST(FileSystem, InjectedWriteFaultsKeepTheOldFileAndPassWithTheFault) {
+  using Step = FileSystem::Step;
+  struct Case {
+    const char* name;
+    Step step;
+    int err;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"read-only folder", Step::Create, EROFS, "temporary file"},
+      {"full disk", Step::Write, ENOSPC, "write failed"},
+      {"failing fsync", Step::Sync, EIO, "fsync failed"},
+      {"failing close", Step::Close, EIO, "close failed"},
+      {"failing rename", Step::Rename, EACCES, "rename failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("inventory4.json");
+    const std::string old = "{\"Items\":[{\"index\":0}]}";
+    WriteBytes(path, old);
+    int calls = 0;
+    FileSystem::SetFaultHook([&](Step step, const std::string&) { return step == c.step && ++calls ? c.err : 0; });
+    std::string error;
+    EXPECT_FALSE(FileSystem::AtomicReplace(path, "new content", &error));
+    FileSystem::SetFaultHook({});
+    EXPECT_GE(calls, 1);
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(c.err)), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"inventory4.json"});
+    EXPECT_TRUE(FileSystem::AtomicReplace(path, "new content"));
+    EXPECT_EQ(ReadBytes(path), "new content");
+  }
 }

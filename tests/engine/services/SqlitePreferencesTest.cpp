@@ -1,14 +1,17 @@
 #include "engine/services/SqlitePreferences.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "engine/services/MemoryPreferences.h"
+#include "tests/engine/services/FaultyVfs.h"
 #include "tests/engine/services/QuietLog.h"
 #include "tests/engine/services/TempDir.h"
 #include "tests/engine/services/WriteProtect.h"
@@ -207,7 +210,7 @@ TEST_F(SqlitePreferences, FileLockedByAnotherProcessFallsBackToMemory) {
   EXPECT_EQ(Store(PrefsPath()).GetInt("level"), 4);
 }
 
-TEST_F(SqlitePreferences, WriteFailureMidRunLogsOnceAndKeepsTheRunInMemory) {
+TEST_F(SqlitePreferences, WriteFailureMidRunLogsOnceAndTheNextSaveCatchesUp) {
   SaveLevel(1);
   Store prefs(PrefsPath());
   ASSERT_TRUE(prefs.IsPersistent());
@@ -216,22 +219,22 @@ TEST_F(SqlitePreferences, WriteFailureMidRunLogsOnceAndKeepsTheRunInMemory) {
     other.Exec("BEGIN EXCLUSIVE");
     prefs.SetInt("level", 2);
     prefs.SetInt("coins", 3);
+    EXPECT_FALSE(prefs.IsPersistent());
+    EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'level'"), "1") << "the file keeps its previous values";
     other.Exec("COMMIT");
   }
-  // The lock is gone, but the store gave up on the file for this run.
-  prefs.SetInt("stars", 4);
-  EXPECT_FALSE(prefs.IsPersistent());
-  EXPECT_EQ(prefs.GetInt("level"), 2);
-  EXPECT_EQ(prefs.GetInt("coins"), 3);
-  EXPECT_EQ(prefs.GetInt("stars"), 4);
-  ASSERT_EQ(Log::History().size(), 1u);
+  ASSERT_EQ(LogLinesWith("error:").size(), 1u);
   EXPECT_NE(Log::History()[0].find("cannot save to " + PrefsPath()), std::string::npos) << Log::History()[0];
   EXPECT_NE(Log::History()[0].find("locked"), std::string::npos) << Log::History()[0];
 
+  // The lock is gone: the next write carries the ones that failed with it.
+  prefs.SetInt("stars", 4);
+  EXPECT_TRUE(prefs.IsPersistent());
   Store reopened(PrefsPath());
-  EXPECT_EQ(reopened.GetInt("level"), 1);
-  EXPECT_FALSE(reopened.HasKey("coins"));
-  EXPECT_FALSE(reopened.HasKey("stars"));
+  EXPECT_EQ(reopened.GetInt("level"), 2);
+  EXPECT_EQ(reopened.GetInt("coins"), 3);
+  EXPECT_EQ(reopened.GetInt("stars"), 4);
+  EXPECT_EQ(LogLinesWith("error:").size(), 1u);
 }
 
 TEST_F(SqlitePreferences, ReadOnlyFileLoadsSavedValuesAndKeepsChangesInMemory) {
@@ -281,8 +284,11 @@ TEST_F(SqlitePreferences, FileThatCannotBeCreatedFallsBackToMemory) {
     ExpectMemoryFallback(prefs, path, "cannot open");
   }
   Log::ClearHistory();
-  Store noFolder("");
-  ExpectMemoryFallback(noFolder, "", "no data folder");
+  Store noFolder("");  // the caller that had no folder has said why
+  EXPECT_FALSE(noFolder.IsPersistent());
+  noFolder.SetInt("level", 2);
+  EXPECT_EQ(noFolder.GetInt("level"), 2);
+  EXPECT_TRUE(Log::History().empty());
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
 }
 
@@ -305,3 +311,109 @@ TEST_F(SqlitePreferences, EntriesThatAreNotIntegersAreSkippedWithAWarning) {
 }
 
 }  // namespace
+
+TEST_F(SqlitePreferences, ValuesSetTogetherAreCommittedTogether) {
+  SaveLevel(3);
+  {
+    // The file refuses the second row of the commit, as a crash between two
+    // separate commits would have cut it.
+    Connection c(PrefsPath());
+    c.Exec("CREATE TRIGGER refuse BEFORE UPDATE ON prefs WHEN new.key = 'level' BEGIN SELECT RAISE(ABORT, 'no'); END");
+  }
+  Store prefs(PrefsPath());
+  prefs.SetInts({{"totalCoin", 245}, {"level", 4}, {"randomLevel", 0}});
+  EXPECT_EQ(prefs.GetInt("totalCoin"), 245);  // the run goes on with them
+  {
+    Store reopened(PrefsPath());
+    EXPECT_EQ(reopened.GetInt("level"), 3);
+    EXPECT_FALSE(reopened.HasKey("totalCoin")) << "coins paid without the level they pay for";
+    EXPECT_FALSE(reopened.HasKey("randomLevel"));
+  }
+  Connection(PrefsPath()).Exec("DROP TRIGGER refuse");
+  prefs.SetInts({{"totalCoin", 245}, {"level", 4}, {"randomLevel", 0}});
+  Store reopened(PrefsPath());
+  EXPECT_EQ(reopened.GetInt("totalCoin"), 245);
+  EXPECT_EQ(reopened.GetInt("level"), 4);
+  EXPECT_EQ(reopened.GetInt("randomLevel"), 0);
+}
+
+TEST(MemoryPreferences, RecordsWhatWasCommittedTogether) {
+  MemoryPreferences prefs;
+  prefs.SetInt("level", 1);
+  prefs.SetInts({{"totalCoin", 5}, {"level", 2}});
+  ASSERT_EQ(prefs.Commits().size(), 2u);
+  EXPECT_EQ(prefs.Commits()[1], (std::vector<std::pair<std::string, int>>{{"totalCoin", 5}, {"level", 2}}));
+  EXPECT_EQ(prefs.Writes().size(), 3u);
+  EXPECT_EQ(prefs.GetInt("level"), 2);
+}
+
+TEST_F(SqlitePreferences, TableWithoutItsPrimaryKeyIsLeftUntouchedWithAClearLine) {
+  {
+    Connection c(PrefsPath());
+    c.Exec("CREATE TABLE prefs(key TEXT, value INTEGER)");
+    c.Exec("INSERT INTO prefs VALUES('level', 7)");
+  }
+  const std::string before = ReadBytes(PrefsPath());
+  {
+    Store prefs(PrefsPath());
+    EXPECT_EQ(prefs.GetInt("level"), 7) << "what can be read is still the player's";
+    ExpectMemoryFallback(prefs, PrefsPath(), "primary key");
+    EXPECT_EQ(Log::History()[0].find("ON CONFLICT"), std::string::npos) << Log::History()[0];
+    prefs.SetInt("level", 8);
+  }
+  EXPECT_EQ(ReadBytes(PrefsPath()), before);
+}
+
+// A write that fails as a full disk, a failing fsync or a read-only folder
+// would: the file keeps its old bytes, one line says why, and once the fault
+// is gone the next write saves everything, the failed values included.
+TEST_F(SqlitePreferences, InjectedWriteFaultsKeepTheOldFileAndCatchUpAfterwards) {
+  using Fault = services_test::FaultyVfs::Fault;
+  struct Case {
+    Fault fault;
+    const char* says;
+  };
+  for (const Case& c : {Case{Fault::FullDisk, "disk is full"}, Case{Fault::FailingSync, "input/output error"},
+                        Case{Fault::ReadOnlyFolder, "journal file cannot be created"}}) {
+    SCOPED_TRACE(c.says);
+    std::filesystem::remove(PrefsPath());
+    services_test::FaultyVfs vfs;
+    SaveLevel(3);
+    {
+      Store prefs(PrefsPath());
+      ASSERT_TRUE(prefs.IsPersistent()) << prefs.Problem();
+      const std::string before = ReadBytes(PrefsPath());
+      vfs.Set(c.fault);
+      prefs.SetInts({{"totalCoin", 245}, {"level", 4}, {"randomLevel", 0}});
+      prefs.SetInt("colorIndex", 2);
+      EXPECT_FALSE(prefs.IsPersistent());
+      EXPECT_EQ(ReadBytes(PrefsPath()), before) << "the old file, byte for byte";
+      std::vector<std::string> lines = LogLinesWith("Preferences:");
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find(PrefsPath()), std::string::npos) << lines[0];
+
+      vfs.Set(Fault::None);
+      prefs.SetInt("vibration", 0);
+      EXPECT_TRUE(prefs.IsPersistent());
+    }
+    Store reopened(PrefsPath());
+    EXPECT_EQ(reopened.GetInt("totalCoin"), 245);
+    EXPECT_EQ(reopened.GetInt("level"), 4);
+    EXPECT_EQ(reopened.GetInt("randomLevel", -1), 0);
+    EXPECT_EQ(reopened.GetInt("colorIndex"), 2);
+    EXPECT_EQ(reopened.GetInt("vibration", -1), 0);
+    Log::ClearHistory();
+  }
+}
+
+TEST_F(SqlitePreferences, AFifoOrADeviceIsNamedForWhatItIs) {
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.File("zero"));
+  for (const std::string& path : {dir.File("fifo"), dir.File("zero")}) {  // "disk I/O error" before
+    SCOPED_TRACE(path);
+    Log::ClearHistory();
+    Store prefs(path);
+    ExpectMemoryFallback(prefs, path, "not a regular file");
+  }
+}

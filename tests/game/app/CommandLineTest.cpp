@@ -68,7 +68,9 @@ TEST(CommandLine, BadInputIsAnErrorNeverAGuess) {
       {{"--seed", "-1"}, "--seed wants a whole number"},
       {{"--seed", "12abc"}, "'12abc'"},
       {{"--seed", "18446744073709551616"}, "--seed wants"},  // one past the largest
-      {{"--seed", ""}, "--seed wants"},
+      {{"--seed", ""}, "--seed needs a value"},
+      {{"--headless", "--level", "l.txt", "--place", "0,1", "--report", ""}, "--report needs a value"},  // wrote nothing, silently
+      {{"--offscreen", "--screenshot", ""}, "--screenshot needs a value"},
       {{"--frames", "0"}, "--frames wants a positive whole number"},
       {{"--frames", "-3"}, "--frames wants"},
       {{"--frames", "2.5"}, "'2.5'"},

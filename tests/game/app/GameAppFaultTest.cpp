@@ -49,7 +49,7 @@ const FaultCase kFaults[] = {
     {"read-only file", Fault::ReadOnlyFile, "is read-only"},
     {"read-only folder", Fault::ReadOnlyFolder, "cannot save"},
     {"file locked by another process", Fault::LockedFile, "locked"},
-    {"data folder cannot be created", Fault::FolderCannotBeCreated, "cannot open"},
+    {"data folder cannot be created", Fault::FolderCannotBeCreated, "cannot create data folder"},
 };
 
 // A data folder arranged to show one fault, kept that way while it lives.
@@ -108,6 +108,14 @@ class FaultyDataDir {
   sqlite3* lock_ = nullptr;
   bool usable_ = true;
 };
+
+// Every warning and error of the run: one cause must give one line.
+std::vector<std::string> ProblemLines() {
+  std::vector<std::string> lines;
+  for (const std::string& line : Log::History())
+    if (line.rfind("error: ", 0) == 0 || line.rfind("warning: ", 0) == 0) lines.push_back(line);
+  return lines;
+}
 
 // What the store said about its file.
 std::vector<std::string> StoreLines(const std::string& path) {
@@ -177,8 +185,11 @@ TEST_F(GameApp, HeadlessRunOnABrokenStoreLogsOneLineAndEndsNormally) {
     int rc = game::GameApp::Run(*options, "cubeflood");
     Log::CloseFile();
     EXPECT_EQ(rc, 0);
-    std::vector<std::string> lines = StoreLines(data.PrefsPath());
+    // A folder that cannot be created is one cause for every store: one line in all.
+    std::vector<std::string> lines =
+        c.fault == Fault::FolderCannotBeCreated ? ProblemLines() : StoreLines(data.PrefsPath());
     ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? "no line" : lines.back());
+    EXPECT_NE(lines[0].find(data.DataDir()), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
   }
   if (unarranged > 0) GTEST_SKIP() << unarranged << " faults cannot be arranged on this system";
@@ -204,6 +215,7 @@ TEST_F(GameApp, CoinsStillChangeWhenTheStoreCannotBeUsed) {
     game.Step(1.0f);
     EXPECT_EQ(game::GameManager::TotalCoin(), before + kCoinsWon);
     EXPECT_EQ(game.Get().Scenes().ActiveSceneIndex(), game::GameScenes::kGame);
+    if (c.fault == Fault::FolderCannotBeCreated) continue;  // the folder's line is the game app's
     std::vector<std::string> lines = StoreLines(data.PrefsPath());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];

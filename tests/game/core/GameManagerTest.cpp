@@ -1,5 +1,10 @@
 // The progress store as the real game scene seeds and keeps it.
+#include <algorithm>
 #include <climits>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
 
 #include "game/core/GameManager.h"
 #include "tests/game/Scenario.h"
@@ -31,6 +36,8 @@ TEST_F(GameManagerTest, FirstLaunchSeedsEveryKeyButRandomLevelInOrder) {
   const auto& writes = harness->Prefs().Writes();
   ASSERT_GE(writes.size(), seeded.size());
   EXPECT_EQ(std::vector(writes.begin(), writes.begin() + static_cast<long>(seeded.size())), seeded);
+  ASSERT_FALSE(harness->Prefs().Commits().empty());
+  EXPECT_EQ(harness->Prefs().Commits().front(), seeded) << "seeded in one commit";
   EXPECT_FALSE(harness->Prefs().HasKey("randomLevel"));
   EXPECT_EQ(GameManager::RandomLevel(), 1);
   EXPECT_EQ(GameManager::Sound(), 1);
@@ -70,9 +77,41 @@ TEST_F(GameManagerTest, CoinTotalsAreStoredAsGiven) {
   for (int coins : {-40, 0, INT_MAX, INT_MIN}) {
     game::LevelManager::instance->SetTotalCoin(coins);
     EXPECT_EQ(harness->Prefs().GetInt("totalCoin"), coins);
-    EXPECT_EQ(game::LevelManager::instance->TotalCoin(), coins);
+    // A negative balance is never shown or spent.
+    EXPECT_EQ(game::LevelManager::instance->TotalCoin(), std::max(coins, 0));
   }
   EXPECT_EQ(raised, 4);
+}
+
+TEST_F(GameManagerTest, OutOfRangeValuesReadAsTheirDefaultAndStayStoredUntilWritten) {
+  struct Case {
+    const char* key;
+    int stored;
+    int (*read)();
+    int readsAs;
+  };
+  const Case cases[] = {
+      {"level", -5, GameManager::Level, 1},          {"level", 0, GameManager::Level, 1},
+      {"totalCoin", -100, GameManager::TotalCoin, 0}, {"colorIndex", 999, GameManager::ColorIndex, 0},
+      {"colorIndex", -1, GameManager::ColorIndex, 0}, {"soundLevel", 7, GameManager::Sound, 1},
+      {"vibration", -3, GameManager::Vibration, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+    engine::Log::ClearHistory();
+    BootLevels({kTwoTiles}, Stored({{c.key, c.stored}}));
+    EXPECT_EQ(c.read(), c.readsAs);
+    EXPECT_EQ(c.read(), c.readsAs);
+    EXPECT_EQ(harness->Prefs().GetInt(c.key), c.stored) << "reading must not rewrite the file";
+    std::vector<std::string> lines;
+    for (const std::string& line : engine::Log::History())
+      if (line.find(std::string("'") + c.key + "'") != std::string::npos) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u) << "logged once per run, however often read";
+    EXPECT_NE(lines[0].find(std::to_string(c.stored)), std::string::npos) << lines[0];
+  }
+  BootLevels({kTwoTiles}, Stored({{"level", -5}}));
+  GameManager::SetLevel(3);
+  EXPECT_EQ(GameManager::Level(), 3);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,6 +7,7 @@
 
 #include "engine/services/FileSystem.h"
 #include "game/core/GameManager.h"
+#include "game/shop/FileHandler.h"
 #include "game/shop/ShopPanel.h"
 #include "tests/engine/services/QuietLog.h"
 #include "tests/engine/services/WriteProtect.h"
@@ -150,6 +153,38 @@ TEST_F(ShopPanelTest, AFailedFirstWriteLeavesTheFirstStartForTheNextStart) {
   Boot("", o);
   EXPECT_EQ(Theme(), kInitialThemes);
   EXPECT_EQ(game::GameManager::FirstStart(), 1);
+}
+
+TEST_F(ShopPanelTest, AnInventoryThatIsNotAFileIsRefusedAndRebuilt) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"link to /dev/zero (read 5 GB in 8 s before)",
+       [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }, "not a regular file"},
+      {"FIFO (blocked for ever before)", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"far larger than an inventory",
+       [](const std::string& path) { Write(path, std::string(game::FileHandler::kMaxFileBytes + 1, ' ')); },
+       "larger than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness.reset();  // one run at a time
+    auto o = Options({{"firstStart", 1}});
+    const std::string path = dataDir + "/inventory4.json";
+    c.make(path);
+    engine::Log::ClearHistory();
+    Boot("", o);
+    EXPECT_EQ(Theme(), kInitialThemes);
+    std::vector<std::string> lines;
+    for (const std::string& line : engine::Log::History())
+      if (line.find(path) != std::string::npos && line.find("rebuilt") != std::string::npos) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+  }
 }
 
 TEST_F(ShopPanelTest, LaterStartsReadTheFilesAndTheStoredThemeIsOnTheBoard) {

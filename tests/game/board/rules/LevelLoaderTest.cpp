@@ -1,7 +1,12 @@
 #include "game/board/rules/LevelLoader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +63,13 @@ TEST(LevelLoader, AcceptsWindowsLineEndsAndTabs) {
   EXPECT_EQ(r.level->values, std::vector<std::int32_t>{2});
 }
 
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+std::string Row(int cells) { return Repeat(". ", cells - 1) + "."; }
+
 TEST(LevelLoader, ErrorsNameFileLineAndColumn) {
   const std::string head = "moves 1\nvalues 2\ngrid\n";
   struct Case {
@@ -91,6 +103,12 @@ TEST(LevelLoader, ErrorsNameFileLineAndColumn) {
       {"moves 1\nvalues 1\nmoves 1\ngrid\n. .\n", "f.txt:3:1: duplicate 'moves' (first at line 1)"},
       {"moves 1\nvalues 1\nsize 3\ngrid\n. .\n", "f.txt:3:1: unknown key 'size' (expected moves, values, name or grid)"},
       {"moves 1\nvalues 1\ngrid 3\n. .\n", "f.txt:3:6: nothing may follow 'grid'; the rows start on the next line"},
+      // A file's control bytes are shown, never sent to the terminal.
+      {"moves 1\nvalues 1\n\x1b[31mkey\ngrid\n. .\n",
+       "f.txt:3:1: unknown key '\\x1b[31mkey' (expected moves, values, name or grid)"},
+      // The size limit: 3000x3000 once took 7 GB in the game and never ended in solve.
+      {head + Row(257) + "\n", "f.txt:4:513: row has 257 cells; a level may have at most 256 columns"},
+      {head + Repeat(Row(2) + "\n", 257), "f.txt:260:1: grid has more than 256 rows, the most a level may have"},
   };
   for (const Case& c : cases) EXPECT_EQ(Errors(c.text), std::vector<std::string>{c.error}) << c.text;
 }
@@ -104,6 +122,29 @@ TEST(LevelLoader, CollectsEveryErrorAndBuildsNothing) {
                         "f.txt:5:3: unknown cell 'Q1': expected '.', '_' or an owner letter (Y, R, P, O, V) with a "
                         "weight",
                     }));
+}
+
+TEST(LevelLoader, ReadsOnlyRegularFilesOfBoundedSize) {
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("levels_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::remove(dir / "zero");
+  std::filesystem::create_symlink("/dev/zero", dir / "zero");
+  std::filesystem::remove(dir / "fifo");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::ofstream(dir / "huge") << std::string(LevelLoader::kMaxFileBytes + 1, '#');
+  struct Case {
+    const char* name;
+    const char* says;
+  };
+  for (const Case& c : {Case{"zero", "cannot read level file"}, Case{"fifo", "cannot read level file"},
+                        Case{"huge", "larger than"}}) {
+    SCOPED_TRACE(c.name);
+    const LevelLoadResult r = LevelLoader::LoadFile(dir / c.name);  // returned at all: no hang
+    EXPECT_FALSE(r.level.has_value());
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].ToString().find(c.says), std::string::npos) << r.errors[0].ToString();
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(LevelLoader, MissingFileNamesThePath) {

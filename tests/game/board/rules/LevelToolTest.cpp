@@ -50,6 +50,38 @@ TEST_F(LevelTool, SolveJsonReportsTheTrayAndAWinningPlacement) {
   EXPECT_TRUE(level["winningPlacement"].is_string());
 }
 
+TEST_F(LevelTool, SolveGivesUpOnABoardBeyondItsBudgetAndSaysSo) {
+  // The largest board a level may have, with three moves: 65535 x 65534 x 65533 x 6 placements.
+  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "largest_board.txt";
+  {
+    std::ofstream out(file);
+    out << "moves 3\nvalues 1 2 3\ngrid\nR1";
+    for (int c = 1; c < 256; ++c) out << " .";
+    out << "\n";
+    for (int r = 1; r < 256; ++r) {
+      for (int c = 0; c < 256; ++c) out << (c ? " ." : ".");
+      out << "\n";
+    }
+  }
+  const Output o = RunTool("solve '" + file.string() + "'");
+  EXPECT_EQ(o.code, 2) << o.text;
+  EXPECT_NE(o.text.find("gave up: 1688695245766620 placements on 65536 tiles"), std::string::npos) << o.text;
+  const Output json = RunTool("solve --json '" + file.string() + "'");
+  EXPECT_TRUE(nlohmann::json::parse(json.text)[0]["gaveUp"].get<bool>()) << json.text;
+}
+
+TEST_F(LevelTool, ControlBytesOfALevelFileNeverReachTheTerminal) {
+  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "escape_codes.txt";
+  std::ofstream(file) << "name \x1b[2J\x1b]0;owned\x07\nmoves 1\nvalues 2\n\x1b[31mcolour 1\ngrid\nR1 .\n";
+  std::ofstream(file.string() + ".ok") << "name \x1b[2Jcleared\nmoves 1\nvalues 2\ngrid\nR1 .\n";
+  for (const std::string& args : {"validate '" + file.string() + "'", "solve '" + file.string() + ".ok'"}) {
+    SCOPED_TRACE(args);
+    const Output o = RunTool(args);
+    EXPECT_EQ(o.text.find('\x1b'), std::string::npos) << o.text;
+    EXPECT_NE(o.text.find("\\x1b["), std::string::npos) << o.text;
+  }
+}
+
 TEST_F(LevelTool, ValidateListsEveryErrorWithPosition) {
   const std::filesystem::path bad = std::filesystem::temp_directory_path() / "cubeflood_bad_level.txt";
   std::ofstream(bad) << "moves 5\nvalues 1\ngrid\n. R0\n";

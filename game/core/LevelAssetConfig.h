@@ -1,0 +1,35 @@
+#pragma once
+// What the configuration file (LevelAsset.json) says, read and checked: every
+// entry missing, of the wrong type or out of range is logged with the file
+// and the key and replaced by its default, so the asset can trust it. A plain
+// value; reading touches no file and no engine service besides the log.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/tween/Curve.h"
+
+namespace game {
+
+struct LevelAssetConfig {
+  // Colour components beyond this are typing mistakes, not brightening.
+  static constexpr float kMaxColourComponent = 16.0f;
+  static constexpr std::size_t kCubeColours = 8;    // columns of the cube atlas
+  static constexpr std::size_t kFinishColours = 5;  // one per owner
+
+  std::vector<glm::vec4> beveledBoxMats;             // at least kCubeColours
+  std::vector<glm::vec4> beveledBoxAfterFinishMats;  // at least kFinishColours
+  std::string cubeAtlas = "Textures/CubeAtlas.png";
+  std::string guideLine = "Textures/GuideLine.png";
+  std::vector<std::string> themeTextures;
+  std::string levelList = "Levels/levels.txt";
+  engine::Curve cashSendCurve;  // empty: the tween's default easing
+  engine::Curve slowMotionCurve;
+
+  // path names the file in messages; text that is not a JSON object gives the defaults.
+  static LevelAssetConfig Read(std::string_view text, const std::string& path);
+};
+
+}  // namespace game
