@@ -121,7 +121,7 @@ void BoardPlay(benchmark::State& state) {
     f.frames += dragFrames;
     f.dragFrameSeconds = dragFrames > 0 ? dragSeconds / dragFrames : 0;
     game::BlockGrid& grid = *game::BlockGrid::instance;
-    if (grid.movementCount != 0) {
+    if (grid.Round().movementCount != 0) {
       state.SkipWithError("a drop was refused");
       return;
     }

@@ -17,7 +17,7 @@ std::vector<game::LevelDefinition> ShippedLevels() {
   std::vector<game::LevelDefinition> levels;
   std::ifstream list(dir / "levels.txt");
   for (std::string name; std::getline(list, name);) {
-    if (name.empty()) continue;
+    if (name.empty() || name[0] == '#') continue;  // chapter lines
     game::LevelLoadResult r = game::LevelLoader::LoadFile(dir / name);
     if (r.level) levels.push_back(std::move(*r.level));
   }

@@ -95,7 +95,7 @@ void BM_PlayFrame(benchmark::State& state) {
   Loop loop;
   loop.Reload();
   game::BlockGrid& grid = *game::BlockGrid::instance;
-  engine::GameObject* group = grid.startingDragArea->startingMovementArea[static_cast<size_t>(grid.movementCountUsed - 1)];
+  engine::GameObject* group = grid.startingDragArea->startingMovementArea[static_cast<size_t>(grid.Round().movementCountUsed - 1)];
   engine::GameObject& cube = group->GetTransform().GetChild(0).GetChild(0).Owner();
   engine::Camera* cam = engine::Camera::Main();
   glm::vec2 at = glm::vec2(cam->WorldToScreenPoint(cube.GetTransform().TransformPoint({0, 0.15f, 0})));

@@ -9,11 +9,8 @@ engine/, and game/ nothing outside game/ and engine/.
 
     scripts/check_includes.py            # engine/ only
     scripts/check_includes.py --game     # game/ as well
-    scripts/check_includes.py --game --expect-cycles
 
 Exit status: 0 clean, 1 a cycle or a layer broken, 2 bad usage or tree.
-With --expect-cycles game/ cycles are the expected state (exit 0) and a
-game/ free of them exits 1, so the flag is noticed and dropped.
 """
 
 import argparse
@@ -129,7 +126,6 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     parser.add_argument("--game", action="store_true", help="check game/ as well as engine/")
-    parser.add_argument("--expect-cycles", action="store_true", help="game/ cycles are expected (see above)")
     options = parser.parse_args()
     root = os.path.abspath(options.root)
     for tree in ("engine", "game"):
@@ -142,13 +138,7 @@ def main():
     failed |= engine_cycles > 0 or engine_breaks > 0
     if options.game:
         game_cycles, game_breaks = report("game", *scan(root, "game"))
-        failed |= game_breaks > 0
-        if options.expect_cycles:
-            if game_cycles == 0:
-                print("game/ has no include cycles left: drop --expect-cycles")
-                failed = True
-        else:
-            failed |= game_cycles > 0
+        failed |= game_cycles > 0 or game_breaks > 0
     return 1 if failed else 0
 
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/LevelAssetCreate.h"
+
 namespace game {
 
 struct CommandLine {
@@ -24,6 +26,7 @@ struct CommandLine {
   std::string place;        // "X,Y;X,Y": where the tray's cubes go, in slot order
   std::string report;       // write the outcome of a headless play here
   bool showcase = false;
+  bool debugKeys = LevelAssetCreate::kDebugKeysByDefault;  // J, K and V
   bool help = false;
 
   // Parses argv; on a problem, returns nullopt and sets `error`.

@@ -54,6 +54,7 @@ bool UseLevelFile(const std::string& path) {
 }
 
 void Boot(engine::Runtime& runtime, const CommandLine& o) {
+  LevelAssetCreate::Load()->debugKeys = o.debugKeys;
   GameScenes::Register(runtime.Scenes());
   ShowcaseScene::Register(runtime.Scenes());
   runtime.Scenes().LoadScene(o.showcase ? ShowcaseScene::kIndex : GameScenes::kStartup);
@@ -138,6 +139,7 @@ int GameApp::RunHeadlessPlay(const CommandLine& o, const std::string& assetDir) 
     return 1;
   }
   LevelAssetCreate::Load()->UseSingleLevel(*loaded.level);
+  LevelAssetCreate::Load()->debugKeys = o.debugKeys;
   GameScenes::Register(h.GetRuntime().Scenes());
   h.GetRuntime().Scenes().LoadScene(GameScenes::kGame);
   h.GetRuntime().Scenes().ApplyPendingLoad(h.GetRuntime().GetWorld());

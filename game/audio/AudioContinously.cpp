@@ -5,9 +5,17 @@
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "game/board/BlockGrid.h"
 #include "game/core/GameManager.h"
 
 namespace game {
+
+void AudioContinously::Start() {
+  BlockGrid* grid = BlockGrid::instance.Get();
+  if (!grid) return;
+  grid->Round().OnSpreadStarted.Subscribe(*this, [this] { PlayWithLoop(); });
+  grid->Round().OnResolved.Subscribe(*this, [this](const Resolution&) { StopWithLoop(); });
+}
 
 void AudioContinously::PlayWithLoop() {
   auto* source = GetComponent<engine::AudioSource>();

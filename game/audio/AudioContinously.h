@@ -18,6 +18,8 @@ class AudioContinously : public engine::Behaviour {
   engine::Curve animCurve;
 
   void Awake() override { instance = this; }
+  // Listens to the level's board: the spread starts the loop, the end stops it.
+  void Start() override;
   void OnDestroy() override;
   void PlayWithLoop();
   void StopWithLoop();

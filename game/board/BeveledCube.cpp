@@ -6,28 +6,27 @@
 #include "engine/core/Log.h"
 #include "engine/scene/MeshRenderer.h"
 #include "game/board/Block.h"
-#include "game/core/LevelManager.h"
 
 namespace game {
 
 engine::MeshRenderer* BeveledCube::Renderer() const { return GetComponent<engine::MeshRenderer>(); }
 
+void BeveledCube::ShowLook(const CubeLook& look) {
+  if (engine::MeshRenderer* r = Renderer()) r->material().mainTextureOffset = look.TextureOffset();
+}
+
 void BeveledCube::ChangeColorAccordingToSkinColor() {
   auto* parent = GetTransform().Parent();
   auto* tile = parent ? parent->Owner().GetComponent<Block>() : nullptr;
-  if (!tile || !LevelManager::instance || !Renderer()) return;
-  int x = LevelManager::instance->offsetIndexX;
-  int t = static_cast<int>(tile->blockType);
-  Renderer()->material().mainTextureOffset = {x * kAtlasCell + t * kAtlasCell, 0.0f};
+  if (!tile) return;
+  ShowLook(CubeLook::Current(tile->Type()));
 }
 
 void BeveledCube::ChangeColorAccordingToSkinColorForPlayer() {
-  if (!LevelManager::instance || !Renderer()) return;
-  float u = LevelManager::instance->offsetIndexX * kAtlasCell;
-  float v = LevelManager::instance->offsetIndexY * kAtlasCell;
-  Renderer()->material().mainTextureOffset = {u, v};
+  CubeLook look = CubeLook::Current(BlockType::Player);
+  ShowLook(look);
   char line[64];
-  std::snprintf(line, sizeof line, "offSetY: %g", v);
+  std::snprintf(line, sizeof line, "offSetY: %g", look.TextureOffset().y);
   engine::Log::Info(line);
 }
 

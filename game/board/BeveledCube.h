@@ -1,25 +1,28 @@
 #pragma once
 // The numbered cube: a bevelled mesh whose height grows with its weight, the
-// atlas cell that shows its owner and skin, and the number on its top (held by
-// its first child). Recoloured by the shop through the board.
+// atlas cell that shows its owner and skin, and the number on its top (in the
+// number holder). Recoloured by the shop through the board.
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Text.h"
+#include "game/board/CubeLook.h"
 
 namespace engine {
 class MeshRenderer;
-}
+class RectTransform;
+}  // namespace engine
 
 namespace game {
 
 class BeveledCube : public engine::Behaviour {
  public:
-  // One atlas cell; the columns are colours and the rows skins.
-  static constexpr float kAtlasCell = 0.125f;
+  static constexpr float kAtlasCell = CubeLook::kAtlasCell;
 
   engine::Text* numberText = nullptr;
+  engine::RectTransform* numberHolder = nullptr;  // rides on top of the cube, holding the number
 
   void ChangeColorAccordingToSkinColor();
   void ChangeColorAccordingToSkinColorForPlayer();
+  void ShowLook(const CubeLook& look);
 
   engine::MeshRenderer* Renderer() const;
 };

@@ -3,15 +3,12 @@
 #include "engine/app/Runtime.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/audio/AudioManager.h"
 #include "game/board/BeveledCube.h"
 #include "game/board/BlockGrid.h"
+#include "game/board/CubeLook.h"
 #include "game/board/Extention.h"
 #include "game/core/LevelManager.h"
-#include "game/core/UpperPanel.h"
-#include "game/ui/SidePanel.h"
 
 namespace game {
 namespace {
@@ -35,18 +32,23 @@ StartPose PoseFor(Block::Direction d) {
   return {{0, 0, 0}, {0, 0, 0}};
 }
 
-engine::MeshRenderer* CubeRenderer(engine::GameObject& cube) { return cube.GetComponent<engine::MeshRenderer>(); }
-
-engine::RectTransform* Holder(engine::GameObject& cube) {
-  engine::Transform& t = cube.GetTransform();
-  return t.ChildCount() > 0 ? t.GetChild(0).Owner().GetComponent<engine::RectTransform>() : nullptr;
-}
+float SpreadSeconds() { return LevelManager::instance ? LevelManager::instance->spreadMovementTime : 0.5f; }
 
 }  // namespace
 
-engine::GameObject* Block::Cube() const {
-  const engine::Transform& t = GetTransform();
-  return t.ChildCount() > 0 ? &t.GetChild(0).Owner() : nullptr;
+BlockType Block::Type() const {
+  const BlockGrid* grid = grid_.Get();
+  return grid ? grid->Round().OwnerOf(index_) : BlockType::Null;
+}
+
+int Block::Weight() const {
+  const BlockGrid* grid = grid_.Get();
+  return grid ? grid->Round().WeightOf(index_) : 0;
+}
+
+void Block::Bind(BlockGrid& grid, int index) {
+  grid_ = &grid;
+  index_ = index;
 }
 
 void Block::Start() {
@@ -54,40 +56,40 @@ void Block::Start() {
   ArrangeInitialColor();
 }
 
-void Block::ArrangeInitialColor() {
-  if (blockType == BlockType::Null || !levelAsset || !BlockGrid::instance) return;
-  engine::GameObject& cube = engine::Instantiate(levelAsset->beveledBoxTemplate);
+void Block::AttachCube(engine::GameObject& cube) {
   cube.GetTransform().SetParent(&GetTransform(), true);
+  cube_ = &cube;
+}
+
+void Block::ArrangeInitialColor() {
+  BlockGrid* grid = grid_.Get();
+  BlockType type = Type();
+  if (type == BlockType::Null || !levelAsset || !grid) return;
+  engine::GameObject& cube = engine::Instantiate(levelAsset->beveledBoxTemplate);
+  AttachCube(cube);
   cube.GetTransform().SetLocalPosition({0, kCubeLocalHeight, 0});
-  if (auto* bc = cube.GetComponent<BeveledCube>()) BlockGrid::instance->enemyBeveledCubeList.push_back(bc);
-  ChangeBlockColor(cube, blockType);
-  BlockGrid::instance->startingBlocks.push_back(this);
-  ChangeWeightText(cube, weight);
+  if (auto* bc = cube.GetComponent<BeveledCube>()) grid->enemyBeveledCubeList.push_back(bc);
+  ChangeBlockColor(cube, type);
+  ChangeWeightText(cube, Weight());
 }
 
 void Block::ChangeBlockColor(engine::GameObject& cube, BlockType type) {
-  auto* renderer = CubeRenderer(cube);
-  if (!renderer || !LevelManager::instance) return;
-  float x = LevelManager::instance->offsetIndexX * BeveledCube::kAtlasCell;
-  if (type == BlockType::Player) {
-    renderer->material().mainTextureOffset = {x, LevelManager::instance->offsetIndexY * BeveledCube::kAtlasCell};
-  } else {
-    renderer->material().mainTextureOffset = {static_cast<int>(type) * BeveledCube::kAtlasCell + x, 0.0f};
-  }
+  if (auto* bc = cube.GetComponent<BeveledCube>()) bc->ShowLook(CubeLook::Current(type));
 }
 
 void Block::ChangeWeightText(engine::GameObject& cube, int w) { Extention::ChangeWeightText(cube, w); }
 
 void Block::ChangeWeightScale(engine::GameObject& cube, int w) {
   float v = increasingAmount * static_cast<float>(w);
-  float d = LevelManager::instance ? LevelManager::instance->spreadMovementTime : 0.5f;
+  float d = SpreadSeconds();
   engine::TweenManager& tweens = engine::Tweens();
-  if (auto* renderer = CubeRenderer(cube)) {
+  if (auto* renderer = cube.GetComponent<engine::MeshRenderer>()) {
     tweens.To([renderer] { return renderer->GetBlendShapeWeight(0); },
               [renderer](float h) { renderer->SetBlendShapeWeight(0, h); }, v, d)
         .SetTarget(cube.Id());
   }
-  if (auto* holder = Holder(cube)) {
+  auto* bc = cube.GetComponent<BeveledCube>();
+  if (engine::RectTransform* holder = bc ? bc->numberHolder : nullptr) {
     // The holder restarts from its base, so a cube already at its height still
     // shows its number rise.
     auto h = std::make_shared<float>(0.0f);
@@ -102,53 +104,26 @@ void Block::ChangeWeightScale(engine::GameObject& cube, int w) {
 }
 
 void Block::TriggerOnMouse(engine::GameObject& cube, int w) {
-  BlockGrid* grid = BlockGrid::instance.Get();
+  BlockGrid* grid = grid_.Get();
   if (!grid) return;
   GameState state = LevelManager::gamestate;
   if (state != GameState::BeforeStart && state != GameState::Normal) return;
-  if (grid->movementCount < 1 || blockType != BlockType::Null) return;
+  LevelRound& round = grid->Round();
+  if (round.movementCount < 1 || Type() != BlockType::Null) return;
 
   grid->ShowTutorialHandNew(false);
-  if (UpperPanel::instance && UpperPanel::instance->movementPanel) {
-    engine::Transform& icons = UpperPanel::instance->movementPanel->GetTransform();
-    int used = grid->movementCountUsed - grid->movementCount;
-    if (used >= 0 && used < icons.ChildCount() && icons.GetChild(used).ChildCount() > 0) {
-      engine::Transform& mark = icons.GetChild(used).GetChild(0);
-      mark.SetLocalScale({0, 0, 0});
-      mark.Owner().SetActive(true);
-      engine::Scale(mark, 1.0f, kUsedMarkSeconds);
-    }
-  }
-  grid->movementCount -= 1;
-  AudioManager::Play(AudioClipName::BlockOpen);
-
   engine::Transform& ct = cube.GetTransform();
   ct.SetLocalPosition({0, kCubeLocalHeight, 0});
   ct.SetLocalScale(kPlacedScale);
   ChangeBlockColor(cube, BlockType::Player);
-
-  Block* self = grid->blockTileDict.count(blockCoord) ? grid->blockTileDict[blockCoord] : this;
-  self->weight = w;
-  self->blockType = BlockType::Player;
-  grid->startingBlocks.push_back(self);
-  grid->Rules().PlaceTile(grid->TileIndex(*self), w);
+  cube_ = &cube;
+  if (!round.Place(index_, w)) return;
 
   engine::Scale(ct, kBounceScale, kBounceOutSeconds).OnComplete([this, &ct] {
-    engine::Scale(ct, kPlacedScale, kBounceBackSeconds).OnComplete([this] { AfterPlacement(); });
+    engine::Scale(ct, kPlacedScale, kBounceBackSeconds).OnComplete([this] {
+      if (BlockGrid* g = grid_.Get()) g->Round().AfterPlacement();
+    });
   });
-}
-
-void Block::AfterPlacement() {
-  BlockGrid* grid = BlockGrid::instance.Get();
-  if (!grid) return;
-  // Moves left but no empty tile (an extra move bought on a board the drops
-  // have filled): nothing could ever be placed, so the spread starts now.
-  if (grid->movementCount != 0 && grid->Rules().EmptyCount() > 0) {
-    grid->ShowTutorialHandNew(true);
-    if (SidePanel::instance) SidePanel::instance->SliderSidePanel();
-    return;
-  }
-  grid->StartSpread();
 }
 
 Block::Direction Block::DetermineDirection(GridCoord s, GridCoord t) {
@@ -160,55 +135,43 @@ Block::Direction Block::DetermineDirection(GridCoord s, GridCoord t) {
 }
 
 void Block::CreateWaveForBeveledBox(GridCoord selectedBlockCoord, GridCoord targetBlockCoord) {
-  BlockGrid* grid = BlockGrid::instance.Get();
-  if (!grid) return;
-  auto tIt = grid->blockTileDict.find(targetBlockCoord);
-  auto sIt = grid->blockTileDict.find(selectedBlockCoord);
-  if (tIt == grid->blockTileDict.end() || sIt == grid->blockTileDict.end()) return;
-  Block* target = tIt->second;
-  Block* source = sIt->second;
-  auto& pending = grid->nextTurnBlocks;
-  auto it = std::find(pending.begin(), pending.end(), target);
-  if (it == pending.end()) return;
-  pending.erase(it);
-  grid->RemoveFromTemp(target);
+  if (BlockGrid* grid = grid_.Get()) {
+    LevelRound& round = grid->Round();
+    round.Step(round.TileAt(selectedBlockCoord), round.TileAt(targetBlockCoord));
+  }
+}
 
-  target->blockType = source->blockType;
-  if (!levelAsset) levelAsset = grid->Asset();
+void Block::ShowCapture(const Block& source, BlockType owner, int weight) {
+  if (!levelAsset && grid_) levelAsset = grid_->Asset();
+  if (!levelAsset) return;
   engine::GameObject& cube = engine::Instantiate(levelAsset->beveledBoxTemplate);
+  AttachCube(cube);
   engine::Transform& ct = cube.GetTransform();
-  ct.SetParent(&target->GetTransform(), true);
-  ChangeBlockColor(cube, source->blockType);
+  ChangeBlockColor(cube, owner);
 
-  StartPose pose = PoseFor(DetermineDirection(selectedBlockCoord, targetBlockCoord));
-  ct.SetPosition(source->GetTransform().Position() + pose.offset);
+  StartPose pose = PoseFor(DetermineDirection(source.blockCoord, blockCoord));
+  ct.SetPosition(source.GetTransform().Position() + pose.offset);
   ct.SetEulerAngles(pose.euler);
 
-  float d = LevelManager::instance ? LevelManager::instance->spreadMovementTime : 0.5f;
+  float d = SpreadSeconds();
   engine::LocalRotate(ct, glm::vec3(0.0f), d, engine::RotateMode::Fast);
-
-  target->weight = source->weight + 1;
-  grid->OnCaptured(*source, *target);
-  ChangeWeightText(cube, source->weight + 1);
-
-  engine::LocalJump(ct, glm::vec3(0, kCubeLocalHeight, 0), kJumpPower, 1, d).OnComplete([target, &cube] {
-    target->Landing(cube);
+  ChangeWeightText(cube, weight);
+  engine::LocalJump(ct, glm::vec3(0, kCubeLocalHeight, 0), kJumpPower, 1, d).OnComplete([this, &cube] {
+    Landing(cube);
   });
+}
 
-  grid->ControlAllBlocks();
+void Block::Squash(engine::Transform& t) {
+  const glm::vec3 rest = t.LocalScale();
+  engine::Scale(t, rest * kSquash, kSquashSeconds).SetEase(engine::Ease::OutQuad).OnComplete([&t, rest] {
+    engine::Scale(t, rest, kUnsquashSeconds).SetEase(engine::Ease::OutBack);
+  });
 }
 
 void Block::Landing(engine::GameObject& cube) {
-  BlockGrid* grid = BlockGrid::instance.Get();
-  if (!grid) return;
-  ChangeWeightScale(cube, weight);
-  for (GridCoord n : grid->GetNeighbours(blockCoord)) {
-    Block* tile = grid->blockTileDict[n];
-    auto& pending = grid->nextTurnBlocks;
-    if (std::find(pending.begin(), pending.end(), tile) == pending.end()) pending.push_back(tile);
-    CreateWaveForBeveledBox(blockCoord, n);
-  }
-  grid->OnLanded();
+  Squash(cube.GetTransform());
+  ChangeWeightScale(cube, Weight());
+  if (BlockGrid* grid = grid_.Get()) grid->Round().Land(index_);
 }
 
 }  // namespace game

@@ -1,18 +1,20 @@
 #pragma once
-// The board of one level: every tile, their index by coordinate, the tray's
-// cubes, the moves, the spread's bookkeeping and the end-of-level resolution.
-// One per level template; reach it through `instance`. The rule code's
-// BoardState mirrors the tiles, so the game and the level tool share the rule.
+// The board of one level: its tiles and their index by coordinate, the round
+// being played on them, the tray's weights and the level's set-up. The round
+// holds every owner and weight; the tiles and cubes only show them. What the
+// board asks of the tray, the tutorial hand, the top bar and the upgrades it
+// publishes as events (they live above the board and listen). One per level
+// template; reach it through `instance`.
 #include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Curve.h"
-#include "engine/tween/Tween.h"
-#include "game/board/rules/BoardState.h"
+#include "game/board/LevelRound.h"
 #include "game/board/rules/BlockType.h"
 #include "game/board/rules/GridCoord.h"
 #include "game/core/LevelAssetCreate.h"
@@ -37,22 +39,6 @@ class BlockGrid : public engine::Behaviour {
  public:
   static constexpr int kTweenCapacity = 1000;
   static constexpr int kSequenceCapacity = 200;
-  static constexpr float kFlyStep = 0.02f;
-  static constexpr float kFlySeconds = 0.1f;
-  static constexpr float kCountSeconds = 0.11f;
-  static constexpr float kCrownDelay = 0.1f;
-  static constexpr float kFinishDelay = 1.0f;
-  static constexpr float kCanvasBase = 1.105f;
-  static constexpr float kCanvasPerUnit = 0.02f;
-  static constexpr float kFlashSeconds = 0.3f;
-  static constexpr int kFlashLoops = 5;
-  static constexpr float kAfterPlacementSeconds = 0.3f;
-  static constexpr float kPanelFadeSeconds = 0.3f;
-  static constexpr float kHandRiseSeconds = 0.5f;
-  static constexpr float kHandGlideSeconds = 2.0f;
-  static constexpr float kHandDipSeconds = 0.5f;
-  static constexpr float kHandRiseY = 1.0f;
-  static constexpr float kHandDipY = 0.8f;
 
   struct DirectionInner {
     static const std::vector<GridCoord>& GetDirectionList();
@@ -61,55 +47,54 @@ class BlockGrid : public engine::Behaviour {
   static inline engine::Ref<BlockGrid> instance;
 
   engine::Curve cashSendCurve;
-  std::vector<Block*> allBlockList;
-  std::vector<Block*> tempBlockList;
+  std::vector<Block*> allBlockList;  // authored order; tile i of the round
   std::unordered_map<GridCoord, Block*, GridCoordHash> blockTileDict;
-  std::unordered_map<GridCoord, std::vector<GridCoord>, GridCoordHash> blockNeighbourTileDict;
-  int movementCount = 1;
-  int movementCountUsed = 0;
-  std::vector<Block*> nextTurnBlocks;
-  std::vector<Block*> startingBlocks;
   std::map<BlockType, int> weightControlDict;
   std::map<BlockType, Block*> maximumWeightBlock;
   std::vector<engine::ParticleSystem*> victoryConffetties;
   std::vector<engine::GameObject*> startingBlockAreaObjList;
-  StartingDragArea* startingDragArea = nullptr;
+  StartingDragArea* startingDragArea = nullptr;  // the tray; it listens to the tray events below
   std::vector<int> startingBlockValue{1, 2, 3};
   std::vector<BeveledCube*> enemyBeveledCubeList;
   std::vector<BeveledCube*> playerBeveledCubeList;
+
+  // Fill slot group k (the group for k + 1 moves) with cubes of
+  // startingBlockValue; the tray sets the flag when it has that group.
+  engine::Event<int, bool&> OnTrayFill;
+  // The tray's cubes must show startingBlockValue again.
+  engine::Event<> OnTrayWeights;
+  // The move icons must show movementCount in the player's colour.
+  engine::Event<> OnMoveIcons;
+  // The upgrade buttons must be checked against the tray and the coins.
+  engine::Event<> OnUpgradeCheck;
+  // Show (true) or hide (false) the tutorial hand.
+  engine::Event<bool> OnTutorialHand;
+  // The counting is over and the player did not win.
+  engine::Event<> OnLevelLost;
 
   void Awake() override;
   void Start() override;
   void Update() override;
 
+  LevelRound& Round() { return round_; }
+  const LevelRound& Round() const { return round_; }
+
   void UpperPanelColor();
-  std::vector<GridCoord> GetNeighbours(GridCoord blockCoord);
+  std::vector<GridCoord> GetNeighbours(GridCoord blockCoord) const;
   void TriggerInitialBeveledCubeColorChange();
-
   void ShowTutorialHandNew(bool isActive);
-  void MovementOfFinger(Block* blockWithFinger);
-
   void ControlAllBlocks();
   void PlayConffetties();
-
   void IncreaseStartingBlockValue();
   void IncreaseCubeNumber();
   void CheckUpgradePanel();
 
   std::shared_ptr<LevelAssetCreate> Asset() const { return levelAsset; }
-
-  // Spread bookkeeping the tiles report to. A tile's cube landing ends its
-  // step; when none is in the air and tiles stay empty, the level resolves as
-  // it stands instead of waiting forever.
-  void StartSpread();
-  void OnCaptured(Block& source, Block& target);
-  void OnLanded();
-  // Takes a captured tile out of tempBlockList (its order is not kept).
-  void RemoveFromTemp(Block* tile);
-  bool SpreadStarted() const { return spreadStarted_; }
-  bool Resolved() const { return resolved_; }
-  BoardState& Rules() { return rules_; }
-  int TileIndex(const Block& tile) const;
+  Block* TileOf(int tile) const;
+  std::vector<Block*> EmptyTiles() const;
+  bool SpreadStarted() const { return round_.CurrentPhase() != LevelRound::Phase::Placing; }
+  bool Resolved() const { return round_.CurrentPhase() == LevelRound::Phase::Resolved; }
+  BlockType Winner() const { return round_.Result() ? round_.Result()->Winner() : BlockType::Null; }
 
   // Times (game seconds since the scene loaded) of the level's milestones, for
   // reports; negative until they happen.
@@ -117,32 +102,14 @@ class BlockGrid : public engine::Behaviour {
     double spreadStart = -1, resolved = -1, crown = -1, outcome = -1;
   };
   const Milestones& Times() const { return times_; }
-  engine::GameObject* TutorialFinger() const { return createdTutorialFinger.Get(); }
-  BlockType Winner() const { return maxValueKey; }
+  Milestones& MutableTimes() { return times_; }
 
  private:
-  void FillTray(int groupIndex);
-  void RemoveHand();
-  void ColorMoveIcons();
-  engine::Routine SendTextToTarget(Block* tile, float delay, std::map<BlockType, engine::GameObject*>* canvases);
-  engine::Routine PutTheCrownDelay(float delay, engine::GameObject* canvas);
-  engine::Routine FinishDelay(float delay, BlockType winner, int playerTotal);
-  engine::Routine WaveVictoryDance(Block* tile, float delay);
-  void Resolve();
-  bool AnyTileEmpty() const;
+  void OnSpreadStarted();
+  void OnCaptured(const LevelRound::Capture& capture);
 
   std::shared_ptr<LevelAssetCreate> levelAsset;
-  float increasingAmount = 12.0f;
-  engine::Ref<engine::GameObject> createdTutorialFinger;
-  engine::Tween fingerTween;
-  BoardState rules_;
-  std::map<BlockType, engine::GameObject*> finishCanvasDict;
-  float flyTime = 0.0f;
-  BlockType maxValueKey = BlockType::Null;
-  bool spreadStarted_ = false;
-  bool resolved_ = false;
-  int inFlight_ = 0;
-  std::unordered_map<Block*, size_t> tempIndex_;  // position in tempBlockList
+  LevelRound round_;
   Milestones times_;
 };
 

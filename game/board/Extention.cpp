@@ -12,8 +12,8 @@ namespace game {
 namespace {
 
 engine::RectTransform* Holder(engine::GameObject& go) {
-  engine::Transform& t = go.GetTransform();
-  return t.ChildCount() > 0 ? t.GetChild(0).Owner().GetComponent<engine::RectTransform>() : nullptr;
+  auto* cube = go.GetComponent<BeveledCube>();
+  return cube ? cube->numberHolder : nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The end-of-level score board: rows from top to bottom, filled by the
-// resolution; its first child is the visible body, shown when the counting ends.
+// resolution; its body is shown when the counting ends.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -13,8 +13,11 @@ class ScoreBoardPanel : public engine::Behaviour {
  public:
   static inline engine::Ref<ScoreBoardPanel> instance;
   std::vector<ScoreBoardLine> posList;
+  engine::GameObject* body = nullptr;
 
   void Awake() override { instance = this; }
+  // Shows the body with its rows already laid out, so its first frame is right.
+  void ShowBody();
 };
 
 }  // namespace game

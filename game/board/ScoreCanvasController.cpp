@@ -24,8 +24,12 @@ void ScoreCanvasController::ScoreTextMeshAnimate(float duration, int sendweight)
           },
           totalScore, duration)
       .SetTarget(Owner().Id());
-  float s = 1.0f + totalScore * kGrowthPerPoint;
+  float s = ScaleFor(totalScore);
   GetTransform().SetLocalScale({s, s, s});
+}
+
+void ScoreCanvasController::Tint(const glm::vec4& colour) {
+  if (bubble) bubble->color = {colour.r, colour.g, colour.b, bubble->color.a};
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/ui/Bonus.h"
 #include "game/ui/CashPanel.h"
 #include "game/ui/LosePanel.h"
+#include "game/ui/MovePanel.h"
 #include "game/ui/SidePanel.h"
 #include "game/ui/UpgradePanel.h"
 #include "game/ui/VictoryPanel.h"
@@ -39,29 +40,33 @@ void BuildInputPanel(Transform& root) {
 void BuildTopBar(Transform& root) {
   auto& bar = ui::Rect(root, "Top Bar", {0.5f, 1.0f}, {1080, 250}, {0, 0});
   auto& upper = bar.Owner().AddComponent<UpperPanel>();
-  // Child 0: shown once play starts: the moves left.
+  // Shown once play starts: the moves left.
   auto& inPlay = ui::Rect(bar.GetTransform(), "In Play", {0.5f, 0.0f}, {600, 90}, {0, 10});
   inPlay.Owner().SetActive(false);
+  upper.inPlay = &inPlay.Owner();
   auto& icons = ui::Rect(inPlay.GetTransform(), "Moves", {0.5f, 0.5f}, {330, 96});
-  ui::AddImage(icons, "pill", {1, 1, 1, 0.3f}, true);
+  auto& moves = bar.Owner().AddComponent<MovePanel>();
+  moves.row = &icons.Owner();
+  moves.background = &ui::AddImage(icons, "pill", {1, 1, 1, 0.3f}, true);
   icons.Owner().AddComponent<engine::LayoutGroup>();
   for (int i = 0; i < kMoveIcons; ++i) {
     auto& icon = ui::Rect(icons.GetTransform(), "Move " + std::to_string(i), {0.5f, 0.5f}, {76, 76},
                           {(i - 1) * 100.0f, 0});
-    ui::AddImage(icon, "move_icon");
+    moves.icons.push_back(&ui::AddImage(icon, "move_icon"));
     icon.Owner().SetActive(false);
-    auto& used = ui::Rect(icon.GetTransform(), "Used", {0.5f, 0.5f}, {64, 64});  // child 0: the used mark
+    auto& used = ui::Rect(icon.GetTransform(), "Used", {0.5f, 0.5f}, {64, 64});
     ui::AddImage(used, "move_used");
     used.Owner().SetActive(false);
+    moves.usedMarks.push_back(&used.Owner());
   }
   upper.movementPanel = &icons.Owner();
-  // Child 1: shown before the first tap.
+  // Shown before the first tap.
   auto& hint = ui::Rect(bar.GetTransform(), "Before Start", {0.5f, 0.0f}, {760, 80}, {0, 16});
+  upper.beforeStart = &hint.Owner();
   ui::AddText(hint, "Heaviest colour wins!", 44, {1, 1, 1, 0.92f});
   ui::AddShadow(hint, pal::kTextShadow, {0, -4});
-  // Child 2: the level label.
   auto& level = ui::Rect(bar.GetTransform(), "Level", {0.5f, 1.0f}, {520, 110}, {0, -48});
-  ui::AddText(level, "Level 1", 78, pal::kWhite);
+  upper.levelLabel = &ui::AddText(level, "Level 1", 78, pal::kWhite);
   ui::AddShadow(level, pal::kTextShadow, {0, -6});
   // The retry button, top left.
   auto retry = ui::AddButton(bar.GetTransform(), "Retry", {0.0f, 1.0f}, {130, 130}, {40, -40}, "button_white", "", 0);
@@ -84,24 +89,31 @@ void BuildCashPanel(Transform& root) {
   if (auto asset = LevelAssetCreate::Load(); !asset->cashSendCurve.Empty()) cash.cashSendCurve = asset->cashSendCurve;
 }
 
-// One upgrade button: image (state sprite); child 0 an icon plate with the icon
-// as its child 0; children 1 and 2 the price and the caption.
+// One upgrade button: its state sprite, an icon on a plate, the price and the
+// caption; everything it shows is listed in `fades`.
 engine::Button* UpgradeButton(Transform& parent, const char* name, float x, const char* icon, const char* caption,
-                              engine::Text*& price) {
+                              engine::Text*& price, std::vector<engine::Graphic*>& fades) {
   auto parts = ui::AddButton(parent, name, {0.5f, 0.5f}, {400, 200}, {x, 0}, "button_green", "", 0);
   Transform& b = parts.button->GetTransform();
+  fades.push_back(parts.button->GetComponent<engine::Image>());
   auto& plate = ui::Rect(b, "Plate", {0.0f, 0.5f}, {130, 130}, {24, 6});
-  ui::AddImage(plate, "circle_white", {1, 1, 1, 0.9f}).raycastTarget = false;
+  auto& plateImage = ui::AddImage(plate, "circle_white", {1, 1, 1, 0.9f});
+  plateImage.raycastTarget = false;
+  fades.push_back(&plateImage);
   auto& glyph = ui::Rect(plate.GetTransform(), "Icon", {0.5f, 0.5f}, {96, 96});
-  ui::AddImage(glyph, icon).raycastTarget = false;
+  auto& glyphImage = ui::AddImage(glyph, icon);
+  glyphImage.raycastTarget = false;
+  fades.push_back(&glyphImage);
   auto& priceRect = ui::Rect(b, "Price", {1.0f, 0.5f}, {230, 70}, {-18, -28});
   price = &ui::AddText(priceRect, "", 52, pal::kWhite);
+  fades.push_back(price);
   price->rich = true;
   price->sprites = {GameSprites::Get("coin")};
   ui::AddShadow(priceRect, pal::kTextShadow, {0, -4});
   auto& captionRect = ui::Rect(b, "Caption", {1.0f, 0.5f}, {230, 60}, {-22, 36});
   auto& c = ui::AddText(captionRect, caption, 36, pal::kWhite);
   c.rich = true;
+  fades.push_back(&c);
   ui::AddShadow(captionRect, pal::kTextShadow, {0, -3});
   return parts.button;
 }
@@ -110,8 +122,10 @@ void BuildUpgradePanel(Transform& root) {
   auto& panel = ui::Rect(root, "Upgrade Panel", {0.5f, 0.0f}, {1000, 230}, {0, 34});
   auto& up = panel.Owner().AddComponent<UpgradePanel>();
   up.bg = &panel.Owner();
-  up.addWeightButton = UpgradeButton(panel.GetTransform(), "Add Weight", -240, "weight_up", "HEAVIER", up.addWeightText);
-  up.addCubeButton = UpgradeButton(panel.GetTransform(), "Add Cube", 240, "cube_plus", "+1 CUBE", up.addCubeText);
+  up.addWeightButton =
+      UpgradeButton(panel.GetTransform(), "Add Weight", -240, "weight_up", "HEAVIER", up.addWeightText, up.fadeGraphics);
+  up.addCubeButton =
+      UpgradeButton(panel.GetTransform(), "Add Cube", 240, "cube_plus", "+1 CUBE", up.addCubeText, up.fadeGraphics);
   up.availableBG = GameSprites::Get("button_green");
   up.fullBG = GameSprites::Get("button_gold");
   up.disableBG = GameSprites::Get("button_grey");
@@ -146,8 +160,9 @@ void BuildScoreBoard(Transform& root) {
   // Over the emptied tray, below the board, so it hides no counter.
   auto& board = ui::Rect(root, "Score Board", {0.5f, 0.0f}, {640, 470}, {0, 60});
   auto& panel = board.Owner().AddComponent<ScoreBoardPanel>();
-  // Child 0: the visible body, shown when the counting is over; it grows with its rows.
+  // The visible body, shown when the counting is over; it grows with its rows.
   auto& body = ui::Rect(board.GetTransform(), "Body", {0.5f, 0.0f}, {640, 470});
+  panel.body = &body.Owner();
   ui::AddImage(body, "panel", pal::kPanelTint, true);
   auto& layout = body.Owner().AddComponent<engine::LayoutGroup>();
   layout.axis = engine::LayoutGroup::Axis::Vertical;
@@ -176,15 +191,15 @@ constexpr float kZoneWidth = 130.0f;
 constexpr float kSweepSeconds = 1.6f;  // one way across the bar
 
 // The bonus bar under `group`: the zones, the marker with the Bonus and its
-// animation, and the bonus text as the group's child 3.
+// animation, and the bonus amount.
 Bonus& BuildBonusBar(engine::RectTransform& group) {
   const int zoneCount = static_cast<int>(std::size(kZones));
   const float barWidth = kZoneWidth * zoneCount;
-  // 0: the bar with one coloured zone per multiplier.
+  // The bar with one coloured zone per multiplier.
   auto& bar = ui::Rect(group.GetTransform(), "Bar", {0.5f, 1.0f}, {barWidth + 16, 96}, {0, -20});
   ui::AddImage(bar, "pill", {0.16f, 0.2f, 0.36f, 1.0f}, true);
   const glm::vec4 zoneColours[] = {{0.31f, 0.78f, 0.43f, 1}, {0.25f, 0.55f, 1.0f, 1}, {1.0f, 0.59f, 0.16f, 1}};
-  // 1: the zones' labels.
+  // The zones' labels.
   auto& zones = ui::Rect(group.GetTransform(), "Zones", {0.5f, 1.0f}, {barWidth, 84}, {0, -26});
   for (int i = 0; i < zoneCount; ++i) {
     auto& z = ui::Rect(zones.GetTransform(), "Zone", {0.0f, 0.5f}, {kZoneWidth - 8, 76}, {4 + i * kZoneWidth, 0},
@@ -196,16 +211,16 @@ Bonus& BuildBonusBar(engine::RectTransform& group) {
     ui::AddText(label, factor, 44, pal::kWhite);
     ui::AddShadow(label, pal::kTextShadow, {0, -3});
   }
-  // 2: the sweeping marker, animated.
-  // Above the bar, pointing into it, so it never hides a zone's label.
+  // The sweeping marker, animated. Above the bar, pointing into it, so it never hides a zone's label.
   auto& marker = ui::Rect(group.GetTransform(), "Marker", {0.5f, 1.0f}, {28, 60}, {0, 30});
-  ui::AddImage(marker, "rounded_white", pal::kWhite, true);
+  // Dark on the white card, so the needle reads at a glance.
+  ui::AddImage(marker, "rounded_white", pal::kInk, true);
   ui::AddShadow(marker, {0, 0, 0, 0.35f}, {0, -4});
   auto& animator = marker.Owner().AddComponent<engine::Animator>();
   auto& bonus = marker.Owner().AddComponent<Bonus>();
-  // 3: the bonus amount.
   auto& amount = ui::Rect(group.GetTransform(), "Amount", {0.5f, 0.0f}, {300, 90}, {160, 10});
-  ui::AddText(amount, "0", 64, pal::kInk, Text::HAlign::Left).rich = true;
+  bonus.text = &ui::AddText(amount, "0", 64, pal::kInk, Text::HAlign::Left);
+  bonus.text->rich = true;
   auto& caption = ui::Rect(group.GetTransform(), "Caption", {0.5f, 0.0f}, {300, 90}, {-160, 10});
   ui::AddText(caption, "BONUS", 46, pal::kSoftInk, Text::HAlign::Right);
 
@@ -241,18 +256,18 @@ Bonus& BuildBonusBar(engine::RectTransform& group) {
 }
 
 
-void Dim(Transform& parent) {
+engine::GameObject& Dim(Transform& parent) {
   auto& dim = ui::Fill(parent, "Dim");
   ui::AddImage(dim, "", pal::kDim);
+  return dim.Owner();
 }
 
 void BuildVictoryPanel(Transform& root) {
   auto& panel = ui::Fill(root, "Victory Panel");
   auto& victory = panel.Owner().AddComponent<VictoryPanel>();
-  (void)victory;
-  // Child 0: the content; in it the button is child 2 and the score child 3.
   auto& content = ui::Fill(panel.GetTransform(), "Content");
   content.Owner().SetActive(false);
+  victory.content = &content.Owner();
   Dim(content.GetTransform());                                                                       // 0
   auto& card = ui::Rect(content.GetTransform(), "Card", {0.5f, 0.52f}, {860, 900});                 // 1
   ui::AddImage(card, "panel", pal::kPanelTint, true);
@@ -263,13 +278,15 @@ void BuildVictoryPanel(Transform& root) {
   auto next = ui::AddButton(content.GetTransform(), "Collect", {0.5f, 0.52f}, {560, 170}, {0, -330}, "button_green",
                             "COLLECT", 64);                                                          // 2
   VictoryPanel* v = &victory;
+  victory.nextButton = next.button;
+  victory.collectCaption = next.caption;
   next.button->onClick.Subscribe([v] { v->CompleteButtonsHandleWithAdd(); });
   auto& score = ui::Rect(content.GetTransform(), "Score", {0.5f, 0.52f}, {700, 200}, {0, 170});     // 3
   auto& scoreText = ui::AddText(score, "0", 170, pal::kGold);
+  victory.scoreText = &scoreText;
   scoreText.outlineWidth = 3.0f;
   scoreText.outlineColor = {0.55f, 0.32f, 0.05f, 1.0f};
   ui::AddShadow(score, pal::kTextShadow, {0, -8});
-  // The bonus bar: its pointer's parent holds the bonus text as child 3.
   auto& bonus = ui::Rect(content.GetTransform(), "Bonus", {0.5f, 0.52f}, {720, 230}, {0, -80});     // 4
   Bonus* bar = &BuildBonusBar(bonus);
   // Collecting freezes the bar where it is; the payout is the score alone.
@@ -278,24 +295,30 @@ void BuildVictoryPanel(Transform& root) {
 
 void BuildLosePanel(Transform& root) {
   auto& panel = ui::Fill(root, "Lose Panel");
-  panel.Owner().AddComponent<LosePanel>();
-  // Children 0, 1 and 2 show the screen; the button is on child 2.
-  Dim(panel.GetTransform());
-  auto& card = ui::Rect(panel.GetTransform(), "Card", {0.5f, 0.58f}, {860, 500});
+  auto& lose = panel.Owner().AddComponent<LosePanel>();
+  engine::GameObject& dim = Dim(panel.GetTransform());
+  // The card holds its button; the words are filled in by the panel from the result.
+  auto& card = ui::Rect(panel.GetTransform(), "Card", {0.5f, 0.56f}, {860, 700});
   ui::AddImage(card, "panel", pal::kPanelTint, true);
   auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {800, 120}, {0, -70});
-  ui::AddText(title, "SO CLOSE!", 84, pal::kInk);
-  auto& body = ui::Rect(card.GetTransform(), "Message", {0.5f, 0.5f}, {740, 200}, {0, -30});
-  auto& msg = ui::AddText(body, "Another colour took the board.<br>Try a different tile!", 46, pal::kSoftInk);
-  msg.rich = true;
-  auto retry = ui::AddButton(panel.GetTransform(), "Try Again", {0.5f, 0.58f}, {560, 170}, {0, -340}, "button_blue",
+  lose.titleText = &ui::AddText(title, "SO CLOSE!", 84, pal::kInk);
+  auto& body = ui::Rect(card.GetTransform(), "Message", {0.5f, 0.5f}, {760, 170}, {0, 60});
+  lose.messageText = &ui::AddText(body, "Another colour took the board.<br>Try a different tile!", 44, pal::kSoftInk);
+  lose.messageText->rich = true;
+  auto& coins = ui::Rect(card.GetTransform(), "Consolation", {0.5f, 0.5f}, {700, 90}, {0, -70});
+  lose.consolationText = &ui::AddText(coins, "", 56, pal::kInk);
+  lose.consolationText->rich = true;
+  lose.consolationText->sprites = {GameSprites::Get("coin")};
+  auto retry = ui::AddButton(panel.GetTransform(), "Try Again", {0.5f, 0.56f}, {560, 170}, {0, -235}, "button_blue",
                              "TRY AGAIN", 62);
-  LosePanel* lose = panel.Owner().GetComponent<LosePanel>();
-  retry.button->onClick.Subscribe([lose] { lose->CompleteButtonsHandle(); });
-  for (int i = 0; i < 3; ++i) panel.GetTransform().GetChild(i).Owner().SetActive(false);
+  LosePanel* l = &lose;
+  retry.button->onClick.Subscribe([l] { l->CompleteButtonsHandle(); });
+  lose.button = retry.button;
+  lose.screen = {&dim, &card.Owner(), &retry.button->Owner()};
+  for (engine::GameObject* part : lose.screen) part->SetActive(false);
 }
 
-void BuildShopShell(Transform& root) {
+ShopPanel& BuildShopShell(Transform& root) {
   auto& shop = ui::Fill(root, "Shop Panel");
   auto& panel = shop.Owner().AddComponent<ShopPanel>();
   auto& bg = ui::Fill(shop.GetTransform(), "Shop");
@@ -314,11 +337,12 @@ void BuildShopShell(Transform& root) {
   panel.exitButton = exit.button;
   ShopPanel* p = &panel;
   exit.button->onClick.Subscribe([p] { p->CloseShopPanel(); });
+  return panel;
 }
 
 }  // namespace
 
-void GameHud::Build(engine::RectTransform& canvas) {
+ShopPanel& GameHud::Build(engine::RectTransform& canvas) {
   Transform& root = canvas.GetTransform();
   BuildInputPanel(root);
   BuildPlayArea(root);
@@ -331,7 +355,7 @@ void GameHud::Build(engine::RectTransform& canvas) {
   // payout's coins fly into the counter where they are seen.
   BuildScoreBoard(root);
   BuildCashPanel(root);
-  BuildShopShell(root);
+  return BuildShopShell(root);
 }
 
 }  // namespace game

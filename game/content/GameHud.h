@@ -1,17 +1,20 @@
 #pragma once
 // The game scene's screen-space interface: input panel, top bar, coin counter,
 // upgrades, side panel, play hint, score board, result screens and the shop
-// shell, laid out on a portrait reference screen. The child positions the
-// behaviours rely on are noted where each is built.
+// shell, laid out on a portrait reference screen. Every behaviour is handed
+// the parts it drives as they are built.
 namespace engine {
 class RectTransform;
 }
 
 namespace game {
 
+class ShopPanel;
+
 class GameHud {
  public:
-  static void Build(engine::RectTransform& canvas);
+  // Returns the shop, whose announcements the level manager is handed.
+  static ShopPanel& Build(engine::RectTransform& canvas);
 };
 
 }  // namespace game

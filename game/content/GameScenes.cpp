@@ -10,14 +10,17 @@
 #include "engine/ui/Shadow.h"
 #include "game/audio/AudioContinously.h"
 #include "game/audio/GameAudioSource.h"
+#include "game/audio/RoundSounds.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/content/GameHud.h"
+#include "game/content/GameTemplates.h"
 #include "game/content/Palette.h"
 #include "game/content/UiKit.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameInfo.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SceneLoader.h"
+#include "game/shop/ShopPanel.h"
 
 namespace game {
 namespace {
@@ -54,6 +57,7 @@ engine::RectTransform& MakeCanvas(engine::World& world, const char* name, int or
 }  // namespace
 
 void GameScenes::Register(engine::SceneManager& scenes) {
+  GameTemplates::Install();
   scenes.Register(kStartup, "Startup", BuildStartup);
   scenes.Register(kGame, "Game", BuildGame);
 }
@@ -83,7 +87,12 @@ void GameScenes::BuildStartup(engine::World& world) {
 
 void GameScenes::BuildGame(engine::World& world) {
   world.CreateObject("Game Manager").AddComponent<GameManager>();
+  // The level manager makes the level in its Start; everything built after it
+  // finds the level's board in its own Start and listens to it.
+  GameObject& manager = world.CreateObject("Level Manager");
+  auto& levelManager = manager.AddComponent<LevelManager>();
   world.CreateObject("Game Audio").AddComponent<GameAudioSource>();
+  world.CreateObject("Round Sounds").AddComponent<RoundSounds>();
 
   GameObject& slowMotion = world.CreateObject("Slow Motion");
   auto& loop = slowMotion.AddComponent<engine::AudioSource>();
@@ -96,11 +105,10 @@ void GameScenes::BuildGame(engine::World& world) {
   sun.AddComponent<engine::Light>();
   sun.GetTransform().SetEulerAngles(kSunEuler);
 
-  GameObject& manager = world.CreateObject("Level Manager");
-  manager.AddComponent<LevelManager>();
-
   engine::RectTransform& canvas = MakeCanvas(world, "Game UI", 0);
-  GameHud::Build(canvas);
+  ShopPanel& shop = GameHud::Build(canvas);
+  levelManager.pushThemeIndex = &shop.PushThemeIndex;
+  levelManager.pushSkinIndex = &shop.PushSkinIndex;
 
   // The slow motion eases back to full speed along the designer's curve.
   if (auto asset = LevelAssetCreate::Load(); !asset->slowMotionCurve.Empty()) slow.animCurve = asset->slowMotionCurve;

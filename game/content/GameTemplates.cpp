@@ -17,8 +17,10 @@
 #include "game/content/Palette.h"
 #include "game/content/UiKit.h"
 #include "game/core/LevelAssetCreate.h"
+#include "game/board/ScoreSequence.h"
 #include "game/input/StartingDragArea.h"
 #include "game/input/TutorialHand.h"
+#include "game/input/TutorialHandGuide.h"
 
 namespace game {
 namespace {
@@ -48,6 +50,7 @@ void BuildCube(GameObject& root, LevelAssetCreate& asset) {
   auto& cube = root.AddComponent<BeveledCube>();
   GameObject& holder = W().CreateObject("Number Holder", &root.GetTransform());
   WorldCanvas(holder, {100, 100});
+  cube.numberHolder = holder.GetComponent<engine::RectTransform>();
   holder.GetTransform().SetLocalScale(glm::vec3(kLabelScale));
   // Lying on the top face, reading upright from the camera's side.
   holder.GetTransform().SetLocalEulerAngles({90, 0, 0});
@@ -74,17 +77,22 @@ void BuildScoreCanvas(GameObject& root) {
   auto& score = root.AddComponent<ScoreCanvasController>();
   // Child 0: where the numbers fly to; its child 0 holds the counter and the crown.
   auto& target = ui::Rect(root.GetTransform(), "Target", {0.5f, 0.5f}, {200, 200});
+  score.flightTarget = &target.GetTransform();
   constexpr float s = kCounterScale;
   target.GetTransform().SetLocalScale({s, s / GameTemplates::kTileHeight, s});
   auto& face = ui::Rect(target.GetTransform(), "Face", {0.5f, 0.5f}, {200, 200});
   face.GetTransform().SetLocalEulerAngles({kCounterTilt, 0, 0});
   auto& bubble = ui::Rect(face.GetTransform(), "Counter", {0.5f, 0.5f}, {190, 110}, {0, 40});
-  ui::AddImage(bubble, "pill", {1, 1, 1, 0.95f}, true);
+  score.bubble = &ui::AddImage(bubble, "pill", {1, 1, 1, 0.97f}, true);
+  ui::AddShadow(bubble, {0.05f, 0.07f, 0.16f, 0.35f}, {0, -6});
   auto& number = ui::Fill(bubble.GetTransform(), "Value", {6, 4}, {6, 4});
-  score.canvasTextMesh = &ui::AddText(number, "0", 76, palette::kInk);
+  score.canvasTextMesh = &ui::AddText(number, "0", 76, palette::kWhite);
+  score.canvasTextMesh->outlineWidth = 2.5f;
+  score.canvasTextMesh->outlineColor = {0.08f, 0.1f, 0.2f, 0.6f};
   auto& crown = ui::Rect(face.GetTransform(), "Crown", {0.5f, 0.5f}, {150, 120}, {0, 150});
   ui::AddImage(crown, "crown");
   crown.Owner().SetActive(false);
+  score.crown = &crown.Owner();
   // Child 1: the authored start value of every count-up.
   auto& start = ui::Rect(root.GetTransform(), "Start Value", {0.5f, 0.5f}, {10, 10});
   score.canvasText = &ui::AddText(start, "0", 10, {0, 0, 0, 0});
@@ -106,6 +114,10 @@ void BuildHand(GameObject& root) {
 
 }  // namespace
 
+void GameTemplates::Install() {
+  LevelAssetCreate::Load()->SetTemplateRecipes({Fill, Level});
+}
+
 void GameTemplates::Fill(LevelAssetCreate& asset) {
   LevelAssetCreate* a = &asset;
   asset.beveledBoxTemplate = {"BeveledCube", [a](GameObject& root) { BuildCube(root, *a); }};
@@ -117,9 +129,15 @@ void GameTemplates::Fill(LevelAssetCreate& asset) {
 engine::Template GameTemplates::Level(std::shared_ptr<const LevelDefinition> level, LevelAssetCreate& asset) {
   LevelAssetCreate* a = &asset;
   return {level->name.empty() ? level->file : level->name, [level, a](GameObject& root) {
+            // Beside the board, handed the board they listen to: the tutorial
+            // hand's guide and the end-of-level sequence.
             auto& grid = root.AddComponent<BlockGrid>();
-            grid.movementCount = level->moves;
-            grid.movementCountUsed = level->moves;
+            auto& guide = root.AddComponent<TutorialHandGuide>();
+            auto& finish = root.AddComponent<ScoreSequence>();
+            guide.grid = &grid;
+            finish.grid = &grid;
+            grid.Round().movementCount = level->moves;
+            grid.Round().movementCountUsed = level->moves;
             grid.startingBlockValue.assign(level->values.begin(), level->values.end());
             grid.cashSendCurve = engine::Curve::FromPoints({{0, 0}, {0.5f, 0.8f}, {1, 1}});
 
@@ -133,11 +151,12 @@ engine::Template GameTemplates::Level(std::shared_ptr<const LevelDefinition> lev
               tile.GetTransform().SetLocalPosition({t.coord.x - cx, 0, t.coord.y - cz});
               tile.GetTransform().SetLocalScale({kTileFootprint, kTileHeight, kTileFootprint});
               tile.AddComponent<engine::MeshRenderer>(engine::MeshShape::Box, a->themeMat);
-              tile.AddComponent<engine::BoxCollider>();
+              // The collider fills the whole cell, so the drop ray never falls
+              // through the gap between two tiles onto the refusing floor.
+              tile.AddComponent<engine::BoxCollider>().size = {1.0f / kTileFootprint, 1.0f, 1.0f / kTileFootprint};
               auto& block = tile.AddComponent<Block>();
               block.blockCoord = t.coord;
-              block.blockType = t.owner;
-              block.weight = t.owner == BlockType::Null ? 0 : t.weight;
+              block.authored = {t.coord, t.owner, t.owner == BlockType::Null ? 0 : t.weight};
               grid.allBlockList.push_back(&block);
             }
 
@@ -157,6 +176,7 @@ engine::Template GameTemplates::Level(std::shared_ptr<const LevelDefinition> lev
             float trayZ = -cz - kTrayGap;
             tray.GetTransform().SetLocalPosition({0, 0, trayZ});
             auto& area = tray.AddComponent<StartingDragArea>();
+            area.grid = &grid;
             GameObject& plate = W().CreateObject("Tray Plate", &tray.GetTransform());
             plate.GetTransform().SetLocalPosition({0, -0.12f, 0});
             plate.GetTransform().SetLocalScale({kSlotSpacing * 3 + 0.6f, 0.2f, 1.7f});

@@ -23,7 +23,9 @@ class GameTemplates {
   static constexpr int kTileLayer = 6;
   static constexpr int kBlockingLayer = 8;
 
-  // Fills every template of the asset; the asset's materials must be set.
+  // Hands the recipes to the run's configuration asset, which builds every
+  // template with them (its materials must be set).
+  static void Install();
   static void Fill(LevelAssetCreate& asset);
   static engine::Template Level(std::shared_ptr<const LevelDefinition> level, LevelAssetCreate& asset);
 };

@@ -36,7 +36,10 @@ class ConfettiOnStart : public engine::Behaviour {
 
 }  // namespace
 
-void ShowcaseScene::Register(engine::SceneManager& scenes) { scenes.Register(kIndex, "Showcase", Build); }
+void ShowcaseScene::Register(engine::SceneManager& scenes) {
+  GameTemplates::Install();
+  scenes.Register(kIndex, "Showcase", Build);
+}
 
 void ShowcaseScene::Build(engine::World& world) {
   auto asset = LevelAssetCreate::Load();
@@ -63,9 +66,11 @@ void ShowcaseScene::Build(engine::World& world) {
       int weight = 1 + (x * 7 + y * 3) % 12;
       Extention::ChangeWeightScale(cube, weight, 0);
       Extention::ChangeWeightText(cube, weight);
-      int column = (x + y) % 5;
-      cube.GetComponent<engine::MeshRenderer>()->material().mainTextureOffset = {column * BeveledCube::kAtlasCell,
-                                                                                 (y % 3) * BeveledCube::kAtlasCell};
+      // A spread of atlas cells: five colours over three skin rows.
+      CubeLook look;
+      look.column = (x + y) % 5;
+      look.row = y % 3;
+      cube.GetComponent<BeveledCube>()->ShowLook(look);
     }
   auto& framing = root.AddComponent<LevelCamera>();
   framing.boardSize = {kColumns, kRows};

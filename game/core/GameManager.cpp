@@ -26,49 +26,41 @@ constexpr const char* kColorIndexKey = "colorIndex";
 
 int GameManager::Level() { return GetChecked(kLevelKey, 1); }
 void GameManager::SetLevel(int value) {
-  level = value;
   Store().SetInt(kLevelKey, value);
 }
 
 int GameManager::TotalCoin() { return GetChecked(kTotalCoinKey, 0); }
 void GameManager::SetTotalCoin(int value) {
-  totalCoin = value;
   Store().SetInt(kTotalCoinKey, value);
 }
 
 int GameManager::RandomLevel() { return GetChecked(kRandomLevelKey, 1); }
 void GameManager::SetRandomLevel(int value) {
-  randomLevel = value;
   Store().SetInt(kRandomLevelKey, value);
 }
 
 int GameManager::Vibration() { return GetChecked(kVibrationKey, 1); }
 void GameManager::SetVibration(int value) {
-  vibration = value;
   Store().SetInt(kVibrationKey, value);
 }
 
 int GameManager::Sound() { return Store().GetInt(kSoundKey); }
 void GameManager::SetSound(int value) {
-  soundLevel = value;
   Store().SetInt(kSoundKey, value);
 }
 
 int GameManager::Tutorial() { return Store().GetInt(kTutorialKey); }
 void GameManager::SetTutorial(int value) {
-  tutorial = value;
   Store().SetInt(kTutorialKey, value);
 }
 
 int GameManager::FirstStart() { return GetChecked(kFirstStartKey, 0); }
 void GameManager::SetFirstStart(int value) {
-  firstStart = value;
   Store().SetInt(kFirstStartKey, value);
 }
 
 int GameManager::ColorIndex() { return GetChecked(kColorIndexKey, 0); }
 void GameManager::SetColorIndex(int value) {
-  colorIndex = value;
   Store().SetInt(kColorIndexKey, value);
 }
 

@@ -11,17 +11,6 @@ class GameManager : public engine::Behaviour {
  public:
   static inline engine::Ref<GameManager> instance;
 
-  // In-memory copies of the last value written through each property this run;
-  // the getters always read the store.
-  static inline int soundLevel = 0;
-  static inline int vibration = 0;
-  static inline int level = 0;
-  static inline int randomLevel = 0;
-  static inline int tutorial = 0;
-  static inline int totalCoin = 0;
-  static inline int firstStart = 0;
-  static inline int colorIndex = 0;
-
   static int Level();
   static void SetLevel(int value);
   static int TotalCoin();

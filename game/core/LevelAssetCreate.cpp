@@ -7,7 +7,6 @@
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "game/board/rules/LevelLoader.h"
-#include "game/content/GameTemplates.h"
 
 namespace game {
 namespace {
@@ -99,8 +98,6 @@ std::shared_ptr<LevelAssetCreate> Build() {
       if (t.is_string()) asset->themeTexture.push_back(res.LoadTexture(t.get<std::string>()));
   if (!asset->themeTexture.empty()) asset->themeMat->mainTexture = asset->themeTexture.front();
 
-  GameTemplates::Fill(*asset);
-
   std::string listPath = j.value("levelList", "Levels/levels.txt");
   std::string dir = listPath.substr(0, listPath.find_last_of('/') + 1);
   std::istringstream list(res.LoadText(listPath).value_or(""));
@@ -113,14 +110,14 @@ std::shared_ptr<LevelAssetCreate> Build() {
       engine::Log::Error("level '" + line + "' refused; the list goes on without it");
       continue;
     }
-    auto def = std::make_shared<const LevelDefinition>(std::move(*loaded.level));
     asset->levelFiles.push_back(dir + line);
-    asset->levelTemplates.push_back(GameTemplates::Level(def, *asset));
+    asset->levelDefinitions.push_back(std::make_shared<const LevelDefinition>(std::move(*loaded.level)));
   }
-  if (asset->levelTemplates.empty()) {
+  if (asset->levelDefinitions.empty()) {
     engine::Log::Error(path + ": no playable level; using a built-in board");
-    auto def = std::make_shared<const LevelDefinition>(*LevelLoader::Parse(kFallbackLevel, "built-in").level);
-    asset->levelTemplates.push_back(GameTemplates::Level(def, *asset));
+    asset->levelFiles.push_back("built-in");
+    asset->levelDefinitions.push_back(
+        std::make_shared<const LevelDefinition>(*LevelLoader::Parse(kFallbackLevel, "built-in").level));
   }
   asset->cashSendCurve = CurveOf(j, "cashSendCurve");
   asset->slowMotionCurve = CurveOf(j, "slowMotionCurve");
@@ -135,9 +132,21 @@ std::shared_ptr<LevelAssetCreate> LevelAssetCreate::Load() {
 
 // Replaces the level list with one level file (designer play, tests).
 void LevelAssetCreate::UseSingleLevel(const LevelDefinition& level) {
-  auto def = std::make_shared<const LevelDefinition>(level);
-  levelTemplates = {GameTemplates::Level(def, *this)};
+  levelDefinitions = {std::make_shared<const LevelDefinition>(level)};
   levelFiles = {level.file};
+  BuildTemplates();
+}
+
+void LevelAssetCreate::SetTemplateRecipes(TemplateRecipes recipes) {
+  recipes_ = std::move(recipes);
+  if (recipes_.fill) recipes_.fill(*this);
+  BuildTemplates();
+}
+
+void LevelAssetCreate::BuildTemplates() {
+  levelTemplates.clear();
+  if (!recipes_.level) return;  // until the scenes' code hands its recipes in
+  for (const auto& def : levelDefinitions) levelTemplates.push_back(recipes_.level(def, *this));
 }
 
 }  // namespace game

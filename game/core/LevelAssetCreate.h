@@ -3,6 +3,7 @@
 // of the cube, ghost, score canvas and tutorial hand, the colour palettes, the
 // guide-line and board materials and the theme textures. One shared object per
 // run, loaded from "Scriptables/LevelAsset"; the inventories live in it too.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +14,18 @@
 #include "engine/scene/Material.h"
 #include "engine/tween/Curve.h"
 #include "game/board/rules/LevelDefinition.h"
-#include "game/shop/InventoryRecords.h"
+#include "game/core/InventoryRecords.h"
 
 namespace game {
+
+class LevelAssetCreate;
+
+// What builds the asset's templates, handed in by the code that lays out the
+// scenes: the shared templates, and a level's board from its definition.
+struct TemplateRecipes {
+  std::function<void(LevelAssetCreate&)> fill;
+  std::function<engine::Template(std::shared_ptr<const LevelDefinition>, LevelAssetCreate&)> level;
+};
 
 class LevelAssetCreate {
  public:
@@ -38,12 +48,28 @@ class LevelAssetCreate {
   // the level files behind the templates (for tools and reports).
   engine::MaterialPtr beveledBoxMat;
   std::vector<std::string> levelFiles;
+  std::vector<std::shared_ptr<const LevelDefinition>> levelDefinitions;  // behind levelTemplates
   engine::Curve cashSendCurve;    // the coin burst's easing
   engine::Curve slowMotionCurve;  // the slow motion's return to full speed
+
+  // The testers' keys (J: heavier cubes, K: one more move, V: the victory
+  // screen) give anything away for free: off for players.
+#ifdef NDEBUG
+  static constexpr bool kDebugKeysByDefault = false;
+#else
+  static constexpr bool kDebugKeysByDefault = true;
+#endif
+  bool debugKeys = kDebugKeysByDefault;
 
   // The shared asset of the current runtime, loaded on first use.
   static std::shared_ptr<LevelAssetCreate> Load();
   void UseSingleLevel(const LevelDefinition& level);
+  // Builds the templates with `recipes`, now and after every change of levels.
+  void SetTemplateRecipes(TemplateRecipes recipes);
+
+ private:
+  void BuildTemplates();
+  TemplateRecipes recipes_;
 };
 
 }  // namespace game

@@ -2,11 +2,8 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
-#include "game/board/BlockGrid.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelAnalytics.h"
-#include "game/shop/ShopPanel.h"
-#include "game/ui/VictoryPanel.h"
 
 namespace game {
 namespace {
@@ -24,14 +21,14 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
-  if (ShopPanel::instance) {
-    ShopPanel::instance->PushThemeIndex.Subscribe([this](int i) { ListenShopTheme(i); });
-    ShopPanel::instance->PushSkinIndex.Subscribe([this](int i) { ListenShopSkin(i); });
+  if (pushThemeIndex && pushSkinIndex) {
+    pushThemeIndex->Subscribe(*this, [this](int i) { ListenShopTheme(i); });
+    pushSkinIndex->Subscribe(*this, [this](int i) { ListenShopSkin(i); });
     // The shop's pages announce the stored choices only when they start, which
     // may be before this subscription or long after; take them now so every
     // level shows them from its first frame.
-    ListenShopTheme(ShopPanel::instance->SelectedThemeIndex());
-    offsetIndexY = ShopPanel::instance->SelectedSkinIndex();
+    ListenShopTheme(SelectedIndexOf(levelAsset->themeInventory.container.itemList));
+    offsetIndexY = SelectedIndexOf(levelAsset->skinInventory.container.itemList);
   } else {
     engine::Log::Warning("LevelManager: no shop panel in the scene; theme and skin stay as they are");
   }
@@ -76,9 +73,7 @@ void LevelManager::SetTotalCoin(int value) {
   OnTotalCoinChange.Raise();
 }
 
-void LevelManager::Victory() {
-  if (VictoryPanel::instance) VictoryPanel::instance->VictoryCase();
-}
+void LevelManager::Victory() { OnVictory.Raise(); }
 
 void LevelManager::ListenShopTheme(int index) {
   const auto& textures = levelAsset->themeTexture;
@@ -91,7 +86,7 @@ void LevelManager::ListenShopTheme(int index) {
 
 void LevelManager::ListenShopSkin(int index) {
   offsetIndexY = index;
-  if (BlockGrid::instance) BlockGrid::instance->TriggerInitialBeveledCubeColorChange();
+  OnSkinChange.Raise();
 }
 
 }  // namespace game

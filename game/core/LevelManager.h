@@ -24,6 +24,15 @@ class LevelManager : public engine::Behaviour {
   int offsetIndexY = 2;
   float spreadMovementTime = 0.5f;
   engine::Event<> OnTotalCoinChange;
+  // The skin changed: every cube shows it again.
+  engine::Event<> OnSkinChange;
+  // The level is won: the victory screen opens.
+  engine::Event<> OnVictory;
+
+  // Handed in when the scene is built: the shop's announcements of the theme
+  // and skin in use, subscribed to before the level is made.
+  engine::Event<int>* pushThemeIndex = nullptr;
+  engine::Event<int>* pushSkinIndex = nullptr;
 
   void Awake() override;
   void Start() override;

@@ -8,13 +8,7 @@ namespace game {
 
 void PlayArea::GameStart() {
   LevelManager::gamestate = GameState::Normal;
-  if (UpperPanel::instance) {
-    engine::Transform& bar = UpperPanel::instance->GetTransform();
-    if (bar.ChildCount() > 1) {
-      bar.GetChild(0).Owner().SetActive(true);
-      bar.GetChild(1).Owner().SetActive(false);
-    }
-  }
+  if (UpperPanel::instance) UpperPanel::instance->ShowInPlay();
   Owner().SetActive(false);
 }
 

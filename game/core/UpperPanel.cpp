@@ -6,15 +6,13 @@
 #include "game/core/LevelAnalytics.h"
 
 namespace game {
-namespace {
-constexpr int kLevelLabelChild = 2;
+void UpperPanel::Start() {
+  if (levelLabel) levelLabel->SetText("Level " + std::to_string(GameManager::Level()));
 }
 
-void UpperPanel::Start() {
-  engine::Transform& t = GetTransform();
-  if (t.ChildCount() <= kLevelLabelChild) return;
-  if (auto* label = t.GetChild(kLevelLabelChild).Owner().GetComponentInChildren<engine::Text>(true))
-    label->SetText("Level " + std::to_string(GameManager::Level()));
+void UpperPanel::ShowInPlay() {
+  if (inPlay) inPlay->SetActive(true);
+  if (beforeStart) beforeStart->SetActive(false);
 }
 
 void UpperPanel::RetryButtonHandleEvent() {

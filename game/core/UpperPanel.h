@@ -1,9 +1,9 @@
 #pragma once
-// The top bar: the level label (child 2), the row of move icons, the retry
-// button, and the two states switched at the game start (child 1 before it,
-// child 0 after).
+// The top bar: the level label, the row of move icons, the retry button, and
+// the two states switched at the game start (before it, and in play).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -11,11 +11,17 @@ class UpperPanel : public engine::Behaviour {
  public:
   static inline engine::Ref<UpperPanel> instance;
 
+  // Handed in when the bar is built.
   engine::GameObject* movementPanel = nullptr;
+  engine::GameObject* inPlay = nullptr;
+  engine::GameObject* beforeStart = nullptr;
+  engine::Text* levelLabel = nullptr;
 
   void Awake() override { instance = this; }
   void Start() override;
   void RetryButtonHandleEvent();
+  // The game has started: the bar switches to its in-play state.
+  void ShowInPlay();
 };
 
 }  // namespace game

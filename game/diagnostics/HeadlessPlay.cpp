@@ -20,7 +20,7 @@ engine::GameObject* TrayCube(int slot) {
   BlockGrid* grid = BlockGrid::instance.Get();
   if (!grid || !grid->startingDragArea) return nullptr;
   auto& groups = grid->startingDragArea->startingMovementArea;
-  int g = grid->movementCountUsed - 1;
+  int g = grid->Round().movementCountUsed - 1;
   if (g < 0 || g >= static_cast<int>(groups.size())) return nullptr;
   engine::Transform& slots = groups[static_cast<size_t>(g)]->GetTransform();
   if (slot >= slots.ChildCount() || slots.GetChild(slot).ChildCount() == 0) return nullptr;
@@ -114,7 +114,7 @@ nlohmann::ordered_json HeadlessPlay::Report(double sceneStart) {
   auto tiles = nlohmann::ordered_json::array();
   if (grid)
     for (const Block* b : grid->allBlockList)
-      tiles.push_back({{"x", b->blockCoord.x}, {"y", b->blockCoord.y}, {"owner", Owner(b->blockType)}, {"weight", b->weight}});
+      tiles.push_back({{"x", b->blockCoord.x}, {"y", b->blockCoord.y}, {"owner", Owner(b->Type())}, {"weight", b->Weight()}});
   r["tiles"] = tiles;
   auto rows = nlohmann::ordered_json::array();
   if (ScoreBoardPanel::instance)

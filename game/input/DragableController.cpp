@@ -4,13 +4,13 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/LineRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/audio/AudioManager.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
+#include "game/board/CubeLook.h"
 #include "game/core/LevelManager.h"
-#include "game/ui/SidePanel.h"
-#include "game/ui/UpgradePanel.h"
+#include "game/input/StartingDragArea.h"
 
 namespace game {
 namespace {
@@ -32,6 +32,11 @@ void DragableController::Start() {
     tempGhostObject = &engine::Instantiate(asset.ghostObjectTemplate);
     tempGhostObject->SetName("Ghost Object");
     tempGhostObject->SetActive(false);
+    // In the player's colour: a white ghost vanishes on the light themes.
+    if (auto* ghost = tempGhostObject->GetComponent<engine::MeshRenderer>()) {
+      glm::vec4 c = CubeLook::Current(BlockType::Player).colour;
+      ghost->material().color = {c.r, c.g, c.b, kGhostAlpha};
+    }
   }
   lineRenderer->textureMode = engine::LineRenderer::TextureMode::Tile;
   lineRenderer->startWidth = lineRenderer->endWidth = kLineWidth;
@@ -44,13 +49,20 @@ glm::vec3 DragableController::GetMouseWorldPos() const {
   return cam ? cam->ScreenToWorldPoint({p.x, p.y, mZCoord}) : glm::vec3(0.0f);
 }
 
+void DragableController::PlayArrival() {
+  engine::Transform& t = GetTransform();
+  const glm::vec3 rest = t.LocalScale();
+  t.SetLocalScale(rest * kArrivalScale);
+  arrival_ = engine::Scale(t, rest, kArrivalSeconds).SetEase(engine::Ease::OutBack);
+}
+
 void DragableController::OnMouseDown() {
   if (!isInteractable || isPlaced) return;
+  arrival_.Kill(true);  // a cube picked up at once is at its full size
   if (BlockGrid::instance) BlockGrid::instance->ShowTutorialHandNew(false);
   if (engine::Camera* cam = engine::Camera::Main()) mZCoord = cam->WorldToScreenPoint(GetTransform().Position()).z;
   mOffset = GetTransform().Position() + glm::vec3(0, kLiftHeight, 0) + glm::vec3(0, 0, kLiftForward) - GetMouseWorldPos();
-  if (UpgradePanel::instance) UpgradePanel::instance->InteractablesButtons(false);
-  if (SidePanel::instance) SidePanel::instance->CloseSidePanel();
+  if (tray) tray->OnDragStarted.Raise();
 }
 
 void DragableController::OnMouseDrag() {
@@ -62,7 +74,7 @@ void DragableController::OnMouseDrag() {
   if (layer == static_cast<int>(kTileLayer)) {
     targetObject = raycastHit.object;
     auto* tile = targetObject->GetComponent<Block>();
-    if (tile && tile->blockType == BlockType::Null) OnAvailable();
+    if (tile && tile->Type() == BlockType::Null) OnAvailable();
     else NotAvailable();
   } else if (layer == static_cast<int>(kBlockingLayer)) {
     NotAvailable();
@@ -92,18 +104,15 @@ void DragableController::NotAvailable() {
 
 void DragableController::OnMouseUp() {
   if (isPlaced || !setUp_) return;
-  if (UpgradePanel::instance) {
-    UpgradePanel::instance->AddCubeControl();
-    UpgradePanel::instance->AddWeightControl();
-  }
+  if (tray) tray->OnDragReleased.Raise();
   // The tile must still be there and empty at the moment of the release.
   engine::World& world = Owner().GetWorld();
   Block* tile = targetObject && world.IsAlive(targetObject->Id()) ? targetObject->GetComponent<Block>() : nullptr;
-  if (tile && tile->blockType == BlockType::Null) {
+  if (tile && tile->Type() == BlockType::Null) {
     SendBevelCubeToBlockGrid();
     tile->TriggerOnMouse(Owner(), weight);
     isPlaced = true;
-    if (UpgradePanel::instance) UpgradePanel::instance->DisableUpgradeButtons();
+    if (tray) tray->OnCubeDropped.Raise();
   } else {
     ResetBevelCube();
   }
@@ -127,13 +136,12 @@ void DragableController::SendBevelCubeToBlockGrid() {
 }
 
 void DragableController::ResetBevelCube() {
-  AudioManager::Play(AudioClipName::Wrong);
+  if (tray) tray->OnCubeReturned.Raise();
   isInteractable = false;
   engine::Transform& t = GetTransform();
   engine::LocalMove(t, glm::vec3(0.0f), kReturnSeconds).OnComplete([this] { isInteractable = true; });
   lineRenderer->SetEnabled(false);
   if (tempGhostObject) tempGhostObject->SetActive(false);
-  if (SidePanel::instance) SidePanel::instance->SliderSidePanel();
 }
 
 }  // namespace game

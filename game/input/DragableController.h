@@ -6,12 +6,15 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/physics/Physics.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class LineRenderer;
 }
 
 namespace game {
+
+class StartingDragArea;
 
 class DragableController : public engine::Behaviour {
  public:
@@ -22,8 +25,13 @@ class DragableController : public engine::Behaviour {
   static constexpr float kRayHeight = 1000.0f;
   static constexpr float kLineWidth = 0.4f;
   static constexpr float kGhostHeight = 0.2f;
+  static constexpr float kGhostAlpha = 0.6f;
   static constexpr float kDropSeconds = 0.1f;
   static constexpr float kReturnSeconds = 0.2f;
+  // A cube arriving in the tray pops up from part of its size; big enough from
+  // the first frame to be picked up.
+  static constexpr float kArrivalScale = 0.55f;
+  static constexpr float kArrivalSeconds = 0.28f;
 
   glm::vec3 mOffset{0.0f};
   float mZCoord = 0.0f;
@@ -35,6 +43,7 @@ class DragableController : public engine::Behaviour {
   engine::GameObject* tempGhostObject = nullptr;
   engine::GameObject* targetObject = nullptr;
   int weight = 0;
+  StartingDragArea* tray = nullptr;  // the tray that made this cube; it tells the others how the drag goes
 
   void Start() override;
   void OnMouseDown() override;
@@ -46,9 +55,11 @@ class DragableController : public engine::Behaviour {
   void NotAvailable();
   void ResetBevelCube();
   void SendBevelCubeToBlockGrid();
+  void PlayArrival();
 
  private:
   bool setUp_ = false;
+  engine::Tween arrival_;
 };
 
 }  // namespace game

@@ -1,15 +1,44 @@
 #pragma once
-// The tray: one slot group per move count (index = moves - 1); each child of a
-// group is a slot that holds one cube.
+// The tray: one slot group per move count (index = moves - 1), each child of a
+// group a slot that holds one cube. It fills itself when the board asks, and
+// tells the panels and sounds above it how a drag of one of its cubes goes.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 
 namespace game {
+
+class BlockGrid;
 
 class StartingDragArea : public engine::Behaviour {
  public:
   std::vector<engine::GameObject*> startingMovementArea;
+  BlockGrid* grid = nullptr;  // handed in when the level is built
+
+  // A tray cube was picked up.
+  engine::Event<> OnDragStarted;
+  // A tray cube was let go, before it lands or goes back.
+  engine::Event<> OnDragReleased;
+  // A tray cube was dropped on an empty tile.
+  engine::Event<> OnCubeDropped;
+  // A tray cube was let go where it cannot land and goes back to its slot.
+  engine::Event<> OnCubeReturned;
+
+  void Awake() override;
+
+  void FillTray(int groupIndex, bool& filled);
+  void ShowWeights();
+
+ private:
+  void SetUpCube(engine::GameObject& cube, int weight);
+
+  struct SlotCube {
+    engine::Ref<engine::GameObject> cube;
+    engine::Transform* slot = nullptr;
+  };
+  std::vector<SlotCube> cubes_;  // the cubes of the group in use, by slot
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shop/InventoryRecords.h"
+#include "game/core/InventoryRecords.h"
 
 namespace game {
 

@@ -51,13 +51,6 @@ bool Repair(std::vector<Slot>& list, int count, Initial initial) {
   return changed;
 }
 
-template <class Slot>
-int SelectedOf(const std::vector<Slot>& list) {
-  for (const Slot& s : list)
-    if (s.isSelected) return s.index;
-  return 0;
-}
-
 }  // namespace
 
 void ShopPanel::Awake() {
@@ -153,7 +146,7 @@ void ShopPanel::CloseSkinSlotPanel() {
   ShowTab(skinSlotBG, skinUpperButton, skinUpperText, passiveUpperSprite, false);
 }
 
-int ShopPanel::SelectedThemeIndex() const { return SelectedOf(levelAsset->themeInventory.container.itemList); }
-int ShopPanel::SelectedSkinIndex() const { return SelectedOf(levelAsset->skinInventory.container.itemList); }
+int ShopPanel::SelectedThemeIndex() const { return SelectedIndexOf(levelAsset->themeInventory.container.itemList); }
+int ShopPanel::SelectedSkinIndex() const { return SelectedIndexOf(levelAsset->skinInventory.container.itemList); }
 
 }  // namespace game

@@ -7,8 +7,6 @@
 namespace game {
 void Bonus::Start() {
   myAnimator = GetComponent<engine::Animator>();
-  engine::Transform* parent = GetTransform().Parent();
-  if (parent && parent->ChildCount() > 3) text = parent->GetChild(3).Owner().GetComponent<engine::Text>();
   SetCoin();
 }
 

@@ -17,6 +17,7 @@ class Bonus : public engine::Behaviour {
   static inline engine::Ref<Bonus> instance;
   int state = 2;
   int multiplyCoin = 0;
+  engine::Text* text = nullptr;  // the bonus amount, handed in when the bar is built
 
   void Awake() override { instance = this; }
   void Start() override;
@@ -27,7 +28,6 @@ class Bonus : public engine::Behaviour {
 
  private:
   engine::Animator* myAnimator = nullptr;
-  engine::Text* text = nullptr;
 };
 
 }  // namespace game

@@ -16,7 +16,7 @@ namespace game {
 void CashPanel::Start() {
   currentCashAmount = GameManager::TotalCoin();
   CashTextAnimate();
-  if (LevelManager::instance) LevelManager::instance->OnTotalCoinChange.Subscribe([this] { CashTextAnimate(); });
+  if (LevelManager::instance) LevelManager::instance->OnTotalCoinChange.Subscribe(*this, [this] { CashTextAnimate(); });
 }
 
 void CashPanel::CashTextAnimate() {

@@ -2,27 +2,49 @@
 
 #include "engine/app/Runtime.h"
 #include "game/audio/AudioManager.h"
+#include "game/board/BlockGrid.h"
 #include "game/core/LevelManager.h"
 #include "game/input/InputPanel.h"
 
 namespace game {
 
-void LosePanel::Awake() {
-  instance = this;
-  if (GetTransform().ChildCount() > 2) button = GetTransform().GetChild(2).Owner().GetComponentInChildren<engine::Button>(true);
+void LosePanel::Awake() { instance = this; }
+
+void LosePanel::Start() {
+  if (BlockGrid* grid = BlockGrid::instance.Get()) grid->OnLevelLost.Subscribe(*this, [this] { LoseCase(); });
 }
 
 void LosePanel::LoseCase() { StartRoutine(LoseCaseDelay()); }
 
 engine::Routine LosePanel::LoseCaseDelay() {
+  int consolation = 0;
   if (LevelManager::instance) {
     LevelManager& lm = *LevelManager::instance;
-    lm.SetTotalCoin(lm.TotalCoin() + static_cast<int>(lm.totalScore * kConsolationShare));
+    consolation = static_cast<int>(lm.totalScore * kConsolationShare);
+    lm.SetTotalCoin(lm.TotalCoin() + consolation);
   }
+  ShowVerdict(consolation);
   co_await engine::WaitForSeconds{kShowDelaySeconds};
   if (InputPanel::instance) InputPanel::instance->Owner().SetActive(false);
-  for (int i = 0; i < 3 && i < GetTransform().ChildCount(); ++i) GetTransform().GetChild(i).Owner().SetActive(true);
+  for (engine::GameObject* part : screen) part->SetActive(true);
   AudioManager::Play(AudioClipName::Failure);
+}
+
+// The card says how it went: a near miss or a clear loss, who won, and what
+// the try still pays.
+void LosePanel::ShowVerdict(int consolation) {
+  if (consolationText) consolationText->SetText("<sprite=0>" + std::to_string(consolation) + " for trying");
+  BlockGrid* grid = BlockGrid::instance.Get();
+  if (!grid || !grid->Round().Result()) return;
+  const Resolution& result = *grid->Round().Result();
+  BlockType winner = result.Winner();
+  std::int64_t gap = result.TotalOf(winner) - result.PlayerTotal();
+  bool near = gap <= static_cast<std::int64_t>(result.TotalOf(winner) * kNearMissShare);
+  std::string name(DisplayName(winner));
+  if (titleText) titleText->SetText(near ? "SO CLOSE!" : "OUTWEIGHED");
+  if (messageText)
+    messageText->SetText(near ? "Only " + std::to_string(gap) + " short of " + name + ".<br>Try a different tile!"
+                              : name + " took the board.<br>Try a different tile!");
 }
 
 void LosePanel::CompleteButtonsHandle() {

@@ -4,6 +4,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <vector>
 
 namespace game {
 
@@ -15,14 +18,25 @@ class LosePanel : public engine::Behaviour {
 
   static inline engine::Ref<LosePanel> instance;
 
+  // Handed in when the screen is built: what shows it, and its button.
+  std::vector<engine::GameObject*> screen;
+  engine::Button* button = nullptr;
+  engine::Text* titleText = nullptr;
+  engine::Text* messageText = nullptr;
+  engine::Text* consolationText = nullptr;
+
+  // Within this share of the winner's total, a loss is a near miss.
+  static constexpr float kNearMissShare = 0.2f;
+
   void Awake() override;
+  void Start() override;
   void LoseCase();
   void CompleteButtonsHandle();
 
  private:
   engine::Routine LoseCaseDelay();
   engine::Routine DelayForBuild2();
-  engine::Button* button = nullptr;
+  void ShowVerdict(int consolation);
 };
 
 }  // namespace game

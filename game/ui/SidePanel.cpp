@@ -3,9 +3,21 @@
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/BlockGrid.h"
+#include "game/input/StartingDragArea.h"
 #include "game/shop/ShopPanel.h"
 
 namespace game {
+
+void SidePanel::Start() {
+  BlockGrid* grid = BlockGrid::instance.Get();
+  if (!grid) return;
+  grid->Round().OnAwaitingMove.Subscribe(*this, [this] { SliderSidePanel(); });
+  if (StartingDragArea* tray = grid->startingDragArea) {
+    tray->OnDragStarted.Subscribe(*this, [this] { CloseSidePanel(); });
+    tray->OnCubeReturned.Subscribe(*this, [this] { SliderSidePanel(); });
+  }
+}
 
 void SidePanel::OpenShopButton() {
   engine::Log::Info("SHOP PANEL AÇILACAK");

@@ -18,6 +18,7 @@ class SidePanel : public engine::Behaviour {
   engine::Button* shopButton = nullptr;
 
   void Awake() override { instance = this; }
+  void Start() override;
   void OpenShopButton();
   void CloseSidePanel();
   // Kept for its callers: once out, the panel stays out until the next level.

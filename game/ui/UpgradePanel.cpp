@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/audio/AudioManager.h"
 #include "game/board/BlockGrid.h"
+#include "game/input/StartingDragArea.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 
@@ -18,7 +19,16 @@ void UpgradePanel::Awake() {
 }
 
 void UpgradePanel::Start() {
-  if (LevelManager::instance) LevelManager::instance->OnTotalCoinChange.Subscribe([this] { ButtonControlsForTotalCoin(); });
+  if (LevelManager::instance)
+    LevelManager::instance->OnTotalCoinChange.Subscribe(*this, [this] { ButtonControlsForTotalCoin(); });
+  BlockGrid* grid = BlockGrid::instance.Get();
+  if (!grid) return;
+  grid->OnUpgradeCheck.Subscribe(*this, [this] { ButtonControlsForTotalCoin(); });
+  if (StartingDragArea* tray = grid->startingDragArea) {
+    tray->OnDragStarted.Subscribe(*this, [this] { InteractablesButtons(false); });
+    tray->OnDragReleased.Subscribe(*this, [this] { ButtonControlsForTotalCoin(); });
+    tray->OnCubeDropped.Subscribe(*this, [this] { DisableUpgradeButtons(); });
+  }
 }
 
 void UpgradePanel::SetButton(engine::Button* button, bool interactable, const engine::Sprite* sprite) {
@@ -49,7 +59,8 @@ void UpgradePanel::AddCubeControl() {
   // A level without a starting weight for the next slot cannot fill one more
   // cube, so selling the move would charge for nothing.
   const BlockGrid& grid = *BlockGrid::instance;
-  if (grid.movementCount >= kMoveLimit || static_cast<int>(grid.startingBlockValue.size()) <= grid.movementCount) {
+  int moves = grid.Round().movementCount;
+  if (moves >= kMoveLimit || static_cast<int>(grid.startingBlockValue.size()) <= moves) {
     SetButton(addCubeButton, false, fullBG);
     if (addCubeText) addCubeText->SetText("MAX");
     return;
@@ -88,21 +99,8 @@ void UpgradePanel::InteractablesButtons(bool active) {
 
 void UpgradePanel::DisableUpgradeButtons() {
   InteractablesButtons(false);
-  std::vector<engine::Graphic*> fades;
-  for (engine::Button* b : {addWeightButton, addCubeButton}) {
-    if (!b) continue;
-    engine::Transform& t = b->GetTransform();
-    fades.push_back(b->GetComponent<engine::Image>());
-    if (t.ChildCount() > 0) {
-      engine::Transform& c0 = t.GetChild(0);
-      fades.push_back(c0.Owner().GetComponent<engine::Image>());
-      fades.push_back(c0.ChildCount() > 0 ? c0.GetChild(0).Owner().GetComponent<engine::Image>() : nullptr);
-    }
-    for (int i = 1; i <= 2; ++i)
-      fades.push_back(t.ChildCount() > i ? t.GetChild(i).Owner().GetComponent<engine::Graphic>() : nullptr);
-  }
   engine::Tween last;
-  for (engine::Graphic* g : fades) {
+  for (engine::Graphic* g : fadeGraphics) {
     if (!g) continue;
     last = engine::Tweens()
                .ToAlpha([g] { return g->color; }, [g](glm::vec4 c) { g->color = c; }, 0.0f, kFadeSeconds)

@@ -7,6 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+#include <vector>
+
 namespace game {
 
 class UpgradePanel : public engine::Behaviour {
@@ -26,6 +28,8 @@ class UpgradePanel : public engine::Behaviour {
   const engine::Sprite* availableBG = nullptr;
   const engine::Sprite* fullBG = nullptr;
   const engine::Sprite* disableBG = nullptr;
+  // Everything that fades out once the first cube is dropped (buttons, icons, labels).
+  std::vector<engine::Graphic*> fadeGraphics;
 
   static int AddWeightCost(int index) { return kPriceStep * index + kPriceStep; }
   static int AddCubeCost(int index) { return kPriceStep * index + kPriceStep; }

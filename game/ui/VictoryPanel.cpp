@@ -12,34 +12,28 @@
 #include "game/ui/CashPanel.h"
 
 namespace game {
-namespace {
-constexpr int kButtonChild = 2;
-constexpr int kScoreChild = 3;
-}  // namespace
 
-void VictoryPanel::Awake() {
-  instance = this;
-  engine::Transform& t = GetTransform();
-  if (t.ChildCount() == 0) return;
-  engine::Transform& content = t.GetChild(0);
-  if (content.ChildCount() > kButtonChild)
-    nextButton = content.GetChild(kButtonChild).Owner().GetComponentInChildren<engine::Button>(true);
-  if (content.ChildCount() > kScoreChild)
-    scoreText = content.GetChild(kScoreChild).Owner().GetComponentInChildren<engine::Text>(true);
+void VictoryPanel::Awake() { instance = this; }
+
+void VictoryPanel::Start() {
+  if (LevelManager::instance) LevelManager::instance->OnVictory.Subscribe(*this, [this] { VictoryCase(); });
 }
 
 void VictoryPanel::Update() {
-  if (engine::Input::GetKeyDown(engine::Key::V)) VictoryCase();
+  bool debugKeys = LevelManager::instance && LevelManager::instance->levelAsset->debugKeys;
+  if (debugKeys && engine::Input::GetKeyDown(engine::Key::V)) VictoryCase();
 }
 
 void VictoryPanel::VictoryCase() { StartRoutine(Opening()); }
 
 engine::Routine VictoryPanel::Opening() {
   co_await engine::WaitForSeconds{kOpenDelaySeconds};
+  int score = LevelManager::instance ? LevelManager::instance->totalScore : 0;
+  if (collectCaption) collectCaption->SetText("COLLECT " + std::to_string(score));
   CashTextAnimate(kCountSeconds);
   AudioManager::Play(AudioClipName::LevelComplete);
   if (InputPanel::instance) InputPanel::instance->Owner().SetActive(false);
-  if (GetTransform().ChildCount() > 0) GetTransform().GetChild(0).Owner().SetActive(true);
+  if (content) content->SetActive(true);
 }
 
 void VictoryPanel::CashTextAnimate(float duration) {

@@ -21,7 +21,14 @@ class VictoryPanel : public engine::Behaviour {
 
   static inline engine::Ref<VictoryPanel> instance;
 
+  // Handed in when the screen is built.
+  engine::GameObject* content = nullptr;
+  engine::Button* nextButton = nullptr;
+  engine::Text* scoreText = nullptr;
+  engine::Text* collectCaption = nullptr;  // names what the button pays
+
   void Awake() override;
+  void Start() override;
   void Update() override;
   void VictoryCase();
   void CashTextAnimate(float duration);
@@ -30,8 +37,6 @@ class VictoryPanel : public engine::Behaviour {
  private:
   engine::Routine Opening();
   engine::Routine Delay();
-  engine::Button* nextButton = nullptr;
-  engine::Text* scoreText = nullptr;
 };
 
 }  // namespace game

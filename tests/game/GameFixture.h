@@ -32,7 +32,9 @@ struct GameFixture : ::testing::Test {
     LoadGameScene();
   }
 
+  // The testers' keys are on, as --debug-keys turns them on for the game.
   void LoadGameScene() {
+    game::LevelAssetCreate::Load()->debugKeys = true;
     harness->GetRuntime().Scenes().LoadScene(game::GameScenes::kGame);
     harness->GetRuntime().Scenes().ApplyPendingLoad(harness->GetRuntime().GetWorld());
     harness->Step();

@@ -29,12 +29,14 @@ struct Scenario : GameFixture {
     harness.reset();  // one run at a time
     harness = std::make_unique<engine::HeadlessHarness>(options);
     auto asset = game::LevelAssetCreate::Load();
-    asset->levelTemplates.clear();
+    asset->levelDefinitions.clear();
+    asset->levelFiles.clear();
     for (size_t i = 0; i < levels.size(); ++i) {
-      auto loaded = game::LevelLoader::Parse(levels[i], "level" + std::to_string(i + 1) + ".txt");
+      std::string file = "level" + std::to_string(i + 1) + ".txt";
+      auto loaded = game::LevelLoader::Parse(levels[i], file);
       ASSERT_TRUE(loaded.level) << (loaded.errors.empty() ? "" : loaded.errors[0].ToString());
-      auto def = std::make_shared<const game::LevelDefinition>(*loaded.level);
-      asset->levelTemplates.push_back(game::GameTemplates::Level(def, *asset));
+      asset->levelDefinitions.push_back(std::make_shared<const game::LevelDefinition>(*loaded.level));
+      asset->levelFiles.push_back(file);
     }
     if (beforeLoad) beforeLoad();
     game::GameScenes::Register(harness->GetRuntime().Scenes());
@@ -66,10 +68,10 @@ struct Scenario : GameFixture {
         auto it = Grid().blockTileDict.find({x, y});
         if (it == Grid().blockTileDict.end()) {
           out << '_';
-        } else if (it->second->blockType == game::BlockType::Null) {
+        } else if (it->second->Type() == game::BlockType::Null) {
           out << '.';
         } else {
-          out << game::kOwners[static_cast<size_t>(it->second->blockType)].letter << it->second->weight;
+          out << game::kOwners[static_cast<size_t>(it->second->Type())].letter << it->second->Weight();
         }
       }
     }
@@ -78,7 +80,7 @@ struct Scenario : GameFixture {
 
   // The slot of tray group `moves - 1`, and the cube it holds (null once dropped).
   engine::GameObject& Slot(int slot) {
-    int group = Grid().movementCountUsed - 1;
+    int group = Grid().Round().movementCountUsed - 1;
     return Grid().startingDragArea->startingMovementArea.at(static_cast<size_t>(group))->GetTransform().GetChild(slot).Owner();
   }
   engine::GameObject* TrayCube(int slot) {

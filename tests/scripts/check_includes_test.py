@@ -46,10 +46,8 @@ class CheckIncludes(unittest.TestCase):
                                                     "game/board/rules/R.h": ["game/board/B.h"]},
              ["--game"], 1, "cycle in game/: board board/rules"),
             ("game includes a test", {"game/core/M.cpp": ["tests/game/GameFixture.h"]}, ["--game"], 1, "layer:"),
-            ("expected game cycles still there", {"game/ui/P.h": ["game/core/M.h"], "game/core/M.h": ["game/ui/P.h"]},
-             ["--game", "--expect-cycles"], 0, ""),
-            ("expected game cycles all gone", {"game/ui/P.h": ["game/core/M.h"], "game/core/M.h": ["engine/core/A.h"]},
-             ["--game", "--expect-cycles"], 1, "drop --expect-cycles"),
+            ("one-way game over the engine", {"game/ui/P.h": ["game/core/M.h"], "game/core/M.h": ["engine/core/A.h"]},
+             ["--game"], 0, "game/: no include cycles"),
         ]
         for name, files, flags, status, said in cases:
             with self.subTest(name):

@@ -1,7 +1,12 @@
 #include "tools/level_tool/LevelTool.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <optional>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "game/board/rules/LevelChecks.h"
@@ -9,6 +14,10 @@
 #include "game/board/rules/LevelSolver.h"
 #include "game/board/rules/Resolution.h"
 #include "game/board/rules/WaveSpread.h"
+#include "tools/level_tool/BatchSolver.h"
+#include "tools/level_tool/LevelCurve.h"
+#include "tools/level_tool/LevelGenerator.h"
+#include "tools/level_tool/LevelPlayList.h"
 
 namespace game {
 namespace {
@@ -76,6 +85,51 @@ std::string TrayText(const std::vector<std::int32_t>& cubes) {
   return out;
 }
 
+std::optional<int> ParseInt(std::string_view s) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+// "N" or "N-M".
+std::optional<IntRange> ParseRange(std::string_view s) {
+  const std::size_t dash = s.find('-', 1);
+  const auto lo = ParseInt(s.substr(0, dash));
+  const auto hi = dash == std::string_view::npos ? lo : ParseInt(s.substr(dash + 1));
+  if (!lo || !hi) return std::nullopt;
+  return IntRange{*lo, *hi};
+}
+
+// "P-Q" in percent, decimals allowed, as fractions.
+bool ParsePercentRange(const std::string& s, double& lo, double& hi) {
+  char* end = nullptr;
+  lo = std::strtod(s.c_str(), &end) / 100.0;
+  if (end == s.c_str() || *end != '-') return false;
+  const char* second = end + 1;
+  hi = std::strtod(second, &end) / 100.0;
+  return end != second && *end == '\0';
+}
+
+// "CxR" or "CxR-CxR": columns and rows ranges.
+bool ParseSize(std::string_view s, IntRange& columns, IntRange& rows) {
+  auto one = [](std::string_view t, int& c, int& r) {
+    const std::size_t x = t.find('x');
+    if (x == std::string_view::npos) return false;
+    const auto pc = ParseInt(t.substr(0, x)), pr = ParseInt(t.substr(x + 1));
+    if (!pc || !pr) return false;
+    c = *pc, r = *pr;
+    return true;
+  };
+  const std::size_t dash = s.find('-');
+  if (!one(s.substr(0, dash), columns.lo, rows.lo)) return false;
+  if (dash == std::string_view::npos) {
+    columns.hi = columns.lo, rows.hi = rows.lo;
+    return true;
+  }
+  return one(s.substr(dash + 1), columns.hi, rows.hi);
+}
+
 }  // namespace
 
 int LevelTool::Run(const std::vector<std::string>& args) {
@@ -87,6 +141,8 @@ int LevelTool::Run(const std::vector<std::string>& args) {
   if (args[0] == "validate") return Validate(rest);
   if (args[0] == "solve") return Solve(rest);
   if (args[0] == "print") return Print(rest);
+  if (args[0] == "generate") return Generate(rest);
+  if (args[0] == "curve") return Curve(rest);
   if (args[0] == "--help" || args[0] == "help") {
     Usage();
     return kExitOk;
@@ -100,8 +156,15 @@ void LevelTool::Usage() {
   err_ << "usage:\n"
           "  level_tool validate [--strict] FILE...   errors (exit 1); warnings (exit 2 with --strict)\n"
           "  level_tool solve [--json] FILE...        play every placement; exit 2 if a level cannot be won\n"
+          "  level_tool solve --summary FILE...       the same as curve\n"
           "  level_tool print FILE [--place X,Y;X,Y]  the board after dropping the tray's cubes, slot 0\n"
-          "                                           first, on the listed tiles, and the spread\n";
+          "                                           first, on the listed tiles, and the spread\n"
+          "  level_tool curve [--list LIST] [FILE...] shares, margins and sizes in play order; flags near\n"
+          "                                           copies and jumps against the designed curve (exit 2)\n"
+          "  level_tool generate [options]            propose boards, keep those that resolve and can be won\n"
+          "      --size CxR[-CxR] --rivals N[-M] --moves N[-M] --holes N[-M] --walls N[-M] --mirror --friends N[-M]\n"
+          "      --rival-weight W[-W] --heavy W[-W] --cubes W[-W] --share P-P (percent) --margin M[-M]\n"
+          "      --seed N --count N --tries N --jobs N --out DIR\n";
 }
 
 int LevelTool::Validate(const std::vector<std::string>& args) {
@@ -141,6 +204,8 @@ int LevelTool::Solve(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
     if (a == "--json")
       json = true;
+    else if (a == "--summary")
+      return Curve(std::vector<std::string>(args.begin(), args.end()));
     else
       files.push_back(a);
   }
@@ -268,6 +333,138 @@ int LevelTool::Print(const std::vector<std::string>& args) {
   out_ << "winner: " << DisplayName(r.Winner()) << (r.PlayerWins() ? " (player wins" : " (player loses")
        << ", margin " << Signed(r.Margin()) << ")\n";
   return kExitOk;
+}
+
+int LevelTool::Generate(const std::vector<std::string>& args) {
+  GeneratorSettings settings;
+  std::string outDir;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--mirror") {
+      settings.mirror = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      err_ << "level_tool generate: " << a << " needs a value\n";
+      return kExitErrors;
+    }
+    const std::string& v = args[++i];
+    bool ok = true;
+    auto range = [&](IntRange& into) {
+      const auto r = ParseRange(v);
+      if (r) into = *r;
+      ok = r.has_value();
+    };
+    auto number = [&](auto& into) {
+      const auto n = ParseInt(v);
+      if (n && *n >= 0) into = static_cast<std::remove_reference_t<decltype(into)>>(*n);
+      ok = n && *n >= 0;
+    };
+    if (a == "--size") ok = ParseSize(v, settings.columns, settings.rows);
+    else if (a == "--rivals") range(settings.rivals);
+    else if (a == "--moves") range(settings.moves);
+    else if (a == "--holes") range(settings.holes);
+    else if (a == "--walls") range(settings.walls);
+    else if (a == "--friends") range(settings.friends);
+    else if (a == "--rival-weight") range(settings.rivalWeight);
+    else if (a == "--heavy") range(settings.heavy);
+    else if (a == "--cubes") range(settings.cubes);
+    else if (a == "--margin") {
+      IntRange m;
+      range(m);
+      settings.margin = m;
+    } else if (a == "--share") {
+      ok = ParsePercentRange(v, settings.shareMin, settings.shareMax);
+    } else if (a == "--seed") number(settings.seed);
+    else if (a == "--count") number(settings.count);
+    else if (a == "--tries") number(settings.maxProposals);
+    else if (a == "--jobs") number(settings.jobs);
+    else if (a == "--out") outDir = v;
+    else {
+      err_ << "level_tool generate: unknown option '" << a << "'\n";
+      Usage();
+      return kExitErrors;
+    }
+    if (!ok) {
+      err_ << "level_tool generate: bad value '" << v << "' for " << a << '\n';
+      return kExitErrors;
+    }
+  }
+  const LevelGenerator generator(settings);
+  if (const std::string problem = generator.Problem(); !problem.empty()) {
+    err_ << "level_tool generate: " << problem << '\n';
+    return kExitErrors;
+  }
+  const GeneratorRun run = generator.Run();
+  for (const GeneratedLevel& g : run.kept) {
+    if (outDir.empty()) {
+      out_ << g.text << '\n';
+      continue;
+    }
+    const std::filesystem::path file =
+        std::filesystem::path(outDir) / ("gen" + std::to_string(settings.seed) + "_" + std::to_string(g.proposal) + ".txt");
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    std::ofstream stream(file);
+    stream << g.text;
+    if (!stream) {
+      err_ << "level_tool generate: cannot write " << file.string() << '\n';
+      return kExitErrors;
+    }
+    out_ << file.string() << '\n';
+  }
+  char speed[200];
+  std::snprintf(speed, sizeof speed,
+                "proposed %llu (%llu solved), kept %zu in %.2f s: %.0f proposed/s, %.2f kept/s\n",
+                static_cast<unsigned long long>(run.proposed), static_cast<unsigned long long>(run.solved),
+                run.kept.size(), run.seconds, run.ProposedPerSecond(), run.KeptPerSecond());
+  err_ << speed;
+  return run.kept.empty() ? kExitFindings : kExitOk;
+}
+
+int LevelTool::Curve(const std::vector<std::string>& args) {
+  std::string listFile;
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--summary") continue;
+    if (args[i] == "--list" && i + 1 < args.size())
+      listFile = args[++i];
+    else
+      files.push_back(args[i]);
+  }
+  if (listFile.empty() == files.empty()) {
+    Usage();
+    return kExitErrors;
+  }
+  LevelPlayList list;
+  std::filesystem::path dir;
+  if (!listFile.empty()) {
+    const auto loaded = LevelPlayList::Load(listFile);
+    if (!loaded) {
+      err_ << "level_tool: cannot read " << listFile << '\n';
+      return kExitErrors;
+    }
+    list = *loaded;
+    dir = std::filesystem::path(listFile).parent_path();
+  } else {
+    list = LevelPlayList::OfFiles(files);
+  }
+  std::vector<LevelDefinition> levels;
+  bool errors = false;
+  for (const std::string& f : list.Files()) {
+    const LevelLoadResult loaded = LevelLoader::LoadFile(dir / f);
+    for (const LevelError& e : loaded.errors) err_ << e.ToString() << '\n';
+    if (!loaded.level) {
+      errors = true;
+      continue;
+    }
+    levels.push_back(*loaded.level);
+  }
+  if (errors) return kExitErrors;
+  const std::vector<SolveSummary> summaries = BatchSolver::SolveAll(levels);
+  const LevelCurve curve = LevelCurve::Of(list, levels, summaries);
+  curve.Print(out_);
+  return curve.Findings().empty() ? kExitOk : kExitFindings;
 }
 
 }  // namespace game

@@ -141,11 +141,11 @@ TEST_F(GameRulesAgreement, EachRingIsTakenOneSpreadStepAfterTheLast) {
     std::vector<Block*> tiles = Grid().allBlockList;
     std::vector<double> takenAt(tiles.size(), -1.0);
     std::vector<bool> watched(tiles.size());
-    for (std::size_t t = 0; t < tiles.size(); ++t) watched[t] = tiles[t]->blockType == BlockType::Null;
+    for (std::size_t t = 0; t < tiles.size(); ++t) watched[t] = tiles[t]->Type() == BlockType::Null;
     ASSERT_TRUE(harness->StepUntil(
         [&] {
           for (std::size_t t = 0; t < tiles.size(); ++t)
-            if (watched[t] && takenAt[t] < 0 && tiles[t]->blockType != BlockType::Null) takenAt[t] = engine::Time::Now();
+            if (watched[t] && takenAt[t] < 0 && tiles[t]->Type() != BlockType::Null) takenAt[t] = engine::Time::Now();
           return Grid().Times().outcome >= 0;
         },
         HeadlessPlay::kTimeoutSeconds))

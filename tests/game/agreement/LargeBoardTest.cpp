@@ -33,5 +33,5 @@ TEST_F(LevelCamera, KeepsATallBoardAndItsTrayInsideTheFarPlane) {
   // The farthest row is reached by dragging the tray's cube, which the camera must see.
   Drop(0, 1, kRows - 1);
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_EQ(Tile(1, kRows - 1).blockType, game::BlockType::Player);
+  EXPECT_EQ(Tile(1, kRows - 1).Type(), game::BlockType::Player);
 }

@@ -107,7 +107,7 @@ TEST_F(BlockGridResolutionTest, RanksTotalsCrownsAndReportsTheOutcome) {
     EXPECT_EQ(canvases.size(), c.rows.size());
     int crowns = 0;
     for (auto* canvas : canvases) {
-      BlockType owner = TileUnder(*canvas).blockType;
+      BlockType owner = TileUnder(*canvas).Type();
       int total = Grid().weightControlDict.at(owner);
       EXPECT_EQ(canvas->canvasTextMesh->GetText(), std::to_string(total));
       EXPECT_FLOAT_EQ(canvas->GetTransform().LocalScale().x, 1.0f + total * 0.2f / 100.0f);
@@ -164,7 +164,7 @@ TEST_F(BlockGridResolutionTest, FiftyTilesCrownAtOnePointOneAndDecideAtTwoSecond
   // Every tile of the winning colour flashes, then goes back to its colour.
   std::vector<engine::Material*> winners;
   for (const game::Block* b : Grid().allBlockList)
-    if (b->blockType == Grid().Winner()) winners.push_back(&b->Cube()->GetComponent<engine::MeshRenderer>()->material());
+    if (b->Type() == Grid().Winner()) winners.push_back(&b->Cube()->GetComponent<engine::MeshRenderer>()->material());
   ASSERT_FALSE(winners.empty());
   const glm::vec4 before = winners.front()->color;
   harness->StepSeconds(0.02f * static_cast<float>(winners.size()) + 0.15f);
@@ -180,7 +180,7 @@ TEST_F(BlockGridResolutionTest, ScoreCanvasStandsOverTheFirstHeaviestTile) {
   ASSERT_EQ(BoardText(), "R6 R7 _ R6 R7 _ Y1");
   for (auto* canvas : Canvases()) {
     game::Block& tile = TileUnder(*canvas);
-    if (tile.blockType == BlockType::RedEnemy) {
+    if (tile.Type() == BlockType::RedEnemy) {
       EXPECT_EQ(tile.blockCoord, (game::GridCoord{1, 0}));
       EXPECT_NEAR(canvas->GetTransform().LocalPosition().y, 12 * 7 * 0.02f + 1.105f, 1e-5f);
     } else {

@@ -7,6 +7,7 @@
 #include "game/core/UpperPanel.h"
 #include "game/shop/FileHandler.h"
 #include "game/shop/ShopPanel.h"
+#include "game/ui/VictoryPanel.h"
 #include "tests/game/Scenario.h"
 
 namespace {
@@ -128,19 +129,18 @@ TEST_F(BlockGridSetupTest, NeighboursAreTheEmptyTilesAroundInFixedOrder) {
   };
   for (const auto& [coord, expected] : cases) {
     EXPECT_EQ(Grid().GetNeighbours(coord), expected) << coord.x << "," << coord.y;
-    EXPECT_EQ(Grid().blockNeighbourTileDict.size(), 1u);
   }
 }
 
 TEST_F(BlockGridSetupTest, OwnedTilesShowTheirWeightInFull) {
   BootLevels({"moves 1\nvalues 1\ngrid\nR1234 .\n"});
   EXPECT_EQ(Tile(0, 0).Cube()->GetComponent<game::BeveledCube>()->numberText->GetText(), "1234");
-  EXPECT_EQ(Grid().startingBlocks, (std::vector<game::Block*>{&Tile(0, 0)}));
+  EXPECT_EQ(std::vector<int>(Grid().Round().Sources().begin(), Grid().Round().Sources().end()), std::vector<int>{Tile(0, 0).Index()});
 }
 
 TEST_F(BlockGridSetupTest, BoardWithoutOwnedTilesMakesNoCubes) {
   BootLevels({"moves 1\nvalues 1\ngrid\n. .\n. .\n"});
-  EXPECT_TRUE(Grid().startingBlocks.empty());
+  EXPECT_TRUE(Grid().Round().Sources().empty());
   EXPECT_TRUE(Grid().enemyBeveledCubeList.empty());
   for (const game::Block* b : Grid().allBlockList) EXPECT_EQ(b->Cube(), nullptr);
 }
@@ -156,7 +156,20 @@ TEST_F(BlockGridSetupTest, JMakesEveryTrayCubeHeavier) {
   }
   // The dropped cube takes its tile with the raised weight.
   Drop(1, 4, 0);
-  EXPECT_EQ(Tile(4, 0).weight, 4);
+  EXPECT_EQ(Tile(4, 0).Weight(), 4);
+}
+
+TEST_F(BlockGridSetupTest, TheTestersKeysDoNothingWithoutDebugKeys) {
+  BootLevels({"moves 1\nvalues 1 2 3\ngrid\nR1 . . . .\n"});
+  game::LevelAssetCreate::Load()->debugKeys = false;
+  for (engine::Key key : {engine::Key::J, engine::Key::K, engine::Key::V}) {
+    harness->PressKey(key);
+    harness->Step();
+  }
+  harness->StepSeconds(1.5f);
+  EXPECT_EQ(Grid().startingBlockValue, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Grid().Round().movementCount, 1);
+  EXPECT_FALSE(game::VictoryPanel::instance->content->ActiveSelf());
 }
 
 TEST_F(BlockGridSetupTest, KAddsACubeUpToThree) {
@@ -164,8 +177,8 @@ TEST_F(BlockGridSetupTest, KAddsACubeUpToThree) {
   for (int expected : {2, 3, 3}) {
     harness->PressKey(engine::Key::K);
     harness->Step();
-    EXPECT_EQ(Grid().movementCount, expected);
-    EXPECT_EQ(Grid().movementCountUsed, expected);
+    EXPECT_EQ(Grid().Round().movementCount, expected);
+    EXPECT_EQ(Grid().Round().movementCountUsed, expected);
     EXPECT_EQ(static_cast<int>(Grid().startingBlockAreaObjList.size()), expected);
     for (int i = 0; i < expected; ++i) ExpectTrayCube(i, 4 + i);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(MoveIcons().GetChild(i).Owner().ActiveSelf(), i < expected);

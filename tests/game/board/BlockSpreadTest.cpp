@@ -49,7 +49,7 @@ TEST_F(BlockSpreadTest, FillsTheBoardFromEveryOwnerAtOnce) {
     for (size_t i = 0; i < c.drops.size(); ++i) Drop(static_cast<int>(i), c.drops[i].x, c.drops[i].y);
     ASSERT_TRUE(PlayOut());
     EXPECT_EQ(BoardText(), c.board);
-    EXPECT_TRUE(Grid().nextTurnBlocks.empty());
+    EXPECT_EQ(Grid().Round().PendingCount(), 0);
   }
 }
 
@@ -94,7 +94,7 @@ TEST_F(BlockSpreadTest, OneRingPerStepInGameTime) {
     Drop(0, 6, 0);
     Timeline t{engine::Time::Now(), engine::Time::UnscaledNow(), {}, {}};
     for (int x = 1; x <= 4; ++x) {
-      ASSERT_TRUE(harness->StepUntil([&] { return Tile(x, 0).blockType != BlockType::Null; }, 10.0f)) << x;
+      ASSERT_TRUE(harness->StepUntil([&] { return Tile(x, 0).Type() != BlockType::Null; }, 10.0f)) << x;
       t.game.push_back(engine::Time::Now());
       t.real.push_back(engine::Time::UnscaledNow());
     }
@@ -126,12 +126,12 @@ TEST_F(BlockSpreadTest, DropsMarkTheMoveIconsInOrder) {
   EXPECT_FALSE(mark(1).Owner().ActiveSelf());
   harness->StepSeconds(0.25f);
   EXPECT_EQ(mark(0).LocalScale(), glm::vec3(1.0f));
-  EXPECT_EQ(Grid().movementCount, 1);
+  EXPECT_EQ(Grid().Round().movementCount, 1);
 
   Drop(1, 3, 0);
   EXPECT_TRUE(mark(1).Owner().ActiveSelf());
-  EXPECT_EQ(Grid().movementCount, 0);
-  EXPECT_EQ(Grid().movementCountUsed, 2);
+  EXPECT_EQ(Grid().Round().movementCount, 0);
+  EXPECT_EQ(Grid().Round().movementCountUsed, 2);
   // After the spread starts the row of icons fades and goes.
   ASSERT_TRUE(harness->StepUntil([this] { return Grid().SpreadStarted(); }, 1.0f));
   harness->StepSeconds(0.35f);
@@ -155,12 +155,12 @@ TEST_F(BlockSpreadTest, CubesGrowToTheirWeightAsTheSpreadRuns) {
   ASSERT_TRUE(PlayOut());
   ASSERT_EQ(BoardText(), "R2 R3 R4 _ Y3");
   for (const game::Block* b : Grid().allBlockList) {
-    if (b->blockType == BlockType::Null) continue;
+    if (b->Type() == BlockType::Null) continue;
     SCOPED_TRACE("tile " + std::to_string(b->blockCoord.x));
     engine::GameObject& cube = *b->Cube();
-    EXPECT_NEAR(Height(cube), 12.0f * b->weight, 1e-3f);
-    EXPECT_NEAR(HolderY(cube), 0.201f + 0.096f * b->weight, 1e-4f);
-    EXPECT_EQ(cube.GetComponent<game::BeveledCube>()->numberText->GetText(), std::to_string(b->weight));
+    EXPECT_NEAR(Height(cube), 12.0f * b->Weight(), 1e-3f);
+    EXPECT_NEAR(HolderY(cube), 0.201f + 0.096f * b->Weight(), 1e-4f);
+    EXPECT_EQ(cube.GetComponent<game::BeveledCube>()->numberText->GetText(), std::to_string(b->Weight()));
   }
 }
 

@@ -75,7 +75,7 @@ class MissingSound : public GameFixture {
 
 TEST_F(MissingSound, EveryClipPresentTheDropIsHeard) {
   BootAndDrop("");
-  EXPECT_EQ(Tile(1, 1).blockType, game::BlockType::Player);
+  EXPECT_EQ(Tile(1, 1).Type(), game::BlockType::Player);
   EXPECT_EQ(PlaysOf(kDropSound), 1u);
   EXPECT_EQ(LogLinesNaming("BlockOpen"), 0u);
 }
@@ -87,7 +87,7 @@ TEST_F(MissingSound, MissingClipLogsItsPathOnceAndTheDropIsSilent) {
   EXPECT_EQ(LogLinesNaming("BlockOpen"), 1u);
   // The game goes on: the cube is placed, silently, and later loads of the
   // clip reuse the silent one without a second line.
-  EXPECT_EQ(Tile(1, 1).blockType, game::BlockType::Player);
+  EXPECT_EQ(Tile(1, 1).Type(), game::BlockType::Player);
   EXPECT_EQ(PlaysOf(kDropSound), 0u);
   const engine::AudioClipPtr again = harness->GetRuntime().Res().LoadClip(kDropSound);
   ASSERT_NE(again, nullptr);

@@ -11,6 +11,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "game/board/BeveledCube.h"
 #include "game/board/Extention.h"
+#include "game/content/GameTemplates.h"
 #include "game/content/LevelCamera.h"
 #include "game/core/LevelAssetCreate.h"
 
@@ -20,6 +21,7 @@ inline constexpr int kCubeColours = 5;
 inline constexpr int kMaxWeight = 12;
 
 inline void BuildNumberedCubeBoard(engine::World& world, int cubes) {
+  game::GameTemplates::Install();
   auto asset = game::LevelAssetCreate::Load();
   world.CreateObject("Main Camera").AddComponent<engine::Camera>().fieldOfView = 40.0f;
   world.CreateObject("Sun").AddComponent<engine::Light>().GetTransform().SetEulerAngles({50, -30, 0});

@@ -57,7 +57,7 @@ TEST_F(UpperPanelTest, RetryReloadsWithProgressUnchangedAndReportsAFinish) {
   BootLevels({kTwoMoves, kTwoMoves}, Stored({{"level", 2}, {"totalCoin", 120}}));
   Drop(0, 2, 0);
   harness->StepSeconds(0.5f);
-  ASSERT_EQ(Grid().movementCount, 1);
+  ASSERT_EQ(Grid().Round().movementCount, 1);
   engine::ObjectId before = game::BlockGrid::instance.Id();
   harness->Prefs().ClearWrites();
   harness->AnalyticsEvents().Clear();
@@ -67,7 +67,7 @@ TEST_F(UpperPanelTest, RetryReloadsWithProgressUnchangedAndReportsAFinish) {
 
   ASSERT_TRUE(game::BlockGrid::instance);
   EXPECT_NE(game::BlockGrid::instance.Id(), before);
-  EXPECT_EQ(Grid().movementCount, 2);
+  EXPECT_EQ(Grid().Round().movementCount, 2);
   EXPECT_EQ(BoardText(), "R1 . . . .");
   EXPECT_NE(TrayCube(0), nullptr);
   EXPECT_EQ(game::GameManager::Level(), 2);
@@ -130,7 +130,7 @@ TEST_F(UpperPanelTest, RetryAtAnyMomentGivesAFreshLevelAtFullSpeed) {
 
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_EQ(BoardText(), "R1 . . . . . . .");
-    EXPECT_EQ(Grid().movementCount, 2);
+    EXPECT_EQ(Grid().Round().movementCount, 2);
     EXPECT_EQ(game::LevelManager::gamestate, game::GameState::BeforeStart);
     EXPECT_TRUE(harness->Prefs().Writes().empty());
     // The fresh level plays to its end.

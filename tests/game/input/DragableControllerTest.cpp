@@ -38,7 +38,7 @@ TEST_F(DragableControllerTest, ShortTapLiftsTheCubeThenSendsItBack) {
     SCOPED_TRACE(level);
     BootLevels({level});
     const std::string board = BoardText();
-    for (int slot = 0; slot < Grid().movementCount; ++slot) {
+    for (int slot = 0; slot < Grid().Round().movementCount; ++slot) {
       SCOPED_TRACE(slot);
       harness->Audio().ClearPlays();
       engine::GameObject& cube = *TrayCube(slot);
@@ -54,9 +54,9 @@ TEST_F(DragableControllerTest, ShortTapLiftsTheCubeThenSendsItBack) {
       harness->StepSeconds(0.25f);
       ExpectBackInSlot(slot);
     }
-    EXPECT_EQ(Grid().movementCount, Grid().movementCountUsed);
+    EXPECT_EQ(Grid().Round().movementCount, Grid().Round().movementCountUsed);
     EXPECT_EQ(BoardText(), board);
-    EXPECT_EQ(static_cast<int>(Grid().startingBlockAreaObjList.size()), Grid().movementCount);
+    EXPECT_EQ(static_cast<int>(Grid().startingBlockAreaObjList.size()), Grid().Round().movementCount);
   }
 }
 
@@ -113,7 +113,7 @@ TEST_F(DragableControllerTest, ReleaseOverAnOwnedTileChangesNothing) {
   EXPECT_EQ(PlaysOf("BlockOpen"), 0);
   EXPECT_EQ(BoardText(), ". R4 . . .");
   EXPECT_EQ(Tile(1, 0).GetTransform().ChildCount(), 1);  // still only the red cube
-  EXPECT_EQ(Grid().movementCount, 2);
+  EXPECT_EQ(Grid().Round().movementCount, 2);
   EXPECT_FALSE(UsedMarkShown(0));
 }
 
@@ -160,7 +160,7 @@ TEST_F(DragableControllerTest, PressDuringTheReturnStartsNoDrag) {
   harness->StepSeconds(0.25f);
   ExpectBackInSlot(0);
   EXPECT_EQ(BoardText(), ". R4 . . .");
-  EXPECT_EQ(Grid().movementCount, 2);
+  EXPECT_EQ(Grid().Round().movementCount, 2);
 }
 
 TEST_F(DragableControllerTest, PlacedCubeIgnoresLaterPresses) {
@@ -181,7 +181,7 @@ TEST_F(DragableControllerTest, PlacedCubeIgnoresLaterPresses) {
   EXPECT_EQ(placed.GetTransform().Parent(), &Tile(4, 0).GetTransform());
   EXPECT_EQ(placed.GetTransform().LocalPosition(), glm::vec3(0, 0.5f, 0));
   EXPECT_EQ(BoardText(), ". R4 . . Y2");
-  EXPECT_EQ(Grid().movementCount, 1);
+  EXPECT_EQ(Grid().Round().movementCount, 1);
   EXPECT_EQ(PlaysOf("Wrong"), 0);
 }
 

@@ -71,7 +71,7 @@ TEST_F(TutorialHandTest, GlidesFromTheFirstCubeLeftToAnEmptyTile) {
   ASSERT_EQ(HandId(), firstHand);
   game::Block* target = TileUnderHand(*hand);
   ASSERT_NE(target, nullptr);
-  EXPECT_EQ(target->blockType, game::BlockType::Null);
+  EXPECT_EQ(target->Type(), game::BlockType::Null);
   harness->StepSeconds(0.5f);  // the dip ends the cycle; the next starts from the tray
   engine::GameObject* next = OnlyHand();
   ASSERT_NE(next, nullptr);
@@ -89,7 +89,7 @@ TEST_F(TutorialHandTest, GlidesFromTheFirstCubeLeftToAnEmptyTile) {
   harness->StepSeconds(2.5f);
   target = TileUnderHand(*OnlyHand());
   ASSERT_NE(target, nullptr);
-  EXPECT_EQ(target->blockType, game::BlockType::Null);
+  EXPECT_EQ(target->Type(), game::BlockType::Null);
 }
 
 TEST_F(TutorialHandTest, OneHandAtATimeAfterTwoQuickDrops) {
@@ -121,6 +121,27 @@ TEST_F(TutorialHandTest, HidesWhenADragStartsAndStaysHiddenAfterARefusedDrop) {
   HoldOver(DragOf(*TrayCube(0)), 1, 0);
   Release();
   harness->StepSeconds(1.0f);
+  EXPECT_TRUE(Hands().empty());
+}
+
+TEST_F(TutorialHandTest, ADragStartingOnTheFrameACycleEndsHidesTheHandForGood) {
+  // The frame on which the first cycle's dip ends and the next hand appears.
+  BootLevels({kTwoMoves});
+  const engine::ObjectId first = HandId();
+  int cycleEnd = 0;
+  while (cycleEnd < 600 && Hands().size() == 1 && Hands()[0]->Id() == first) {
+    harness->Step();
+    ++cycleEnd;
+  }
+  ASSERT_LT(cycleEnd, 600);
+  ASSERT_EQ(Hands().size(), 1u);
+
+  // The same run again, with a cube picked up on exactly that frame.
+  BootLevels({kTwoMoves});
+  harness->Step(cycleEnd - 1);
+  Press(0);
+  EXPECT_TRUE(Hands().empty());
+  harness->StepSeconds(4.0f);  // longer than a cycle, the cube still held
   EXPECT_TRUE(Hands().empty());
 }
 

@@ -91,8 +91,8 @@ TEST_F(LosePanelTest, LossPaysAQuarterAtOnceAndShowsTheScreenAMomentLater) {
     EXPECT_EQ(game::GameManager::Level(), kStoredLevel);
     EXPECT_EQ(game::GameManager::RandomLevel(), kStoredPick);
     EXPECT_EQ(game::LevelManager::instance->CreatedTemplateIndex(), kStoredPick);
-    EXPECT_EQ(Tile(0, 0).weight, 40);
-    EXPECT_EQ(Tile(1, 0).blockType, game::BlockType::Null);
+    EXPECT_EQ(Tile(0, 0).Weight(), 40);
+    EXPECT_EQ(Tile(1, 0).Type(), game::BlockType::Null);
     EXPECT_FALSE(ScreenShown());
     EXPECT_EQ(game::GameManager::TotalCoin(), 100 + c.paid);
   }

@@ -51,14 +51,13 @@ struct RoundTripFixture : GameFixture {
     engine::Log::SetQuiet(true);
     harness = std::make_unique<engine::HeadlessHarness>(options);
     auto asset = game::LevelAssetCreate::Load();
-    asset->levelTemplates.clear();
+    asset->levelDefinitions.clear();
     asset->levelFiles.clear();
     for (size_t i = 0; i < levels.size(); ++i) {
       std::string file = "template" + std::to_string(i) + ".txt";
       auto loaded = game::LevelLoader::Parse(levels[i], file);
       ASSERT_TRUE(loaded.level) << loaded.errors[0].ToString();
-      asset->levelTemplates.push_back(
-          game::GameTemplates::Level(std::make_shared<const game::LevelDefinition>(*loaded.level), *asset));
+      asset->levelDefinitions.push_back(std::make_shared<const game::LevelDefinition>(*loaded.level));
       asset->levelFiles.push_back(file);
     }
     game::GameScenes::Register(harness->GetRuntime().Scenes());
@@ -111,7 +110,7 @@ struct RoundTripFixture : GameFixture {
 
   // The cube in slot `slot` of the tray group in use.
   engine::GameObject& TrayCube(int slot) {
-    engine::GameObject* group = Grid().startingDragArea->startingMovementArea.at(Grid().movementCountUsed - 1);
+    engine::GameObject* group = Grid().startingDragArea->startingMovementArea.at(Grid().Round().movementCountUsed - 1);
     return group->GetTransform().GetChild(slot).GetChild(0).Owner();
   }
   // Presses on a tray cube and holds it there; the screen point pressed.

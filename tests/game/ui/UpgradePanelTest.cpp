@@ -85,7 +85,7 @@ TEST_F(UpgradePanelTest, ShowsMaxAtTheLimits) {
     };
     EXPECT_EQ(buys(Panel().addWeightButton, Panel().addWeightText), c.weightBuys);
     EXPECT_EQ(buys(Panel().addCubeButton, Panel().addCubeText), c.cubeBuys);
-    EXPECT_LE(Grid().movementCount, 3);
+    EXPECT_LE(Grid().Round().movementCount, 3);
   }
 }
 
@@ -94,7 +94,7 @@ TEST_F(UpgradePanelTest, CubePurchaseRefillsTheTrayWithTheUpgradedWeights) {
   auto& groups = Grid().startingDragArea->startingMovementArea;
   Tap(*Panel().addWeightButton);
   Tap(*Panel().addCubeButton);
-  EXPECT_EQ(Grid().movementCount, 2);
+  EXPECT_EQ(Grid().Round().movementCount, 2);
   EXPECT_FALSE(groups[0]->ActiveSelf()) << "the one-cube tray stays hidden";
   EXPECT_TRUE(groups[1]->ActiveSelf());
   EXPECT_EQ(TrayWeights(), (std::vector<int>{3, 4}));
@@ -107,8 +107,8 @@ TEST_F(UpgradePanelTest, CubePurchaseRefillsTheTrayWithTheUpgradedWeights) {
 
   // The new cube plays with its upgraded weight.
   Drop(1, 2, 0);
-  EXPECT_EQ(Tile(2, 0).blockType, game::BlockType::Player);
-  EXPECT_EQ(Tile(2, 0).weight, 4);
+  EXPECT_EQ(Tile(2, 0).Type(), game::BlockType::Player);
+  EXPECT_EQ(Tile(2, 0).Weight(), 4);
 }
 
 TEST_F(UpgradePanelTest, FreezesDuringADragAndFadesOutAfterTheFirstDrop) {

@@ -80,4 +80,37 @@ TEST_F(LevelTool, PrintShowsTheBoardAfterTheSpread) {
       << "a drop on the red tile is refused";
 }
 
+TEST_F(LevelTool, GeneratePrintsLoadableBoardsAndItsSpeed) {
+  const Output o = RunTool("generate --size 4x5-5x5 --rivals 2 --moves 1 --share 10-40 --seed 3 --count 2 --jobs 2");
+  ASSERT_EQ(o.code, 0) << o.text;
+  EXPECT_NE(o.text.find("kept 2 in "), std::string::npos) << o.text;
+  EXPECT_NE(o.text.find(" proposed/s, "), std::string::npos) << o.text;
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "cubeflood_generated.txt";
+  const std::size_t first = o.text.find("# win share");
+  const std::size_t second = o.text.find("# win share", first + 1);
+  ASSERT_NE(second, std::string::npos) << o.text;
+  std::ofstream(file) << o.text.substr(first, second - first);
+  const Output solved = RunTool("solve --json '" + file.string() + "'");
+  ASSERT_EQ(solved.code, 0) << solved.text;
+  const double share = nlohmann::json::parse(solved.text)[0]["winShare"].get<double>();
+  EXPECT_GE(share, 0.10);
+  EXPECT_LE(share, 0.40);
+  std::filesystem::remove(file);
+
+  EXPECT_EQ(RunTool("generate --rivals 7").code, 1);
+  EXPECT_EQ(RunTool("generate --share ten").code, 1);
+}
+
+TEST_F(LevelTool, CurveFlagsNearCopies) {
+  const std::string one = "'" + (kLevels / "level01.txt").string() + "'";
+  const std::string two = "'" + (kLevels / "level02.txt").string() + "'";
+  const Output fine = RunTool("solve --summary " + one + " " + two);
+  EXPECT_EQ(fine.code, 0) << fine.text;
+  EXPECT_NE(fine.text.find("First Drop"), std::string::npos) << fine.text;
+  const Output copies = RunTool("curve " + one + " " + two + " " + one);
+  EXPECT_EQ(copies.code, 2) << copies.text;
+  EXPECT_NE(copies.text.find("near copy of"), std::string::npos) << copies.text;
+  EXPECT_EQ(RunTool("curve --list /nonexistent/levels.txt").code, 1);
+}
+
 }  // namespace

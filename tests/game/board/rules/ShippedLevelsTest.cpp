@@ -1,9 +1,8 @@
-// Every level in assets/Levels passes the level tool's checks.
+// Every level in assets/Levels passes the level tool's checks, and the list
+// follows the designed difficulty curve.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -11,28 +10,26 @@
 #include "game/board/rules/LevelLoader.h"
 #include "game/board/rules/LevelSolver.h"
 #include "game/board/rules/Resolution.h"
+#include "tools/level_tool/BatchSolver.h"
+#include "tools/level_tool/LevelCurve.h"
+#include "tools/level_tool/LevelPlayList.h"
 
 namespace game {
 namespace {
 
-constexpr int kMinShippedLevels = 30;
-constexpr int kTutorialLevels = 5;  // may be won by most placements
-constexpr double kMaxWinShareAfterTutorial = 0.5;
-constexpr int kDifficultyBands = 3;  // each band of the list is harder on average than the one before
+constexpr int kMinShippedLevels = 120;
+constexpr int kMinChapters = 10;
 
 const std::filesystem::path kLevelDir = std::filesystem::path(CUBEFLOOD_SOURCE_DIR) / "assets" / "Levels";
 
-std::vector<std::string> PlayOrder() {
-  std::ifstream in(kLevelDir / "levels.txt");
-  std::vector<std::string> names;
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) names.push_back(line);
-  return names;
-}
+LevelPlayList PlayOrder() { return LevelPlayList::Load(kLevelDir / "levels.txt").value_or(LevelPlayList{}); }
 
 TEST(ShippedLevels, ListNamesEveryLevelFileInOrder) {
-  const std::vector<std::string> names = PlayOrder();
+  const LevelPlayList list = PlayOrder();
+  const std::vector<std::string>& names = list.Files();
   ASSERT_GE(static_cast<int>(names.size()), kMinShippedLevels);
+  EXPECT_GE(static_cast<int>(list.Chapters().size()), kMinChapters);
+  for (const PlayListChapter& c : list.Chapters()) EXPECT_FALSE(c.title.empty()) << "chapter at level " << c.first + 1;
   for (std::size_t i = 0; i < names.size(); ++i) {
     char expected[32];
     std::snprintf(expected, sizeof expected, "level%02zu.txt", i + 1);
@@ -44,41 +41,39 @@ TEST(ShippedLevels, ListNamesEveryLevelFileInOrder) {
   EXPECT_EQ(files, static_cast<int>(names.size())) << "a level file is missing from levels.txt";
 }
 
+// One test for the whole list: the solves run on worker threads, and the curve
+// needs every level's share at once.
 TEST(ShippedLevels, LoadResolveAndCanBeWon) {
-  const std::vector<std::string> names = PlayOrder();
-  std::vector<double> shares;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    SCOPED_TRACE(names[i]);
-    const LevelLoadResult loaded = LevelLoader::LoadFile(kLevelDir / names[i]);
+  const LevelPlayList list = PlayOrder();
+  ASSERT_FALSE(list.Files().empty());
+  std::vector<LevelDefinition> levels;
+  for (const std::string& name : list.Files()) {
+    SCOPED_TRACE(name);
+    const LevelLoadResult loaded = LevelLoader::LoadFile(kLevelDir / name);
     for (const LevelError& e : loaded.errors) ADD_FAILURE() << e.ToString();
-    if (!loaded.level) continue;
-    const LevelDefinition& level = *loaded.level;
-    for (const LevelError& w : LevelChecks::Warnings(level)) ADD_FAILURE() << w.ToString();
-    EXPECT_FALSE(LevelChecks::CanGetStuck(level));
+    ASSERT_TRUE(loaded.level);
+    for (const LevelError& w : LevelChecks::Warnings(*loaded.level)) ADD_FAILURE() << w.ToString();
+    EXPECT_FALSE(LevelChecks::CanGetStuck(*loaded.level));
+    levels.push_back(*loaded.level);
+  }
 
-    const SolveSummary s = LevelSolver::Solve(level);
-    shares.push_back(s.WinShare());
+  const std::vector<SolveSummary> summaries = BatchSolver::SolveAll(levels);
+  ASSERT_EQ(summaries.size(), levels.size());
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    SCOPED_TRACE(list.Files()[i]);
+    const SolveSummary& s = summaries[i];
     EXPECT_GT(s.placements, 0u);
     EXPECT_EQ(s.stuck + s.fullBeforeSpread, 0u) << "some placement never resolves";
     // Winnable by dropping the tray in slot order, as the headless play does.
     ASSERT_TRUE(s.WinningDropsInSlotOrder());
-    BoardState board = level.MakeBoard();
+    BoardState board = levels[i].MakeBoard();
     ASSERT_TRUE(LevelSolver::Play(board, s.cubes, s.winningDrops));
     EXPECT_TRUE(Resolution::Of(board).PlayerWins());
-    if (static_cast<int>(i) >= kTutorialLevels) {
-      EXPECT_LT(s.WinShare(), kMaxWinShareAfterTutorial) << "won by " << s.wins << " of " << s.placements;
-    }
   }
-  ASSERT_EQ(shares.size(), names.size());
-  double previous = 2.0;
-  const std::size_t band = shares.size() / kDifficultyBands;
-  for (int b = 0; b < kDifficultyBands; ++b) {
-    const auto first = shares.begin() + static_cast<std::ptrdiff_t>(b * band);
-    const auto last = b + 1 == kDifficultyBands ? shares.end() : first + static_cast<std::ptrdiff_t>(band);
-    const double mean = std::accumulate(first, last, 0.0) / static_cast<double>(last - first);
-    EXPECT_LT(mean, previous) << "band " << b << " is not harder than the one before";
-    previous = mean;
-  }
+
+  const LevelCurve curve = LevelCurve::Of(list, levels, summaries);
+  for (const CurveFinding& f : curve.Findings())
+    ADD_FAILURE() << curve.Rows()[static_cast<std::size_t>(f.level)].file << ": " << f.message;
 }
 
 }  // namespace

@@ -33,4 +33,12 @@ struct InventoryThemeObject {
   InventoryTheme container;
 };
 
+// The index of the record marked in use; 0 when none is.
+template <class Slot>
+int SelectedIndexOf(const std::vector<Slot>& list) {
+  for (const Slot& s : list)
+    if (s.isSelected) return s.index;
+  return 0;
+}
+
 }  // namespace game
