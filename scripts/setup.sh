@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git python3
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   libopenal-dev libopenal1
   libglm-dev libstb-dev nlohmann-json3-dev libsqlite3-dev

@@ -22,9 +22,11 @@ RuntimeServices RefuseIfRunning(RuntimeServices services) {
 Runtime::Runtime(RuntimeServices services)
     : services_(RefuseIfRunning(std::move(services))), resources_(services_.assetDir), random_(services_.seed) {
   current_ = this;
+  AudioDevice::SetCurrent(services_.audio.get());
   Time::Reset();
   Input::SetFrame({});
   world_ = std::make_unique<World>();
+  world_->ShareRandom(random_);
   tweens_.SetLivenessOracle([this](ObjectId id) { return world_->IsAlive(id); });
   Camera::SetScreenSize(screen_.x, screen_.y);
 }
@@ -32,6 +34,7 @@ Runtime::Runtime(RuntimeServices services)
 Runtime::~Runtime() {
   Stop();
   world_.reset();
+  AudioDevice::SetCurrent(nullptr);
   current_ = nullptr;
 }
 

@@ -12,11 +12,12 @@
 // Update -> routines -> tweens -> LateUpdate -> OnGui -> deferred destroys ->
 // a requested scene load -> audio -> drawing (with a renderer attached).
 //
-// State outside the Runtime is process-wide on purpose. Reset by every run's
-// start and stop: the frame's Time and Input and the screen size cameras
-// project to, which layers below this one read without reaching up to it.
-// Never reset: the id and epoch counters and the list of live worlds, which
-// keep a handle from one run from matching anything in the next; the Log.
+// State outside the Runtime is process-wide on purpose, for the layers below
+// this one to read without reaching up to it. Set for the run's life: the
+// audio device its sources play on. Reset by every run's start and stop: the
+// frame's Time and Input and the screen size cameras project to. Never reset:
+// the id and epoch counters and the list of live worlds, which keep a handle
+// from one run from matching anything in the next; the Log.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -14,6 +14,12 @@ namespace engine {
 
 class AudioDevice {
  public:
+  // The device of the running Runtime, which the scene's audio sources play
+  // on; null between runs. Process-wide like the sound hardware (and OpenAL's
+  // context) behind it; the Runtime sets it for its whole life.
+  static AudioDevice* Current() { return current_; }
+  static void SetCurrent(AudioDevice* device) { current_ = device; }
+
   // What a source plays with; read back through Source() for tests and tools.
   struct SourceState {
     AudioClipPtr clip;    // what Play() plays
@@ -84,6 +90,7 @@ class AudioDevice {
  private:
   SourceState* Find(AudioSourceId id);
 
+  static inline AudioDevice* current_ = nullptr;
   std::unordered_map<AudioSourceId, SourceState> sources_;
   uint32_t nextSource_ = 1;
   float masterVolume_ = 1.0f;

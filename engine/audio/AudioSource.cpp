@@ -1,14 +1,24 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/app/Runtime.h"
+#include <stdexcept>
 
 namespace engine {
+namespace {
 
-AudioSource::AudioSource() : device_(&Runtime::Get().Audio()), id_(device_->CreateSource()) {}
+AudioDevice& RunningDevice() {
+  AudioDevice* device = AudioDevice::Current();
+  if (!device) throw std::logic_error("an AudioSource needs a running Runtime's audio device");
+  return *device;
+}
+
+}  // namespace
+
+AudioSource::AudioSource() : device_(&RunningDevice()), id_(device_->CreateSource()) {}
 
 AudioSource::~AudioSource() {
-  // The runtime outlives its world, so the device is still there.
-  if (Runtime::Exists()) device_->DestroySource(id_);
+  // The runtime destroys its world before its device, so the device is
+  // still there unless the source outlived its run.
+  if (AudioDevice::Current() == device_) device_->DestroySource(id_);
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) { device_->PlayOneShot(id_, clip, volumeScale); }

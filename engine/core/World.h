@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectId.h"
+#include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Template.h"
 
@@ -66,6 +67,10 @@ class World {
   void FlushDestroyed();
 
   RoutineScheduler& Routines() { return routines_; }
+  // The run's random stream, which the Runtime shares so one seed replays
+  // everything; a bare world has a fixed-seed stream of its own.
+  Random& Rand() { return sharedRandom_ ? *sharedRandom_ : ownRandom_; }
+  void ShareRandom(Random& random) { sharedRandom_ = &random; }
   // Changes whenever a behaviour is attached or destroyed, so systems may keep
   // filtered lists of behaviours and rebuild them only then.
   uint64_t BehaviourEpoch() const { return behaviourEpoch_; }
@@ -151,6 +156,8 @@ class World {
   std::vector<std::pair<ObjectId, Behaviour*>> pendingAwake_;
   std::vector<ObjectId> pendingDestroy_;
   int buildDepth_ = 0;
+  Random* sharedRandom_ = nullptr;
+  Random ownRandom_{1};
   bool compactBehaviours_ = false;
   RoutineScheduler routines_;
 };

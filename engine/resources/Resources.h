@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/scene/Texture.h"
+#include "engine/resources/Texture.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/scene/Texture.h"
+#include "engine/resources/Texture.h"
 
 namespace engine {
 

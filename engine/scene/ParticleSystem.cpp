@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "engine/app/Runtime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
 void ParticleSystem::Play() {
   ++playCount_;
-  Random& rng = Runtime::Get().Rand();
+  Random& rng = Owner().GetWorld().Rand();
   const Transform& t = GetTransform();
   glm::vec3 origin = t.Position();
   glm::quat rot = t.Rotation();

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/scene/Texture.h"
+#include "engine/resources/Texture.h"
 
 namespace engine {
 
