@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/scene/Texture.h"
+#include "engine/resources/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "game/board/CubeLook.h"
