@@ -16,8 +16,10 @@ namespace {
 
 constexpr int kGlMajor = 3;
 constexpr int kGlMinor = 0;
-constexpr int kDepthBits = 24;
-constexpr int kStencilBits = 8;
+// The renderer draws its depth-tested scene into targets of its own; the
+// window only receives the finished picture and the overlay.
+constexpr int kDepthBits = 0;
+constexpr int kStencilBits = 0;
 constexpr const char* kOffscreenDriver = "offscreen";
 // Set by bench_startup_probe: the first present is finished and announced on
 // stderr, so launch-to-first-frame can be timed from outside the process.

@@ -18,7 +18,9 @@ struct WindowOptions {
   bool resizable = true;
   bool fullscreen = false;
   bool vsync = true;
-  int msaaSamples = 4;  // falls back to none when the driver refuses
+  // The renderer multisamples its own scene target: a multisampled window
+  // costs start-up time and memory for what the overlay does not need.
+  int msaaSamples = 0;  // falls back to none when the driver refuses
   // Render with no display through SDL's offscreen driver (EGL, Mesa). Also
   // chosen when SDL_VIDEODRIVER=offscreen is set in the environment.
   bool offscreen = false;

@@ -31,6 +31,11 @@ float MaxScale(const glm::mat4& m) {
                              glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
+// Only where a caster is and how tall it is reaches the shadow map.
+bool SameShape(const InstanceAttributes& a, const InstanceAttributes& b) {
+  return a.model == b.model && a.blend == b.blend;
+}
+
 }  // namespace
 
 uint32_t BatchedFrame::QuadCount() const {
@@ -42,6 +47,7 @@ const BatchedFrame& FrameBatcher::Build(const RenderFrame& frame, const std::vec
   cameraPosition_ = CameraPosition(view_);
   BuildMeshBatches(frame, meshes);
   FitShadow(frame, meshes);
+  CompareShadow();
   out_.colourVertices.clear();
   BuildLines(frame);
   BuildParticles(frame);
@@ -160,6 +166,39 @@ void FrameBatcher::FitShadow(const RenderFrame& frame, const std::vector<MeshInf
   const glm::mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, distance + radius + kShadowDepthMargin);
   out_.lightViewProjection = projection * view;
   out_.shadowTexelWorld = texel;
+}
+
+void FrameBatcher::CompareShadow() {
+  if (!out_.shadowPass) {
+    lastCasterBatches_.clear();
+    lastCasters_.clear();
+    out_.shadowChanged = true;
+    return;
+  }
+  // Compared in place, then remembered; the lists keep their capacity.
+  bool same = out_.lightViewProjection == lastLightViewProjection_;
+  size_t batch = 0, instance = 0;
+  for (uint32_t index : out_.shadowCasters) {
+    const MeshBatch& b = out_.opaque[index];
+    const uint64_t key = (uint64_t{b.mesh.id} << 32) | b.count;
+    same = same && batch < lastCasterBatches_.size() && lastCasterBatches_[batch] == key &&
+           instance + b.count <= lastCasters_.size() &&
+           std::equal(out_.instances.begin() + b.first, out_.instances.begin() + b.first + b.count,
+                      lastCasters_.begin() + static_cast<std::ptrdiff_t>(instance), SameShape);
+    ++batch;
+    instance += b.count;
+  }
+  same = same && batch == lastCasterBatches_.size() && instance == lastCasters_.size();
+  out_.shadowChanged = !same;
+  if (same) return;
+  lastLightViewProjection_ = out_.lightViewProjection;
+  lastCasterBatches_.clear();
+  lastCasters_.clear();
+  for (uint32_t index : out_.shadowCasters) {
+    const MeshBatch& b = out_.opaque[index];
+    lastCasterBatches_.push_back((uint64_t{b.mesh.id} << 32) | b.count);
+    lastCasters_.insert(lastCasters_.end(), out_.instances.begin() + b.first, out_.instances.begin() + b.first + b.count);
+  }
 }
 
 void FrameBatcher::BuildLines(const RenderFrame& frame) {

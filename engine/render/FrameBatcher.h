@@ -71,6 +71,8 @@ struct BatchedFrame {
   std::vector<MeshBatch> transparent;
   std::vector<uint32_t> shadowCasters;  // indices into opaque
   bool shadowPass = false;
+  // The casters or the light differ from the last frame's: a kept shadow map is stale.
+  bool shadowChanged = true;
   glm::mat4 lightViewProjection{1.0f};
   float shadowTexelWorld = 0.0f;  // world size of one shadow map texel
 
@@ -87,7 +89,8 @@ struct BatchedFrame {
 
 class FrameBatcher {
  public:
-  static constexpr int kShadowMapSize = 2048;
+  // Matches the 2048 map it replaced to the eye on the game's boards at a quarter of the memory.
+  static constexpr int kShadowMapSize = 1024;
 
   const BatchedFrame& Build(const RenderFrame& frame, const std::vector<MeshInfo>& meshes);
   const BatchedFrame& Result() const { return out_; }
@@ -99,6 +102,7 @@ class FrameBatcher {
   void BuildParticles(const RenderFrame& frame);
   void BuildQuads(const std::vector<Quad>& quads, std::vector<QuadBatch>& batches);
   void CountStats(const std::vector<MeshInfo>& meshes);
+  void CompareShadow();
 
   struct PendingBatch {
     MeshHandle mesh;
@@ -114,6 +118,9 @@ class FrameBatcher {
   std::vector<uint32_t> instanceBatch_;
   std::vector<std::pair<float, uint32_t>> sortScratch_;
   std::vector<InstanceAttributes> instanceScratch_;
+  std::vector<uint64_t> lastCasterBatches_;  // mesh and count of each caster batch
+  std::vector<InstanceAttributes> lastCasters_;
+  glm::mat4 lastLightViewProjection_{0.0f};
   glm::vec3 cameraPosition_{0.0f};
   glm::mat4 view_{1.0f};
 };

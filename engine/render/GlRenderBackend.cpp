@@ -19,12 +19,14 @@ namespace {
 constexpr GLuint kTextureUnit = 0;
 constexpr GLuint kShadowUnit = 1;
 constexpr GLuint kFontUnit = 2;
-constexpr float kShadowSoftnessTexels = 2.5f;   // Poisson disc radius
-constexpr float kShadowNormalOffsetTexels = 1.5f;
+// In texels of the 1024 map: the same world-space softness and offset the 2048 map had.
+constexpr float kShadowSoftnessTexels = 1.25f;  // Poisson disc radius
+constexpr float kShadowNormalOffsetTexels = 0.75f;
 constexpr float kShadowSlopeBias = 2.0f;
 constexpr float kShadowConstantBias = 4.0f;
 constexpr float kWorldQuadDepthPull = -2.0f;  // keeps labels lying on a face in front of it
 constexpr uint32_t kInitialQuadCapacity = 1024;  // quads the shared index buffer first holds
+constexpr GLint kSceneSamples = 4;  // multisampling of the 3D scene, from the second frame on
 
 struct MeshVertex {
   glm::vec3 position;
@@ -67,7 +69,20 @@ struct GlRenderBackend::Impl {
   GLuint quadIndexBuffer = 0;
   uint32_t quadIndexCapacity = 0;
 
+  // Made on the first frame with casters; redrawn only when a caster or the light moved.
   GLuint shadowTexture = 0, shadowFramebuffer = 0;
+  bool shadowTried = false, shadowValid = false;
+
+  // The 3D scene is drawn into its own target and copied to the window, so a
+  // frame where only the overlay changed redraws the overlay over the copy.
+  // The multisampled target comes after the first frame: a window appears
+  // sooner, and the first frame is simply not antialiased.
+  GLuint sceneFramebuffer = 0, sceneColour = 0, sceneDepth = 0;
+  GLuint msaaFramebuffer = 0, msaaColour = 0, msaaDepth = 0;
+  GLint msaaSamples = 0;
+  bool msaaTried = false, sceneValid = false;
+  int targetWidth = 0, targetHeight = 0;
+  int64_t framesDrawn = 0;
   int lastWidth = 0, lastHeight = 0;
 
   ~Impl() {
@@ -82,6 +97,103 @@ struct GlRenderBackend::Impl {
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &shadowTexture);
     glDeleteFramebuffers(1, &shadowFramebuffer);
+    ReleaseSceneTargets();
+  }
+
+  void ReleaseMsaa() {
+    glDeleteFramebuffers(1, &msaaFramebuffer);
+    GLuint buffers[] = {msaaColour, msaaDepth};
+    glDeleteRenderbuffers(2, buffers);
+    msaaFramebuffer = msaaColour = msaaDepth = 0;
+    msaaSamples = 0;
+  }
+
+  void ReleaseSceneTargets() {
+    ReleaseMsaa();
+    glDeleteFramebuffers(1, &sceneFramebuffer);
+    GLuint buffers[] = {sceneColour, sceneDepth};
+    glDeleteRenderbuffers(2, buffers);
+    sceneFramebuffer = sceneColour = sceneDepth = 0;
+    targetWidth = targetHeight = 0;
+    sceneValid = false;
+  }
+
+  // A colour and a depth renderbuffer of `samples` (0: single) in one framebuffer.
+  static bool MakeTarget(int width, int height, GLint samples, GLuint& framebuffer, GLuint& colour, GLuint& depth) {
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+  }
+
+  bool EnsureSceneTarget(int width, int height) {
+    if (sceneFramebuffer && targetWidth == width && targetHeight == height) return true;
+    ReleaseSceneTargets();
+    if (!MakeTarget(width, height, 0, sceneFramebuffer, sceneColour, sceneDepth)) {
+      Log::Error("render: scene target " + std::to_string(width) + "x" + std::to_string(height) +
+                 " incomplete; drawing straight to the window");
+      ReleaseSceneTargets();
+      return false;
+    }
+    targetWidth = width;
+    targetHeight = height;
+    msaaTried = false;  // a new size gets a new multisampled target too
+    return true;
+  }
+
+  void EnsureMsaa() {
+    if (msaaTried || framesDrawn == 0) return;
+    msaaTried = true;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const GLint samples = std::min(kSceneSamples, maxSamples);
+    if (samples <= 1) return;
+    if (!MakeTarget(targetWidth, targetHeight, samples, msaaFramebuffer, msaaColour, msaaDepth)) {
+      Log::Info("render: no multisampled scene target on this driver; edges are not antialiased");
+      ReleaseMsaa();
+      return;
+    }
+    msaaSamples = samples;
+  }
+
+  // Depth-compare texture: sampling it filters the comparison (hardware PCF).
+  bool EnsureShadowMap() {
+    if (shadowTried) return shadowFramebuffer != 0;
+    shadowTried = true;
+    glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, FrameBatcher::kShadowMapSize, FrameBatcher::kShadowMapSize);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Error("render: shadow map target incomplete (status " + std::to_string(status) + "); drawing without shadows");
+      glDeleteFramebuffers(1, &shadowFramebuffer);
+      glDeleteTextures(1, &shadowTexture);
+      shadowFramebuffer = shadowTexture = 0;
+      return false;
+    }
+    return true;
   }
 
   static void Release(GlMesh& m) {
@@ -166,28 +278,6 @@ struct GlRenderBackend::Impl {
     glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, us, Offset(offsetof(UiVertex, sdf)));
     glBindVertexArray(0);
 
-    // Depth-compare texture: sampling it filters the comparison (hardware PCF).
-    glGenTextures(1, &shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, FrameBatcher::kShadowMapSize, FrameBatcher::kShadowMapSize);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-      Log::Error("render: shadow map target incomplete (status " + std::to_string(status) + ")");
-      return false;
-    }
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
       Log::Error("render: GL error " + std::to_string(error) + " while setting up");
       return false;
@@ -371,23 +461,73 @@ void GlRenderBackend::UploadMesh(uint32_t id, const MeshData& data) {
 
 void GlRenderBackend::ReleaseMesh(uint32_t id) { Impl::Release(impl_->meshes[id - 1]); }
 
-void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches) {
+void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches, FrameChange change) {
   Impl& g = *impl_;
   if (frame.width <= 0 || frame.height <= 0) return;
   g.lastWidth = frame.width;
   g.lastHeight = frame.height;
+  const bool kept = g.EnsureSceneTarget(frame.width, frame.height);
+  const bool drawScene = change.scene || !g.sceneValid || !kept;
 
-  glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.instances.size() * sizeof(InstanceAttributes)),
-               batches.instances.data(), GL_STREAM_DRAW);
+  if (drawScene) {
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.instances.size() * sizeof(InstanceAttributes)),
+                 batches.instances.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, g.colourBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.colourVertices.size() * sizeof(ColourVertex)),
+                 batches.colourVertices.data(), GL_STREAM_DRAW);
+  }
   g.EnsureQuadIndices(batches.QuadCount());
-  glBindBuffer(GL_ARRAY_BUFFER, g.colourBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.colourVertices.size() * sizeof(ColourVertex)),
-               batches.colourVertices.data(), GL_STREAM_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, g.uiBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.uiVertices.size() * sizeof(UiVertex)),
                batches.uiVertices.data(), GL_STREAM_DRAW);
 
+  if (drawScene) {
+    if (kept) g.EnsureMsaa();
+    const GLuint target = !kept ? 0 : g.msaaSamples > 0 ? g.msaaFramebuffer : g.sceneFramebuffer;
+    DrawScene(frame, batches, target);
+    if (kept && g.msaaSamples > 0) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msaaFramebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.sceneFramebuffer);
+      glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+      // The samples are not needed once resolved; a tiled GPU need not write them back.
+      const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+      glBindFramebuffer(GL_FRAMEBUFFER, g.msaaFramebuffer);
+      glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+    }
+    g.sceneValid = kept;
+  }
+  if (kept) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.sceneFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, frame.width, frame.height);
+
+  if (!batches.screenQuadBatches.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
+    g.uiProgram.Use();
+    glUniformMatrix4fv(g.uiViewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+    glBindVertexArray(g.uiVao);
+    g.DrawQuads(batches.screenQuadBatches, true);
+  }
+
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  ++g.framesDrawn;
+}
+
+void GlRenderBackend::DrawScene(const RenderFrame& frame, const BatchedFrame& batches, unsigned target) {
+  Impl& g = *impl_;
   auto meshOf = [&](MeshHandle h) -> const GlMesh& { return g.meshes[h.id - 1]; };
   auto infoOf = [&](MeshHandle h) -> const MeshInfo& { return Meshes()[h.id - 1]; };
 
@@ -399,7 +539,9 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the left-handed world keeps outward faces clockwise on screen
 
-  if (batches.shadowPass) {
+  const bool shadows = batches.shadowPass && g.EnsureShadowMap();
+  if (!shadows) g.shadowValid = false;
+  if (shadows && (batches.shadowChanged || !g.shadowValid)) {
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
     glViewport(0, 0, FrameBatcher::kShadowMapSize, FrameBatcher::kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -414,9 +556,10 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
                               static_cast<GLsizei>(b.count));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    g.shadowValid = true;
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, frame.width, frame.height);
   glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, frame.clearColour.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -437,9 +580,9 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   glUniform3fv(g.mesh.cameraPosition, 1, glm::value_ptr(cameraPosition));
   glUniform1f(g.mesh.shadowStrength, std::clamp(light.shadowStrength, 0.0f, 1.0f));
   glUniform1f(g.mesh.shadowSoftness, kShadowSoftnessTexels / static_cast<float>(FrameBatcher::kShadowMapSize));
-  glUniform1i(g.mesh.shadowEnabled, batches.shadowPass ? 1 : 0);
+  glUniform1i(g.mesh.shadowEnabled, shadows ? 1 : 0);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-  glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
+  glBindTexture(GL_TEXTURE_2D, shadows ? g.shadowTexture : 0);
 
   auto drawMeshes = [&](const std::vector<MeshBatch>& list) {
     for (const MeshBatch& b : list) {
@@ -486,19 +629,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
     g.DrawQuads(batches.lineBatches, false);
     g.DrawQuads(batches.particleBatches, false);
   }
-
-  if (!batches.screenQuadBatches.empty()) {
-    glDisable(GL_DEPTH_TEST);
-    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
-    g.uiProgram.Use();
-    glUniformMatrix4fv(g.uiViewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
-    glBindVertexArray(g.uiVao);
-    g.DrawQuads(batches.screenQuadBatches, true);
-  }
-
   glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
 }
 
 PixelImage GlRenderBackend::ReadPixels() {

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL ES 3.0 renderer: uploads textures and meshes, then draws each
 // batched frame as a shadow pass, instanced mesh batches, ribbons, particles,
-// world-space and screen-space quads. Needs the window's GL context current
+// world-space quads into a kept (multisampled) scene target, then copies that
+// to the window and draws the screen-space quads over it. Needs the window's GL context current
 // for its whole life; it owns every GL object it creates.
 #include <memory>
 
@@ -11,7 +12,7 @@ namespace engine {
 
 class GlRenderBackend final : public RenderBackend {
  public:
-  // Nullptr, after logging why, when the shaders or the shadow target cannot be built.
+  // Nullptr, after logging why, when the shaders cannot be built.
   static std::unique_ptr<GlRenderBackend> Create();
   ~GlRenderBackend() override;
 
@@ -25,10 +26,12 @@ class GlRenderBackend final : public RenderBackend {
   void ReleaseTexture(uint32_t id) override;
   void UploadMesh(uint32_t id, const MeshData& mesh) override;
   void ReleaseMesh(uint32_t id) override;
-  void Draw(const RenderFrame& frame, const BatchedFrame& batches) override;
+  void Draw(const RenderFrame& frame, const BatchedFrame& batches, FrameChange change) override;
 
  private:
   struct Impl;
+  // The 3D passes into framebuffer `target` (0: the window).
+  void DrawScene(const RenderFrame& frame, const BatchedFrame& batches, unsigned target);
   GlRenderBackend();
   std::unique_ptr<Impl> impl_;
 };

@@ -16,7 +16,7 @@ class HeadlessRenderBackend final : public RenderBackend {
   void ReleaseTexture(uint32_t) override {}
   void UploadMesh(uint32_t, const MeshData&) override {}
   void ReleaseMesh(uint32_t) override {}
-  void Draw(const RenderFrame&, const BatchedFrame&) override {}
+  void Draw(const RenderFrame&, const BatchedFrame&, FrameChange) override {}
 };
 
 }  // namespace engine

@@ -137,9 +137,9 @@ void RenderBackend::DestroyMesh(MeshHandle mesh) {
   ReleaseMesh(mesh.id);
 }
 
-void RenderBackend::Render(const RenderFrame& frame) {
+void RenderBackend::Render(const RenderFrame& frame, FrameChange change) {
   const BatchedFrame& batches = batcher_.Build(frame, meshes_);
-  Draw(frame, batches);
+  Draw(frame, batches, change);
 }
 
 bool RenderBackend::SavePng(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/FrameBatcher.h"
+#include "engine/render/FrameComparer.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderFrame.h"
@@ -42,7 +43,10 @@ class RenderBackend {
   MeshHandle CreateMesh(const MeshData& mesh);
   void DestroyMesh(MeshHandle mesh);
 
-  void Render(const RenderFrame& frame);
+  // `change` says what differs from the last frame rendered: a backend that
+  // keeps the last 3D scene draws only the overlay over it when the scene is
+  // unchanged. Callers that do not know pass nothing and everything is drawn.
+  void Render(const RenderFrame& frame, FrameChange change = {});
   const FrameStats& Stats() const { return batcher_.Result().stats; }
 
   // The last rendered frame as RGBA8, top row first; call before presenting.
@@ -67,7 +71,7 @@ class RenderBackend {
   virtual void ReleaseTexture(uint32_t id) = 0;
   virtual void UploadMesh(uint32_t id, const MeshData& mesh) = 0;
   virtual void ReleaseMesh(uint32_t id) = 0;
-  virtual void Draw(const RenderFrame& frame, const BatchedFrame& batches) = 0;
+  virtual void Draw(const RenderFrame& frame, const BatchedFrame& batches, FrameChange change) = 0;
 
   const TextureInfo* FindTexture(TextureHandle handle) const;
   const std::vector<MeshInfo>& Meshes() const { return meshes_; }

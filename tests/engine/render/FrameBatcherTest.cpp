@@ -134,3 +134,43 @@ TEST_F(FrameBatcherTest, ShadowFrustumCoversEveryCaster) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameBatcherTest, ShadowMapIsStaleOnlyWhenACasterOrTheLightMoved) {
+  auto caster = [](glm::vec3 at) {
+    engine::MeshInstance m;
+    m.mesh = {1};
+    m.model = glm::translate(glm::mat4(1.0f), at);
+    return m;
+  };
+  struct Case {
+    const char* what;
+    void (*change)(engine::RenderFrame&);
+    bool stale;
+  };
+  const Case cases[] = {
+      {"the same frame again", [](engine::RenderFrame&) {}, false},
+      {"a caster's colour and texture cell", [](engine::RenderFrame& f) {
+         f.meshes[0].colour = {1, 0, 0, 1};
+         f.meshes[0].uvOffset = {0.5f, 0};
+       }, false},
+      {"the camera", [](engine::RenderFrame& f) { f.camera.view[3].x += 1.0f; }, false},
+      {"a caster moved", [](engine::RenderFrame& f) { f.meshes[1].model[3].x += 0.5f; }, true},
+      {"a caster grew", [](engine::RenderFrame& f) { f.meshes[1].blendWeight = 3.0f; }, true},
+      {"a caster stopped casting", [](engine::RenderFrame& f) { f.meshes[1].flags = 0; }, true},
+      {"a caster more", [](engine::RenderFrame& f) { f.meshes.push_back(f.meshes[0]); }, true},
+      {"the sun turned", [](engine::RenderFrame& f) { f.light.direction.x += 0.2f; }, true},
+  };
+  for (const Case& c : cases) {
+    frame.meshes = {caster({0, 0, 5}), caster({2, 0, 5})};
+    frame.light.shadowBounds = {0, 0, 5, 4};  // fixed, so only a light change moves the map
+    batcher.Build(frame, meshes);
+    EXPECT_FALSE(batcher.Build(frame, meshes).shadowChanged) << c.what << ": unchanged repeat";
+    c.change(frame);
+    EXPECT_EQ(batcher.Build(frame, meshes).shadowChanged, c.stale) << c.what;
+    frame.light = {};
+  }
+}
+
+}  // namespace
