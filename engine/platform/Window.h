@@ -39,6 +39,9 @@ class Window {
   const PlatformInput& PollInput();
   const PlatformInput& Input() const;
   void Present();
+  // For the start-up probes (CUBEFLOOD_REPORT_FIRST_PRESENT set): the next
+  // present is finished and `line` printed; otherwise nothing.
+  void ReportNextPresent(std::string line);
 
   void SetFullscreen(bool fullscreen);
   void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
@@ -47,6 +50,10 @@ class Window {
   glm::ivec2 DrawableSize() const;  // pixels: what the renderer draws into
   glm::ivec2 WindowSize() const;    // points
   bool IsOffscreen() const;
+  double RefreshHz() const;  // the display's refresh rate; 0 when it does not say
+  // How many frames old the back buffer about to be drawn is: 1 holds the
+  // frame presented last, 0 means its contents are unknown.
+  int BackBufferAge() const;
   std::string GlDescription() const;  // version and renderer, for the log
 
  private:

@@ -3,8 +3,11 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 
+#include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -27,6 +30,15 @@ constexpr float kShadowConstantBias = 4.0f;
 constexpr float kWorldQuadDepthPull = -2.0f;  // keeps labels lying on a face in front of it
 constexpr uint32_t kInitialQuadCapacity = 1024;  // quads the shared index buffer first holds
 constexpr GLint kSceneSamples = 4;  // multisampling of the 3D scene, from the second frame on
+constexpr int kDamageMargin = 2;     // pixels around a changed quad, for filtering and antialiasing
+constexpr int kDamageHistory = 4;    // the oldest back buffer a partial redraw can bring up to date
+
+// A rectangle of target pixels, hi exclusive.
+struct Damage {
+  glm::ivec2 lo{0}, hi{0};
+  bool operator==(const Damage&) const = default;
+  Damage United(const Damage& o) const { return {glm::min(lo, o.lo), glm::max(hi, o.hi)}; }
+};
 
 struct MeshVertex {
   glm::vec3 position;
@@ -83,6 +95,9 @@ struct GlRenderBackend::Impl {
   bool msaaTried = false, sceneValid = false;
   int targetWidth = 0, targetHeight = 0;
   int64_t framesDrawn = 0;
+  // What each of the last frames redrew, newest first, to bring an older back buffer up to date.
+  std::array<Damage, kDamageHistory> damageHistory{};
+  int damageCount = 0;
   int lastWidth = 0, lastHeight = 0;
 
   ~Impl() {
@@ -116,6 +131,31 @@ struct GlRenderBackend::Impl {
     sceneFramebuffer = sceneColour = sceneDepth = 0;
     targetWidth = targetHeight = 0;
     sceneValid = false;
+    damageCount = 0;
+  }
+
+  // The part of the window this frame must redraw: all of it, unless only the
+  // overlay changed and the back buffer's age says which older frames'
+  // changes it still lacks.
+  Damage FrameDamage(const FrameChange& change, int width, int height, int age, bool partialAllowed) {
+    const Damage full{{0, 0}, {width, height}};
+    Damage damage = full;
+    const bool known = std::isfinite(change.overlayMin.x) && std::isfinite(change.overlayMin.y) &&
+                       std::isfinite(change.overlayMax.x) && std::isfinite(change.overlayMax.y);
+    if (partialAllowed && known && age >= 1 && age - 1 <= damageCount) {
+      if (change.overlayMin.x > change.overlayMax.x) {
+        damage = {};
+      } else {
+        const glm::vec2 size(full.hi);
+        damage = {glm::ivec2(glm::clamp(glm::floor(change.overlayMin) - float(kDamageMargin), glm::vec2(0.0f), size)),
+                  glm::ivec2(glm::clamp(glm::ceil(change.overlayMax) + float(kDamageMargin), glm::vec2(0.0f), size))};
+      }
+      for (int i = 0; i < age - 1; ++i) damage = damage.United(damageHistory[size_t(i)]);
+    }
+    std::move_backward(damageHistory.begin(), damageHistory.end() - 1, damageHistory.end());
+    damageHistory[0] = damage;
+    damageCount = std::min(damageCount + 1, kDamageHistory);
+    return damage;
   }
 
   // A colour and a depth renderbuffer of `samples` (0: single) in one framebuffer.
@@ -149,6 +189,8 @@ struct GlRenderBackend::Impl {
     msaaTried = false;  // a new size gets a new multisampled target too
     return true;
   }
+
+  bool CanAntialiasKeptScene() const { return sceneValid && !msaaTried && framesDrawn > 0; }
 
   void EnsureMsaa() {
     if (msaaTried || framesDrawn == 0) return;
@@ -467,7 +509,8 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   g.lastWidth = frame.width;
   g.lastHeight = frame.height;
   const bool kept = g.EnsureSceneTarget(frame.width, frame.height);
-  const bool drawScene = change.scene || !g.sceneValid || !kept;
+  // The first frame's scene is drawn again once it can be antialiased.
+  const bool drawScene = change.scene || !g.sceneValid || !kept || g.CanAntialiasKeptScene();
 
   if (drawScene) {
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
@@ -498,6 +541,13 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
     }
     g.sceneValid = kept;
   }
+  // Blits and draws honour the scissor: a partial frame touches only its damage.
+  const Damage damage = g.FrameDamage(change, frame.width, frame.height, TargetAge(), kept && !drawScene);
+  const bool partial = !(damage == Damage{{0, 0}, {frame.width, frame.height}});
+  if (partial) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(damage.lo.x, damage.lo.y, std::max(0, damage.hi.x - damage.lo.x), std::max(0, damage.hi.y - damage.lo.y));
+  }
   if (kept) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.sceneFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -523,6 +573,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
   ++g.framesDrawn;
 }
 
@@ -631,6 +682,8 @@ void GlRenderBackend::DrawScene(const RenderFrame& frame, const BatchedFrame& ba
   }
   glBindVertexArray(0);
 }
+
+bool GlRenderBackend::WantsRedraw() const { return impl_->CanAntialiasKeptScene(); }
 
 PixelImage GlRenderBackend::ReadPixels() {
   Impl& g = *impl_;

@@ -17,6 +17,7 @@ class GlRenderBackend final : public RenderBackend {
   ~GlRenderBackend() override;
 
   PixelImage ReadPixels() override;
+  bool WantsRedraw() const override;
 
  protected:
   void UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels) override;

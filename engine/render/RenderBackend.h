@@ -48,6 +48,14 @@ class RenderBackend {
   // unchanged. Callers that do not know pass nothing and everything is drawn.
   void Render(const RenderFrame& frame, FrameChange change = {});
   const FrameStats& Stats() const { return batcher_.Result().stats; }
+  // How many frames old the window's back buffer is when the next frame is
+  // drawn into it: 1 holds the last frame, 0 (the default) unknown contents.
+  // Knowing it, a frame whose scene is unchanged redraws only where its
+  // overlay changed.
+  void SetTargetAge(int frames) { targetAge_ = frames; }
+  // True when drawing the last frame again would improve it (the first frame,
+  // drawn before the antialiased target existed), though nothing changed.
+  virtual bool WantsRedraw() const { return false; }
 
   // The last rendered frame as RGBA8, top row first; call before presenting.
   // Empty where there are no pixels (headless).
@@ -74,12 +82,14 @@ class RenderBackend {
   virtual void Draw(const RenderFrame& frame, const BatchedFrame& batches, FrameChange change) = 0;
 
   const TextureInfo* FindTexture(TextureHandle handle) const;
+  int TargetAge() const { return targetAge_; }
   const std::vector<MeshInfo>& Meshes() const { return meshes_; }
 
  private:
   std::vector<TextureInfo> textures_;  // by handle id - 1; ids are never reused
   std::vector<MeshInfo> meshes_;
   FrameBatcher batcher_;
+  int targetAge_ = 0;
 };
 
 }  // namespace engine

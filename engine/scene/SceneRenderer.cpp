@@ -212,7 +212,7 @@ void SceneRenderer::AddGraphic(const Graphic& g, const glm::mat4& m, float pixel
   if (text) AddText(*text, m, colour, {0, 0}, pixelsPerUnit, false, out);
 }
 
-void SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, RenderFrame& frame) {
+FrameChange SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, RenderFrame& frame) {
   frame.ClearLists();
   frame.width = target.x;
   frame.height = target.y;
@@ -304,6 +304,7 @@ void SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, RenderF
     for (auto it = layouts_.begin(); it != layouts_.end();)
       it = world.IsAlive(it->first) ? std::next(it) : layouts_.erase(it);
   }
+  return comparer_.Update(frame);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/ObjectId.h"
+#include "engine/render/FrameComparer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/AssetPreload.h"
@@ -30,8 +31,12 @@ class SceneRenderer {
   // Takes the font and the decoded textures from a preload started earlier.
   SceneRenderer(RenderBackend& backend, Resources& resources, AssetPreload& preload);
 
-  // Builds `frame` from the world for a target of the given size.
-  void Build(World& world, UiSystem& ui, glm::ivec2 target, RenderFrame& frame);
+  // Builds `frame` from the world for a target of the given size, and tells
+  // what it changes against the frame built before: nothing (skip drawing and
+  // presenting it), only the screen-space overlay, or the 3D scene.
+  FrameChange Build(World& world, UiSystem& ui, glm::ivec2 target, RenderFrame& frame);
+  // The next Build counts as all new (the window lost what it showed).
+  void ForgetLastFrame() { comparer_.Forget(); }
   const Font& GetFont() const { return font_; }
 
   // The laid-out text of a label (cached by its text version and settings).
@@ -63,6 +68,7 @@ class SceneRenderer {
   MeshHandle box_, bevelCube_, quad_;
   std::unordered_map<ObjectId, CachedLayout> layouts_;  // by the label's object
   int64_t lastPrune_ = 0;
+  FrameComparer comparer_;
 };
 
 }  // namespace engine

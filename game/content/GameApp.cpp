@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "engine/app/HeadlessHarness.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/scene/AssetPreload.h"
@@ -98,7 +100,10 @@ int GameApp::RunWindowed(const engine::CommandLine& o, const std::string& assetD
   runtime.SetScreenSize(size.x, size.y);
   engine::SceneRenderer sceneRenderer(*backend, runtime.Res(), preload);
   engine::RenderFrame frame;
+  std::optional<engine::FramePacer> pacer;
+  if (!window->IsOffscreen() || o.paced) pacer.emplace(window->RefreshHz());
 
+  int presented = 0, shownScene = -1;
   auto last = std::chrono::steady_clock::now();
   for (int n = 0; o.frames < 0 || n < o.frames; ++n) {
     const engine::PlatformInput& in = window->PollInput();
@@ -113,16 +118,31 @@ int GameApp::RunWindowed(const engine::CommandLine& o, const std::string& assetD
     last = now;
     engine::InputFrame input{in.pointer, in.pointerPressed, in.pointerHeld, in.pointerReleased, in.keysDown};
     runtime.Step(dt, input);
-    sceneRenderer.Build(runtime.GetWorld(), runtime.Ui(), runtime.ScreenSize(), frame);
-    backend->Render(frame);
+    if (in.exposed) sceneRenderer.ForgetLastFrame();
+    const engine::FrameChange change =
+        sceneRenderer.Build(runtime.GetWorld(), runtime.Ui(), runtime.ScreenSize(), frame);
     bool lastFrame = o.frames > 0 && n == o.frames - 1;
-    if (lastFrame && !o.screenshot.empty()) {
-      if (backend->SavePng(o.screenshot)) engine::Log::Info("screenshot: " + o.screenshot);
-      else engine::Log::Error("screenshot: cannot write " + o.screenshot);
+    const bool shot = lastFrame && !o.screenshot.empty();
+    const bool draw = change.Any() || shot || backend->WantsRedraw();
+    if (draw) {
+      backend->SetTargetAge(window->BackBufferAge());
+      backend->Render(frame, change);
+      if (shot) {
+        if (backend->SavePng(o.screenshot)) engine::Log::Info("screenshot: " + o.screenshot);
+        else engine::Log::Error("screenshot: cannot write " + o.screenshot);
+      }
+      if (pacer) pacer->PresentStarting();
+      if (const int scene = runtime.Scenes().ActiveSceneIndex(); scene != shownScene) {
+        shownScene = scene;
+        window->ReportNextPresent("window: scene " + std::to_string(scene) + " first presented");
+      }
+      window->Present();
+      ++presented;
     }
-    window->Present();
     if (n == 0) preload.DropUnused();
+    if (pacer) pacer->EndFrame(draw);
   }
+  engine::Log::Info("frames: " + std::to_string(presented) + " presented");
   return 0;
 }
 

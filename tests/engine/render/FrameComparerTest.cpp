@@ -54,6 +54,26 @@ TEST(FrameComparer, TellsTheSceneFromTheOverlay) {
   }
 }
 
+TEST(FrameComparer, OverlayBoundsCoverTheChangedQuadsWhereTheyWereAndAre) {
+  auto square = [](glm::vec2 lo, float size) {
+    engine::Quad q;
+    q.corners = {glm::vec3(lo, 0), glm::vec3(lo.x + size, lo.y, 0), glm::vec3(lo + size, 0), glm::vec3(lo.x, lo.y + size, 0)};
+    return q;
+  };
+  engine::RenderFrame frame;
+  frame.screenQuads = {square({0, 0}, 500), square({10, 20}, 30), square({300, 300}, 10)};
+  engine::FrameComparer comparer;
+  comparer.Update(frame);
+  frame.screenQuads[1] = square({100, 120}, 30);  // the hand moved; the panel and the label did not
+  engine::FrameChange change = comparer.Update(frame);
+  EXPECT_EQ(change.overlayMin, glm::vec2(10, 20));
+  EXPECT_EQ(change.overlayMax, glm::vec2(130, 150));
+  frame.screenQuads.pop_back();  // a label gone
+  change = comparer.Update(frame);
+  EXPECT_EQ(change.overlayMin, glm::vec2(300, 300));
+  EXPECT_EQ(change.overlayMax, glm::vec2(310, 310));
+}
+
 TEST(FrameComparer, ForgetMakesTheNextFrameAllNew) {
   engine::FrameComparer comparer;
   const engine::RenderFrame frame = Frame();

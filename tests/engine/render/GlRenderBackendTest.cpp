@@ -265,4 +265,45 @@ TEST_F(GlRenderBackendTest, SceneEdgesAreAntialiased) {
   EXPECT_GT(blended, 20);
 }
 
+// A frame that redraws only where its overlay moved, over a back buffer
+// holding the frame before, shows exactly what a full redraw shows; a back
+// buffer two frames old gets the previous frame's change redrawn as well.
+TEST_F(GlRenderBackendTest, PartialOverlayRedrawsMatchFullRedraws) {
+  struct Case {
+    const char* what;
+    int age;
+  };
+  for (const Case c : {Case{"the last frame", 1}, Case{"the frame before it", 2}}) {
+    render_test::Scene scene(*gl_.backend);
+    scene.AddBoard(4, 4);
+    scene.AddCube({0, 0, 0}, 0, 0, 24.0f);
+    scene.AddScreenRect({0, 0}, {kWidth, 120}, {0.1f, 0.2f, 0.6f, 0.7f});  // a band the hand passes over
+    scene.AddScreenRect({40, 40}, {90, 90}, {1, 0.9f, 0.1f, 0.8f});
+    engine::Quad& hand = scene.frame.screenQuads.back();
+    engine::FrameComparer comparer;
+    auto draw = [&](int age) {
+      gl_.backend->SetTargetAge(age);
+      gl_.backend->Render(scene.frame, comparer.Update(scene.frame));
+    };
+    draw(0);
+    draw(1);
+    for (int step = 1; step <= 3; ++step) {
+      for (glm::vec3& corner : hand.corners) corner += glm::vec3(60, 200, 0);
+      // The back buffer this frame lands on is c.age frames old: the pbuffer
+      // keeps the last one, so only age 1 is drawn on the real thing; age 2
+      // must redraw a superset, which shows the same picture.
+      draw(step == 1 ? 1 : c.age);
+    }
+    const engine::PixelImage partial = gl_.backend->ReadPixels();
+    gl_.backend->SetTargetAge(0);
+    gl_.backend->Render(scene.frame);
+    const engine::PixelImage full = gl_.backend->ReadPixels();
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) differing += partial.At(x, y) != full.At(x, y);
+    EXPECT_EQ(differing, 0) << c.what;
+  }
+  gl_.backend->SetTargetAge(0);
+}
+
 }  // namespace
