@@ -15,6 +15,7 @@
 #include "engine/render/CameraMath.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/MipChain.h"
 
 namespace engine {
 namespace {
@@ -62,7 +63,8 @@ GLenum PixelFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_RED : G
 }  // namespace
 
 struct GlRenderBackend::Impl {
-  GlProgram meshProgram, shadowProgram, colourProgram, uiProgram;
+  GlProgram meshProgram, shadowProgram, colourProgram, uiProgram, copyProgram;
+  GLuint copyVao = 0;
   struct {
     GLint viewProjection, lightViewProjection, shadowNormalOffset, meshBottom, toLight, lightColour, ambient,
         cameraPosition, shadowStrength, shadowSoftness, cellSize, unlit, shadowEnabled;
@@ -93,8 +95,8 @@ struct GlRenderBackend::Impl {
   GLuint msaaFramebuffer = 0, msaaColour = 0, msaaDepth = 0;
   GLint msaaSamples = 0;
   bool msaaTried = false, sceneValid = false;
+  bool sceneHasGeometry = false;  // some kept frame had more than the sky
   int targetWidth = 0, targetHeight = 0;
-  int64_t framesDrawn = 0;
   // What each of the last frames redrew, newest first, to bring an older back buffer up to date.
   std::array<Damage, kDamageHistory> damageHistory{};
   int damageCount = 0;
@@ -107,8 +109,8 @@ struct GlRenderBackend::Impl {
     for (GlMesh& m : meshes) Release(m);
     GLuint buffers[] = {instanceBuffer, colourBuffer, uiBuffer, quadIndexBuffer};
     glDeleteBuffers(4, buffers);
-    GLuint vaos[] = {colourVao, uiVao};
-    glDeleteVertexArrays(2, vaos);
+    GLuint vaos[] = {colourVao, uiVao, copyVao};
+    glDeleteVertexArrays(3, vaos);
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &shadowTexture);
     glDeleteFramebuffers(1, &shadowFramebuffer);
@@ -126,8 +128,8 @@ struct GlRenderBackend::Impl {
   void ReleaseSceneTargets() {
     ReleaseMsaa();
     glDeleteFramebuffers(1, &sceneFramebuffer);
-    GLuint buffers[] = {sceneColour, sceneDepth};
-    glDeleteRenderbuffers(2, buffers);
+    glDeleteTextures(1, &sceneColour);
+    glDeleteRenderbuffers(1, &sceneDepth);
     sceneFramebuffer = sceneColour = sceneDepth = 0;
     targetWidth = targetHeight = 0;
     sceneValid = false;
@@ -158,21 +160,49 @@ struct GlRenderBackend::Impl {
     return damage;
   }
 
-  // A colour and a depth renderbuffer of `samples` (0: single) in one framebuffer.
+  // A colour and a depth buffer of `samples` in one framebuffer. Without
+  // samples the colour is a texture, so it can be drawn onto the window.
   static bool MakeTarget(int width, int height, GLint samples, GLuint& framebuffer, GLuint& colour, GLuint& depth) {
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    if (samples > 0) {
+      glGenRenderbuffers(1, &colour);
+      glBindRenderbuffer(GL_RENDERBUFFER, colour);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    } else {
+      glGenTextures(1, &colour);
+      glBindTexture(GL_TEXTURE_2D, colour);
+      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    if (samples > 0) {
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    } else {
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return complete;
+  }
+
+  // The kept scene onto the window (within the scissor, if one is set).
+  void CopySceneToWindow() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    copyProgram.Use();
+    glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, sceneColour);
+    glBindVertexArray(copyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
   }
 
   bool EnsureSceneTarget(int width, int height) {
@@ -190,10 +220,12 @@ struct GlRenderBackend::Impl {
     return true;
   }
 
-  bool CanAntialiasKeptScene() const { return sceneValid && !msaaTried && framesDrawn > 0; }
+  // A frame with 3D content was drawn before the multisampled target was
+  // tried: the next draw makes it (a scene of only the sky needs none).
+  bool CanAntialiasKeptScene() const { return sceneValid && sceneHasGeometry && !msaaTried; }
 
   void EnsureMsaa() {
-    if (msaaTried || framesDrawn == 0) return;
+    if (msaaTried || !sceneHasGeometry) return;
     msaaTried = true;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -250,7 +282,7 @@ struct GlRenderBackend::Impl {
     if (!meshProgram.Build("mesh", kMeshVertex, kMeshFragment) ||
         !shadowProgram.Build("shadow", kShadowVertex, kShadowFragment) ||
         !colourProgram.Build("colour", kColourVertex, kColourFragment) ||
-        !uiProgram.Build("ui", kUiVertex, kUiFragment)) {
+        !uiProgram.Build("ui", kUiVertex, kUiFragment) || !copyProgram.Build("copy", kCopyVertex, kCopyFragment)) {
       return false;
     }
     mesh.viewProjection = meshProgram.Uniform("u_viewProjection");
@@ -277,6 +309,9 @@ struct GlRenderBackend::Impl {
     glUniform1i(uiProgram.Uniform("u_sprite"), kTextureUnit);
     glUniform1i(uiProgram.Uniform("u_font"), kFontUnit);
     uiViewProjection = uiProgram.Uniform("u_viewProjection");
+    copyProgram.Use();
+    glUniform1i(copyProgram.Uniform("u_scene"), kTextureUnit);
+    glGenVertexArrays(1, &copyVao);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);
@@ -386,7 +421,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create() {
   return backend;
 }
 
-void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels) {
+void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels,
+                                    std::span<const std::vector<uint8_t>> mips) {
   if (impl_->textures.size() < id) impl_->textures.resize(id, 0);
   GLuint& texture = impl_->textures[id - 1];
   glGenTextures(1, &texture);
@@ -410,41 +446,33 @@ void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::s
     if (pixels.empty()) {
       glGenerateMipmap(GL_TEXTURE_2D);
     } else {
-      UploadMipChain(info, data);
+      // Box-filtered levels made on the CPU (by the loader's thread when it
+      // could): a driver's first glGenerateMipmap can cost a shader compile.
+      const int channels = info.format == TextureFormat::R8 ? 1 : 4;
+      auto levelSize = [&](size_t level) {
+        return glm::max(glm::ivec2(info.width >> level, info.height >> level), glm::ivec2(1));
+      };
+      bool whole = !mips.empty() && levelSize(mips.size()) == glm::ivec2(1);
+      for (size_t level = 1; whole && level <= mips.size(); ++level) {
+        const glm::ivec2 size = levelSize(level);
+        whole = mips[level - 1].size() == static_cast<size_t>(size.x) * size.y * channels;
+      }
+      std::vector<std::vector<uint8_t>> made;
+      if (!whole) {
+        made = MipChain::Build(std::span<const uint8_t>(data, static_cast<size_t>(info.width) * info.height * channels),
+                               info.width, info.height, channels);
+        mips = made;
+      }
+      for (int level = 1; level <= static_cast<int>(mips.size()); ++level) {
+        const glm::ivec2 size = levelSize(size_t(level));
+        const int w = size.x, h = size.y;
+        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(InternalFormat(info.format)), w, h, 0,
+                     PixelFormat(info.format), GL_UNSIGNED_BYTE, mips[size_t(level - 1)].data());
+      }
     }
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-}
-
-// Box-filtered levels made on the CPU: a few milliseconds for an atlas, where a
-// driver's first glGenerateMipmap can cost a shader compile at start-up.
-void GlRenderBackend::UploadMipChain(const TextureInfo& info, const uint8_t* base) {
-  const int channels = info.format == TextureFormat::R8 ? 1 : 4;
-  int w = info.width, h = info.height;
-  const uint8_t* src = base;
-  std::vector<uint8_t> next, spare;
-  for (int mip = 1; w > 1 || h > 1; ++mip) {
-    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-    next.resize(static_cast<size_t>(nw) * nh * channels);
-    for (int y = 0; y < nh; ++y) {
-      const int y0 = std::min(h - 1, y * 2), y1 = std::min(h - 1, y * 2 + 1);
-      for (int x = 0; x < nw; ++x) {
-        const int x0 = std::min(w - 1, x * 2), x1 = std::min(w - 1, x * 2 + 1);
-        for (int c = 0; c < channels; ++c) {
-          auto at = [&](int px, int py) { return src[(static_cast<size_t>(py) * w + px) * channels + c]; };
-          const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
-          next[(static_cast<size_t>(y) * nw + x) * channels + c] = static_cast<uint8_t>((sum + 2) / 4);
-        }
-      }
-    }
-    glTexImage2D(GL_TEXTURE_2D, mip, static_cast<GLint>(InternalFormat(info.format)), nw, nh, 0,
-                 PixelFormat(info.format), GL_UNSIGNED_BYTE, next.data());
-    spare.swap(next);
-    src = spare.data();
-    w = nw;
-    h = nh;
-  }
 }
 
 void GlRenderBackend::UploadTextureRegion(uint32_t id, const TextureInfo& info, int x, int glY, int width, int height,
@@ -527,6 +555,9 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
 
   if (drawScene) {
     if (kept) g.EnsureMsaa();
+    g.sceneHasGeometry = g.sceneHasGeometry || !batches.opaque.empty() || !batches.transparent.empty() ||
+                         !batches.worldQuadBatches.empty() || !batches.lineBatches.empty() ||
+                         !batches.particleBatches.empty();
     const GLuint target = !kept ? 0 : g.msaaSamples > 0 ? g.msaaFramebuffer : g.sceneFramebuffer;
     DrawScene(frame, batches, target);
     if (kept && g.msaaSamples > 0) {
@@ -541,21 +572,16 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
     }
     g.sceneValid = kept;
   }
-  // Blits and draws honour the scissor: a partial frame touches only its damage.
+  // Draws honour the scissor: a partial frame touches only its damage.
   const Damage damage = g.FrameDamage(change, frame.width, frame.height, TargetAge(), kept && !drawScene);
   const bool partial = !(damage == Damage{{0, 0}, {frame.width, frame.height}});
   if (partial) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(damage.lo.x, damage.lo.y, std::max(0, damage.hi.x - damage.lo.x), std::max(0, damage.hi.y - damage.lo.y));
   }
-  if (kept) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.sceneFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, frame.width, frame.height);
+  if (kept) g.CopySceneToWindow();
 
   if (!batches.screenQuadBatches.empty()) {
     glDisable(GL_DEPTH_TEST);
@@ -574,7 +600,6 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
-  ++g.framesDrawn;
 }
 
 void GlRenderBackend::DrawScene(const RenderFrame& frame, const BatchedFrame& batches, unsigned target) {

@@ -20,8 +20,8 @@ class GlRenderBackend final : public RenderBackend {
   bool WantsRedraw() const override;
 
  protected:
-  void UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels) override;
-  void UploadMipChain(const TextureInfo& info, const uint8_t* base);
+  void UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels,
+                     std::span<const std::vector<uint8_t>> mips) override;
   void UploadTextureRegion(uint32_t id, const TextureInfo& info, int x, int glY, int width, int height,
                            std::span<const uint8_t> pixels) override;
   void ReleaseTexture(uint32_t id) override;

@@ -239,4 +239,22 @@ void main() {
 }
 )";
 
+// The kept scene copied texel for texel onto the window: one triangle that
+// covers the screen, made from the vertex index (no vertex buffer).
+inline constexpr const char* kCopyVertex = R"(#version 300 es
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kCopyFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_scene;
+out vec4 o_colour;
+void main() {
+  o_colour = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 }  // namespace engine::gl_shaders

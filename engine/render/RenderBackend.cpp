@@ -39,11 +39,18 @@ TextureHandle RenderBackend::LoadTexture(const std::string& path, const TextureO
     used.linear = false;
     used.mipmaps = false;
   }
-  return CreateTexture(image->Width(), image->Height(), TextureFormat::Rgba8, image->Pixels(), used);
+  if (used.flipY) image->FlipRows();  // its mips too, or drops them where a flip breaks them
+  used.flipY = false;
+  return Create(image->Width(), image->Height(), TextureFormat::Rgba8, image->Pixels(), image->Mips(), used);
 }
 
 TextureHandle RenderBackend::CreateTexture(int width, int height, TextureFormat format,
                                            std::span<const uint8_t> pixels, const TextureOptions& options) {
+  return Create(width, height, format, pixels, {}, options);
+}
+
+TextureHandle RenderBackend::Create(int width, int height, TextureFormat format, std::span<const uint8_t> pixels,
+                                    std::span<const std::vector<uint8_t>> mips, const TextureOptions& options) {
   const size_t expected = static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * BytesPerPixel(format);
   if (width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize) {
     Log::Error("texture: invalid size " + std::to_string(width) + "x" + std::to_string(height));
@@ -59,9 +66,9 @@ TextureHandle RenderBackend::CreateTexture(int width, int height, TextureFormat 
   const auto id = static_cast<uint32_t>(textures_.size());
   if (options.flipY && !pixels.empty()) {
     const std::vector<uint8_t> flipped = FlipRows(pixels, static_cast<size_t>(width) * BytesPerPixel(format));
-    UploadTexture(id, info, flipped);
+    UploadTexture(id, info, flipped, {});
   } else {
-    UploadTexture(id, info, pixels);
+    UploadTexture(id, info, pixels, options.mipmaps ? mips : std::span<const std::vector<uint8_t>>{});
   }
   return {id};
 }

@@ -73,7 +73,10 @@ class RenderBackend {
   };
 
   // Pixels arrive bottom row first (GL order), already checked, possibly empty.
-  virtual void UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels) = 0;
+  // `mips` are levels 1.. when the caller made them (same row order as
+  // `pixels`); empty: a backend that wants mipmaps makes them.
+  virtual void UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels,
+                             std::span<const std::vector<uint8_t>> mips) = 0;
   virtual void UploadTextureRegion(uint32_t id, const TextureInfo& info, int x, int glY, int width, int height,
                                    std::span<const uint8_t> pixels) = 0;
   virtual void ReleaseTexture(uint32_t id) = 0;
@@ -86,6 +89,9 @@ class RenderBackend {
   const std::vector<MeshInfo>& Meshes() const { return meshes_; }
 
  private:
+  TextureHandle Create(int width, int height, TextureFormat format, std::span<const uint8_t> pixels,
+                       std::span<const std::vector<uint8_t>> mips, const TextureOptions& options);
+
   std::vector<TextureInfo> textures_;  // by handle id - 1; ids are never reused
   std::vector<MeshInfo> meshes_;
   FrameBatcher batcher_;

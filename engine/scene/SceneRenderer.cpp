@@ -97,6 +97,44 @@ TextureHandle SceneRenderer::Upload(Texture* texture) {
   return TextureHandle{texture->handle};
 }
 
+std::vector<std::string> SceneRenderer::TextureFiles(World& world, const UiSystem& ui, const Resources& resources) {
+  std::vector<std::string> files;
+  auto add = [&](const Texture* t) {
+    if (!t || t->handle != 0 || t->path.empty()) return;
+    std::string path = resources.PathOf(t->path);
+    if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(std::move(path));
+  };
+  auto addMaterial = [&](const Material* m) {
+    if (m) add(m->mainTexture.get());
+  };
+  auto addSprite = [&](const Sprite* s) {
+    if (s) add(s->texture.get());
+  };
+  world.ForEachBehaviour<MeshRenderer>([&](MeshRenderer& r) {
+    if (r.IsActiveAndEnabled()) addMaterial(r.DrawMaterial());
+  });
+  world.ForEachBehaviour<LineRenderer>([&](LineRenderer& l) {
+    if (l.IsActiveAndEnabled()) addMaterial(l.material.get());
+  });
+  world.ForEachBehaviour<ParticleSystem>([&](ParticleSystem& ps) {
+    if (ps.Owner().ActiveInHierarchy()) addMaterial(ps.material.get());
+  });
+  for (const auto& list : {ui.CollectWorldSpace(world), ui.CollectScreenSpace(world)}) {
+    for (const auto& entry : list) {
+      for (const Graphic* g : entry.graphics) {
+        if (!g->Owner().ActiveInHierarchy()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(g)) {
+          const auto* button = image->GetComponent<Button>();
+          addSprite(button && button->targetGraphic == image ? button->StateSprite() : image->sprite);
+        }
+        if (const auto* text = dynamic_cast<const Text*>(g))
+          for (const Sprite* s : text->sprites) addSprite(s);
+      }
+    }
+  }
+  return files;
+}
+
 const TextLayout& SceneRenderer::LayoutOf(const Text& text) {
   CachedLayout& c = layouts_[text.Owner().Id()];
   const RectTransform* rt = text.Rect();

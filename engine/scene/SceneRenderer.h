@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/ObjectId.h"
 #include "engine/render/FrameComparer.h"
@@ -38,6 +39,10 @@ class SceneRenderer {
   // The next Build counts as all new (the window lost what it showed).
   void ForgetLastFrame() { comparer_.Forget(); }
   const Font& GetFont() const { return font_; }
+
+  // File paths of the textures a frame of this world would draw now (active
+  // renderers and graphics only), each once: what is worth decoding early.
+  static std::vector<std::string> TextureFiles(World& world, const UiSystem& ui, const Resources& resources);
 
   // The laid-out text of a label (cached by its text version and settings).
   const TextLayout& LayoutOf(const Text& text);

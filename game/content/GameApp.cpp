@@ -12,6 +12,7 @@
 #include "engine/render/GlRenderBackend.h"
 #include "engine/scene/AssetPreload.h"
 #include "engine/scene/SceneRenderer.h"
+#include "engine/text/FontAtlasFile.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/FileAnalytics.h"
 #include "engine/services/SqlitePreferences.h"
@@ -77,7 +78,10 @@ int GameApp::RunWindowed(const engine::CommandLine& o, const std::string& assetD
   if (!o.level.empty() && !UseLevelFile(o.level)) return 1;
   runtime.SetScreenSize(o.width, o.height);
   Boot(runtime, o);
-  engine::AssetPreload preload(runtime.Res().TextureFiles(), o.fontPath.empty() ? engine::Font::kDefaultPath : o.fontPath);
+  // The font's atlas was built with the game; a --font is built here.
+  engine::AssetPreload preload(engine::SceneRenderer::TextureFiles(runtime.GetWorld(), runtime.Ui(), runtime.Res()),
+                               o.fontPath.empty() ? engine::Font::kDefaultPath : o.fontPath,
+                               o.fontPath.empty() ? runtime.Res().PathOf(engine::FontAtlasFile::kDefaultName) : "");
 
   engine::WindowOptions wo;
   wo.title = kGameTitle;
