@@ -26,6 +26,10 @@ struct MeshInfo {
   float maxDeltaLength = 0.0f;  // longest blend shape delta, to grow the bounds with the weight
   float uvCellSize = 0.0f;
   float bottom = 0.0f;  // lowest y of the mesh
+  // A simpler mesh drawn in its place where its bounds (before any blend
+  // shape) cover fewer pixels across than this on screen (none: always this mesh).
+  MeshHandle lowDetail;
+  float lowDetailBelowPixels = 0.0f;
 };
 
 // Per-instance vertex attributes, laid out as the GPU reads them.
@@ -97,6 +101,7 @@ class FrameBatcher {
 
  private:
   void BuildMeshBatches(const RenderFrame& frame, const std::vector<MeshInfo>& meshes);
+  MeshHandle DetailFor(const MeshInstance& m, const MeshInfo& info, const std::vector<MeshInfo>& meshes) const;
   void FitShadow(const RenderFrame& frame, const std::vector<MeshInfo>& meshes);
   void BuildLines(const RenderFrame& frame);
   void BuildParticles(const RenderFrame& frame);
@@ -123,6 +128,8 @@ class FrameBatcher {
   glm::mat4 lastLightViewProjection_{0.0f};
   glm::vec3 cameraPosition_{0.0f};
   glm::mat4 view_{1.0f};
+  glm::mat4 projection_{1.0f};
+  float targetHeight_ = 0.0f;
 };
 
 }  // namespace engine

@@ -144,6 +144,17 @@ MeshData MeshFactory::BevelledCube() {
   return mesh;
 }
 
+MeshData MeshFactory::BevelledCubeLowDetail() {
+  BoxShape shape;
+  shape.lo = {-0.5f, 0.0f, -0.5f};
+  shape.hi = {0.5f, kCubeBaseHeight, 0.5f};
+  shape.uvSpan = kAtlasCellSize;
+  shape.risePerWeight = kCubeRisePerWeight;
+  MeshData mesh = BuildBox(shape);
+  mesh.uvCellSize = kAtlasCellSize;
+  return mesh;
+}
+
 MeshData MeshFactory::UnitBox(float uvSpan) {
   BoxShape shape;
   shape.lo = glm::vec3(-0.5f);

@@ -138,6 +138,17 @@ MeshHandle RenderBackend::CreateMesh(const MeshData& mesh) {
   return {id};
 }
 
+bool RenderBackend::SetLowDetail(MeshHandle mesh, MeshHandle simpler, float belowPixels) {
+  auto alive = [&](MeshHandle h) { return h.id != 0 && h.id <= meshes_.size() && meshes_[h.id - 1].alive; };
+  if (!alive(mesh) || !alive(simpler) || mesh == simpler || !(belowPixels >= 0.0f)) {
+    Log::Error("mesh: a low-detail mesh needs two different live meshes and a size");
+    return false;
+  }
+  meshes_[mesh.id - 1].lowDetail = simpler;
+  meshes_[mesh.id - 1].lowDetailBelowPixels = belowPixels;
+  return true;
+}
+
 void RenderBackend::DestroyMesh(MeshHandle mesh) {
   if (mesh.id == 0 || mesh.id > meshes_.size() || !meshes_[mesh.id - 1].alive) return;
   meshes_[mesh.id - 1].alive = false;

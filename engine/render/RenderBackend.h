@@ -41,6 +41,10 @@ class RenderBackend {
 
   // Invalid data logs why and gives no mesh.
   MeshHandle CreateMesh(const MeshData& mesh);
+  // Instances of `mesh` whose bounds cover fewer than `belowPixels` pixels
+  // across the target draw `simpler` instead (its blend shape should match).
+  // False, logged, when either mesh does not exist or they are the same.
+  bool SetLowDetail(MeshHandle mesh, MeshHandle simpler, float belowPixels);
   void DestroyMesh(MeshHandle mesh);
 
   // `change` says what differs from the last frame rendered: a backend that

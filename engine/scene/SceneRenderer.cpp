@@ -23,6 +23,8 @@ namespace engine {
 namespace {
 
 constexpr int kPruneEveryFrames = 300;
+// Below this many pixels across, a cube's rounded edges are under a pixel wide.
+constexpr float kLowDetailCubePixels = 28.0f;
 
 HorizontalAlignment ToLayout(Text::HAlign a) {
   switch (a) {
@@ -81,6 +83,7 @@ void SceneRenderer::CreateDeviceObjects() {
                                         font_.AtlasPixels(), opts);
   box_ = backend_.CreateMesh(MeshFactory::UnitBox(1.0f));
   bevelCube_ = backend_.CreateMesh(MeshFactory::BevelledCube());
+  backend_.SetLowDetail(bevelCube_, backend_.CreateMesh(MeshFactory::BevelledCubeLowDetail()), kLowDetailCubePixels);
   quad_ = backend_.CreateMesh(MeshFactory::Quad());
 }
 
