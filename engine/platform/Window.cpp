@@ -191,6 +191,9 @@ const PlatformInput& Window::PollInput() {
 const PlatformInput& Window::Input() const { return impl_->translator.Input(); }
 
 void Window::Present() {
+  // An offscreen window is a pbuffer, whose swap does nothing, not even
+  // flush: without this the driver would queue frame after frame unrasterised.
+  if (impl_->offscreen) glFlush();
   SDL_GL_SwapWindow(impl_->window);
   if (impl_->presented && impl_->reportLine.empty()) return;
   if (std::getenv(kReportFirstPresentEnv)) {
