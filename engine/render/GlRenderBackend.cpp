@@ -65,6 +65,7 @@ GLenum PixelFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_RED : G
 struct GlRenderBackend::Impl {
   GlProgram meshProgram, shadowProgram, colourProgram, uiProgram, copyProgram;
   GLuint copyVao = 0;
+  bool sceneProgramsTried = false, sceneProgramsReady = false;
   struct {
     GLint viewProjection, lightViewProjection, shadowNormalOffset, meshBottom, toLight, lightColour, ambient,
         cameraPosition, shadowStrength, shadowSoftness, cellSize, unlit, shadowEnabled;
@@ -96,6 +97,8 @@ struct GlRenderBackend::Impl {
   GLint msaaSamples = 0;
   bool msaaTried = false, sceneValid = false;
   bool sceneHasGeometry = false;  // some kept frame had more than the sky
+  bool keptSky = false;           // the kept scene is only skyColour, with no target
+  glm::vec4 skyColour{0.0f};
   int targetWidth = 0, targetHeight = 0;
   // What each of the last frames redrew, newest first, to bring an older back buffer up to date.
   std::array<Damage, kDamageHistory> damageHistory{};
@@ -132,7 +135,7 @@ struct GlRenderBackend::Impl {
     glDeleteRenderbuffers(1, &sceneDepth);
     sceneFramebuffer = sceneColour = sceneDepth = 0;
     targetWidth = targetHeight = 0;
-    sceneValid = false;
+    sceneValid = keptSky = false;
     damageCount = 0;
   }
 
@@ -193,6 +196,11 @@ struct GlRenderBackend::Impl {
   // The kept scene onto the window (within the scissor, if one is set).
   void CopySceneToWindow() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (keptSky) {
+      glClearColor(skyColour.r, skyColour.g, skyColour.b, skyColour.a);
+      glClear(GL_COLOR_BUFFER_BIT);
+      return;
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -277,12 +285,18 @@ struct GlRenderBackend::Impl {
     m = {};
   }
 
-  bool Build() {
+  // The programs of the 3D scene and its copy to the window, compiled the
+  // first time a scene with geometry is drawn: a splash of only UI never
+  // pays for them. False (logged once) when they do not build.
+  bool EnsureScenePrograms(bool needed) {
     using namespace gl_shaders;
+    if (sceneProgramsTried || !needed) return sceneProgramsReady || !needed;
+    sceneProgramsTried = true;
     if (!meshProgram.Build("mesh", kMeshVertex, kMeshFragment) ||
         !shadowProgram.Build("shadow", kShadowVertex, kShadowFragment) ||
         !colourProgram.Build("colour", kColourVertex, kColourFragment) ||
-        !uiProgram.Build("ui", kUiVertex, kUiFragment) || !copyProgram.Build("copy", kCopyVertex, kCopyFragment)) {
+        !copyProgram.Build("copy", kCopyVertex, kCopyFragment)) {
+      Log::Error("render: the 3D programs did not build; drawing the UI only");
       return false;
     }
     mesh.viewProjection = meshProgram.Uniform("u_viewProjection");
@@ -305,12 +319,19 @@ struct GlRenderBackend::Impl {
     colourProgram.Use();
     glUniform1i(colourProgram.Uniform("u_texture"), kTextureUnit);
     colourViewProjection = colourProgram.Uniform("u_viewProjection");
+    copyProgram.Use();
+    glUniform1i(copyProgram.Uniform("u_scene"), kTextureUnit);
+    sceneProgramsReady = true;
+    return true;
+  }
+
+  bool Build() {
+    using namespace gl_shaders;
+    if (!uiProgram.Build("ui", kUiVertex, kUiFragment)) return false;
     uiProgram.Use();
     glUniform1i(uiProgram.Uniform("u_sprite"), kTextureUnit);
     glUniform1i(uiProgram.Uniform("u_font"), kFontUnit);
     uiViewProjection = uiProgram.Uniform("u_viewProjection");
-    copyProgram.Use();
-    glUniform1i(copyProgram.Uniform("u_scene"), kTextureUnit);
     glGenVertexArrays(1, &copyVao);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -536,9 +557,15 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   if (frame.width <= 0 || frame.height <= 0) return;
   g.lastWidth = frame.width;
   g.lastHeight = frame.height;
-  const bool kept = g.EnsureSceneTarget(frame.width, frame.height);
+  const bool geometry = !batches.opaque.empty() || !batches.transparent.empty() || !batches.worldQuadBatches.empty() ||
+                        !batches.lineBatches.empty() || !batches.particleBatches.empty();
+  // Until something 3D is drawn (a splash of only UI) the kept scene is just
+  // the sky's colour: no target, no copy, no depth buffer.
+  const bool sky = (!geometry && g.sceneFramebuffer == 0) || !g.EnsureScenePrograms(geometry);
+  const bool kept = sky || g.EnsureSceneTarget(frame.width, frame.height);
   // The first frame's scene is drawn again once it can be antialiased.
-  const bool drawScene = change.scene || !g.sceneValid || !kept || g.CanAntialiasKeptScene();
+  const bool drawScene =
+      change.scene || !g.sceneValid || !kept || g.keptSky != sky || g.CanAntialiasKeptScene();
 
   if (drawScene) {
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
@@ -553,11 +580,13 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.uiVertices.size() * sizeof(UiVertex)),
                batches.uiVertices.data(), GL_STREAM_DRAW);
 
-  if (drawScene) {
+  if (drawScene && sky) {
+    g.skyColour = frame.clearColour;
+    g.keptSky = g.sceneValid = true;
+  } else if (drawScene) {
+    g.keptSky = false;
     if (kept) g.EnsureMsaa();
-    g.sceneHasGeometry = g.sceneHasGeometry || !batches.opaque.empty() || !batches.transparent.empty() ||
-                         !batches.worldQuadBatches.empty() || !batches.lineBatches.empty() ||
-                         !batches.particleBatches.empty();
+    g.sceneHasGeometry = g.sceneHasGeometry || geometry;
     const GLuint target = !kept ? 0 : g.msaaSamples > 0 ? g.msaaFramebuffer : g.sceneFramebuffer;
     DrawScene(frame, batches, target);
     if (kept && g.msaaSamples > 0) {
