@@ -30,7 +30,6 @@ constexpr float kShadowSlopeBias = 2.0f;
 constexpr float kShadowConstantBias = 4.0f;
 constexpr float kWorldQuadDepthPull = -2.0f;  // keeps labels lying on a face in front of it
 constexpr uint32_t kInitialQuadCapacity = 1024;  // quads the shared index buffer first holds
-constexpr GLint kSceneSamples = 4;  // multisampling of the 3D scene, from the second frame on
 constexpr int kDamageMargin = 2;     // pixels around a changed quad, for filtering and antialiasing
 constexpr int kDamageHistory = 4;    // the oldest back buffer a partial redraw can bring up to date
 
@@ -65,6 +64,7 @@ GLenum PixelFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_RED : G
 struct GlRenderBackend::Impl {
   GlProgram meshProgram, shadowProgram, colourProgram, uiProgram, copyProgram;
   GLuint copyVao = 0;
+  GLint copyTexel = -1;
   bool sceneProgramsTried = false, sceneProgramsReady = false;
   struct {
     GLint viewProjection, lightViewProjection, shadowNormalOffset, meshBottom, toLight, lightColour, ambient,
@@ -88,15 +88,12 @@ struct GlRenderBackend::Impl {
   GLuint shadowTexture = 0, shadowFramebuffer = 0;
   bool shadowTried = false, shadowValid = false;
 
-  // The 3D scene is drawn into its own target and copied to the window, so a
-  // frame where only the overlay changed redraws the overlay over the copy.
-  // The multisampled target comes after the first frame: a window appears
-  // sooner, and the first frame is simply not antialiased.
+  // The 3D scene is drawn into its own target and copied to the window,
+  // antialiased on the way (FXAA: 4x multisampling looked the same and cost
+  // 15 MB more), so a frame where only the overlay changed redraws the
+  // overlay over the copy.
   GLuint sceneFramebuffer = 0, sceneColour = 0, sceneDepth = 0;
-  GLuint msaaFramebuffer = 0, msaaColour = 0, msaaDepth = 0;
-  GLint msaaSamples = 0;
-  bool msaaTried = false, sceneValid = false;
-  bool sceneHasGeometry = false;  // some kept frame had more than the sky
+  bool sceneValid = false;
   bool keptSky = false;           // the kept scene is only skyColour, with no target
   glm::vec4 skyColour{0.0f};
   int targetWidth = 0, targetHeight = 0;
@@ -120,16 +117,7 @@ struct GlRenderBackend::Impl {
     ReleaseSceneTargets();
   }
 
-  void ReleaseMsaa() {
-    glDeleteFramebuffers(1, &msaaFramebuffer);
-    GLuint buffers[] = {msaaColour, msaaDepth};
-    glDeleteRenderbuffers(2, buffers);
-    msaaFramebuffer = msaaColour = msaaDepth = 0;
-    msaaSamples = 0;
-  }
-
   void ReleaseSceneTargets() {
-    ReleaseMsaa();
     glDeleteFramebuffers(1, &sceneFramebuffer);
     glDeleteTextures(1, &sceneColour);
     glDeleteRenderbuffers(1, &sceneDepth);
@@ -163,30 +151,22 @@ struct GlRenderBackend::Impl {
     return damage;
   }
 
-  // A colour and a depth buffer of `samples` in one framebuffer. Without
-  // samples the colour is a texture, so it can be drawn onto the window.
-  static bool MakeTarget(int width, int height, GLint samples, GLuint& framebuffer, GLuint& colour, GLuint& depth) {
-    if (samples > 0) {
-      glGenRenderbuffers(1, &colour);
-      glBindRenderbuffer(GL_RENDERBUFFER, colour);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    } else {
-      glGenTextures(1, &colour);
-      glBindTexture(GL_TEXTURE_2D, colour);
-      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
+  // A colour texture (drawn onto the window) and a depth buffer in one framebuffer.
+  static bool MakeTarget(int width, int height, GLuint& framebuffer, GLuint& colour, GLuint& depth) {
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    // Linear: the copy's antialiasing samples between texels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    if (samples > 0) {
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    } else {
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -206,6 +186,7 @@ struct GlRenderBackend::Impl {
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     copyProgram.Use();
+    glUniform2f(copyTexel, 1.0f / float(targetWidth), 1.0f / float(targetHeight));
     glActiveTexture(GL_TEXTURE0 + kTextureUnit);
     glBindTexture(GL_TEXTURE_2D, sceneColour);
     glBindVertexArray(copyVao);
@@ -216,7 +197,7 @@ struct GlRenderBackend::Impl {
   bool EnsureSceneTarget(int width, int height) {
     if (sceneFramebuffer && targetWidth == width && targetHeight == height) return true;
     ReleaseSceneTargets();
-    if (!MakeTarget(width, height, 0, sceneFramebuffer, sceneColour, sceneDepth)) {
+    if (!MakeTarget(width, height, sceneFramebuffer, sceneColour, sceneDepth)) {
       Log::Error("render: scene target " + std::to_string(width) + "x" + std::to_string(height) +
                  " incomplete; drawing straight to the window");
       ReleaseSceneTargets();
@@ -224,27 +205,7 @@ struct GlRenderBackend::Impl {
     }
     targetWidth = width;
     targetHeight = height;
-    msaaTried = false;  // a new size gets a new multisampled target too
     return true;
-  }
-
-  // A frame with 3D content was drawn before the multisampled target was
-  // tried: the next draw makes it (a scene of only the sky needs none).
-  bool CanAntialiasKeptScene() const { return sceneValid && sceneHasGeometry && !msaaTried; }
-
-  void EnsureMsaa() {
-    if (msaaTried || !sceneHasGeometry) return;
-    msaaTried = true;
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const GLint samples = std::min(kSceneSamples, maxSamples);
-    if (samples <= 1) return;
-    if (!MakeTarget(targetWidth, targetHeight, samples, msaaFramebuffer, msaaColour, msaaDepth)) {
-      Log::Info("render: no multisampled scene target on this driver; edges are not antialiased");
-      ReleaseMsaa();
-      return;
-    }
-    msaaSamples = samples;
   }
 
   // Depth-compare texture: sampling it filters the comparison (hardware PCF).
@@ -321,6 +282,7 @@ struct GlRenderBackend::Impl {
     colourViewProjection = colourProgram.Uniform("u_viewProjection");
     copyProgram.Use();
     glUniform1i(copyProgram.Uniform("u_scene"), kTextureUnit);
+    copyTexel = copyProgram.Uniform("u_texel");
     sceneProgramsReady = true;
     return true;
   }
@@ -563,9 +525,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   // the sky's colour: no target, no copy, no depth buffer.
   const bool sky = (!geometry && g.sceneFramebuffer == 0) || !g.EnsureScenePrograms(geometry);
   const bool kept = sky || g.EnsureSceneTarget(frame.width, frame.height);
-  // The first frame's scene is drawn again once it can be antialiased.
-  const bool drawScene =
-      change.scene || !g.sceneValid || !kept || g.keptSky != sky || g.CanAntialiasKeptScene();
+  const bool drawScene = change.scene || !g.sceneValid || !kept || g.keptSky != sky;
 
   if (drawScene) {
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
@@ -585,20 +545,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
     g.keptSky = g.sceneValid = true;
   } else if (drawScene) {
     g.keptSky = false;
-    if (kept) g.EnsureMsaa();
-    g.sceneHasGeometry = g.sceneHasGeometry || geometry;
-    const GLuint target = !kept ? 0 : g.msaaSamples > 0 ? g.msaaFramebuffer : g.sceneFramebuffer;
-    DrawScene(frame, batches, target);
-    if (kept && g.msaaSamples > 0) {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msaaFramebuffer);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.sceneFramebuffer);
-      glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                        GL_NEAREST);
-      // The samples are not needed once resolved; a tiled GPU need not write them back.
-      const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
-      glBindFramebuffer(GL_FRAMEBUFFER, g.msaaFramebuffer);
-      glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
-    }
+    DrawScene(frame, batches, kept ? g.sceneFramebuffer : 0);
     g.sceneValid = kept;
   }
   // Draws honour the scissor: a partial frame touches only its damage.
@@ -736,8 +683,6 @@ void GlRenderBackend::DrawScene(const RenderFrame& frame, const BatchedFrame& ba
   }
   glBindVertexArray(0);
 }
-
-bool GlRenderBackend::WantsRedraw() const { return impl_->CanAntialiasKeptScene(); }
 
 PixelImage GlRenderBackend::ReadPixels() {
   Impl& g = *impl_;

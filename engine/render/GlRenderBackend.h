@@ -1,8 +1,8 @@
 #pragma once
 // The OpenGL ES 3.0 renderer: uploads textures and meshes, then draws each
 // batched frame as a shadow pass, instanced mesh batches, ribbons, particles,
-// world-space quads into a kept (multisampled) scene target, then copies that
-// to the window and draws the screen-space quads over it. Needs the window's GL context current
+// world-space quads into a kept scene target, then copies that to the window
+// (antialiasing it on the way) and draws the screen-space quads over it. Needs the window's GL context current
 // for its whole life; it owns every GL object it creates.
 #include <memory>
 
@@ -17,7 +17,6 @@ class GlRenderBackend final : public RenderBackend {
   ~GlRenderBackend() override;
 
   PixelImage ReadPixels() override;
-  bool WantsRedraw() const override;
 
  protected:
   void UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels,

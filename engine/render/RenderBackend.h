@@ -57,9 +57,6 @@ class RenderBackend {
   // Knowing it, a frame whose scene is unchanged redraws only where its
   // overlay changed.
   void SetTargetAge(int frames) { targetAge_ = frames; }
-  // True when drawing the last frame again would improve it (the first frame,
-  // drawn before the antialiased target existed), though nothing changed.
-  virtual bool WantsRedraw() const { return false; }
 
   // The last rendered frame as RGBA8, top row first; call before presenting.
   // Empty where there are no pixels (headless).

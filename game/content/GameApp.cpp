@@ -127,7 +127,7 @@ int GameApp::RunWindowed(const engine::CommandLine& o, const std::string& assetD
         sceneRenderer.Build(runtime.GetWorld(), runtime.Ui(), runtime.ScreenSize(), frame);
     bool lastFrame = o.frames > 0 && n == o.frames - 1;
     const bool shot = lastFrame && !o.screenshot.empty();
-    const bool draw = change.Any() || shot || backend->WantsRedraw();
+    const bool draw = change.Any() || shot;
     if (draw) {
       backend->SetTargetAge(window->BackBufferAge());
       backend->Render(frame, change);

@@ -227,7 +227,6 @@ TEST_F(GlRenderBackendTest, OverlayOnlyFramesReuseTheKeptScene) {
   engine::MeshInstance& cube = scene.AddCube({0, 0, 0}, 0, 0, 24.0f);
   const glm::vec2 cubeAt = glm::vec2(scene.Project({0, 0.3f, 0}));
   gl_.backend->Render(scene.frame);
-  gl_.backend->Render(scene.frame);  // a kept, antialiased scene exists from the second frame on
   const glm::vec3 drawn = Colour(gl_.backend->ReadPixels(), cubeAt);
 
   cube.model[3].x += 10.0f;  // off the board; a redrawn scene would show the tile under it
@@ -241,7 +240,7 @@ TEST_F(GlRenderBackendTest, OverlayOnlyFramesReuseTheKeptScene) {
   EXPECT_GT(glm::length(Colour(gl_.backend->ReadPixels(), cubeAt) - drawn), 0.1f) << "a changed scene is redrawn";
 }
 
-// Edges are multisampled once the kept scene target exists: a tile's edge
+// The scene's edges are antialiased from the first frame: a tile's edge
 // against the sky shows blended pixels, which one sample per pixel never gives.
 TEST_F(GlRenderBackendTest, SceneEdgesAreAntialiased) {
   render_test::Scene scene(*gl_.backend);
@@ -252,7 +251,6 @@ TEST_F(GlRenderBackendTest, SceneEdgesAreAntialiased) {
   tile.flags = engine::kMeshUnlit;
   scene.frame.meshes.push_back(tile);
   scene.frame.clearColour = {0, 0, 0, 1};
-  gl_.backend->Render(scene.frame);
   gl_.backend->Render(scene.frame);
   const engine::PixelImage image = gl_.backend->ReadPixels();
   int blended = 0;
