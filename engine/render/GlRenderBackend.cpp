@@ -411,14 +411,23 @@ void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::s
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const int channels = info.format == TextureFormat::R8 ? 1 : 4;
+  auto levelSize = [&](size_t level) {
+    return glm::max(glm::ivec2(info.width >> level, info.height >> level), glm::ivec2(1));
+  };
+  size_t levels = 1;
+  if (info.options.mipmaps)
+    while (levelSize(levels - 1) != glm::ivec2(1)) ++levels;
+  // Immutable storage of every level at once: the driver allocates the
+  // texture once, where per-level images are gathered into a second copy.
+  glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels), InternalFormat(info.format), info.width, info.height);
   std::vector<uint8_t> zeros;
   const uint8_t* data = pixels.data();
   if (pixels.empty()) {
-    zeros.assign(static_cast<size_t>(info.width) * info.height * (info.format == TextureFormat::R8 ? 1 : 4), 0);
+    zeros.assign(static_cast<size_t>(info.width) * info.height * channels, 0);
     data = zeros.data();
   }
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(InternalFormat(info.format)), info.width, info.height, 0,
-               PixelFormat(info.format), GL_UNSIGNED_BYTE, data);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, info.width, info.height, PixelFormat(info.format), GL_UNSIGNED_BYTE, data);
   const GLint wrap = info.options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -431,11 +440,7 @@ void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::s
     } else {
       // Box-filtered levels made on the CPU (by the loader's thread when it
       // could): a driver's first glGenerateMipmap can cost a shader compile.
-      const int channels = info.format == TextureFormat::R8 ? 1 : 4;
-      auto levelSize = [&](size_t level) {
-        return glm::max(glm::ivec2(info.width >> level, info.height >> level), glm::ivec2(1));
-      };
-      bool whole = !mips.empty() && levelSize(mips.size()) == glm::ivec2(1);
+      bool whole = mips.size() == levels - 1;
       for (size_t level = 1; whole && level <= mips.size(); ++level) {
         const glm::ivec2 size = levelSize(level);
         whole = mips[level - 1].size() == static_cast<size_t>(size.x) * size.y * channels;
@@ -446,11 +451,10 @@ void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::s
                                info.width, info.height, channels);
         mips = made;
       }
-      for (int level = 1; level <= static_cast<int>(mips.size()); ++level) {
-        const glm::ivec2 size = levelSize(size_t(level));
-        const int w = size.x, h = size.y;
-        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(InternalFormat(info.format)), w, h, 0,
-                     PixelFormat(info.format), GL_UNSIGNED_BYTE, mips[size_t(level - 1)].data());
+      for (size_t level = 1; level < levels && level <= mips.size(); ++level) {
+        const glm::ivec2 size = levelSize(level);
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, size.x, size.y, PixelFormat(info.format),
+                        GL_UNSIGNED_BYTE, mips[level - 1].data());
       }
     }
   }
