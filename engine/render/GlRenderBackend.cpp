@@ -62,9 +62,9 @@ GLenum PixelFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_RED : G
 }  // namespace
 
 struct GlRenderBackend::Impl {
-  GlProgram meshProgram, shadowProgram, colourProgram, uiProgram, copyProgram;
+  GlProgram meshProgram, shadowProgram, colourProgram, uiProgram, copyProgram, antialiasProgram;
   GLuint copyVao = 0;
-  GLint copyTexel = -1;
+  GLint antialiasTexel = -1;
   bool sceneProgramsTried = false, sceneProgramsReady = false;
   struct {
     GLint viewProjection, lightViewProjection, shadowNormalOffset, meshBottom, toLight, lightColour, ambient,
@@ -88,11 +88,12 @@ struct GlRenderBackend::Impl {
   GLuint shadowTexture = 0, shadowFramebuffer = 0;
   bool shadowTried = false, shadowValid = false;
 
-  // The 3D scene is drawn into its own target and copied to the window,
-  // antialiased on the way (FXAA: 4x multisampling looked the same and cost
-  // 15 MB more), so a frame where only the overlay changed redraws the
-  // overlay over the copy.
+  // The 3D scene is drawn into its own target, antialiased once into the
+  // kept one (FXAA: 4x multisampling looked the same and cost 15 MB more)
+  // and copied to the window, so a frame where only the overlay changed
+  // redraws the overlay over the copy.
   GLuint sceneFramebuffer = 0, sceneColour = 0, sceneDepth = 0;
+  GLuint keptFramebuffer = 0, keptColour = 0;
   bool sceneValid = false;
   bool keptSky = false;           // the kept scene is only skyColour, with no target
   glm::vec4 skyColour{0.0f};
@@ -121,7 +122,9 @@ struct GlRenderBackend::Impl {
     glDeleteFramebuffers(1, &sceneFramebuffer);
     glDeleteTextures(1, &sceneColour);
     glDeleteRenderbuffers(1, &sceneDepth);
-    sceneFramebuffer = sceneColour = sceneDepth = 0;
+    glDeleteFramebuffers(1, &keptFramebuffer);
+    glDeleteTextures(1, &keptColour);
+    sceneFramebuffer = sceneColour = sceneDepth = keptFramebuffer = keptColour = 0;
     targetWidth = targetHeight = 0;
     sceneValid = keptSky = false;
     damageCount = 0;
@@ -151,8 +154,8 @@ struct GlRenderBackend::Impl {
     return damage;
   }
 
-  // A colour texture (drawn onto the window) and a depth buffer in one framebuffer.
-  static bool MakeTarget(int width, int height, GLuint& framebuffer, GLuint& colour, GLuint& depth) {
+  // A colour texture and, unless `depth` is null, a depth buffer in one framebuffer.
+  static bool MakeTarget(int width, int height, GLuint& framebuffer, GLuint& colour, GLuint* depth) {
     glGenTextures(1, &colour);
     glBindTexture(GL_TEXTURE_2D, colour);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
@@ -161,13 +164,15 @@ struct GlRenderBackend::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (depth) {
+      glGenRenderbuffers(1, depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, *depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, *depth);
+    }
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return complete;
@@ -186,18 +191,39 @@ struct GlRenderBackend::Impl {
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     copyProgram.Use();
-    glUniform2f(copyTexel, 1.0f / float(targetWidth), 1.0f / float(targetHeight));
     glActiveTexture(GL_TEXTURE0 + kTextureUnit);
-    glBindTexture(GL_TEXTURE_2D, sceneColour);
+    glBindTexture(GL_TEXTURE_2D, keptColour);
     glBindVertexArray(copyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
   }
 
+  // The drawn scene, antialiased, into the kept target.
+  void Antialias() {
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer);
+    glViewport(0, 0, targetWidth, targetHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    antialiasProgram.Use();
+    glUniform2f(antialiasTexel, 1.0f / float(targetWidth), 1.0f / float(targetHeight));
+    glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, sceneColour);
+    glBindVertexArray(copyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    // The drawn scene is not read again; a tiled GPU need not write it back.
+    const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+  }
+
   bool EnsureSceneTarget(int width, int height) {
     if (sceneFramebuffer && targetWidth == width && targetHeight == height) return true;
     ReleaseSceneTargets();
-    if (!MakeTarget(width, height, sceneFramebuffer, sceneColour, sceneDepth)) {
+    if (!MakeTarget(width, height, sceneFramebuffer, sceneColour, &sceneDepth) ||
+        !MakeTarget(width, height, keptFramebuffer, keptColour, nullptr)) {
       Log::Error("render: scene target " + std::to_string(width) + "x" + std::to_string(height) +
                  " incomplete; drawing straight to the window");
       ReleaseSceneTargets();
@@ -256,7 +282,8 @@ struct GlRenderBackend::Impl {
     if (!meshProgram.Build("mesh", kMeshVertex, kMeshFragment) ||
         !shadowProgram.Build("shadow", kShadowVertex, kShadowFragment) ||
         !colourProgram.Build("colour", kColourVertex, kColourFragment) ||
-        !copyProgram.Build("copy", kCopyVertex, kCopyFragment)) {
+        !copyProgram.Build("copy", kCopyVertex, kCopyFragment) ||
+        !antialiasProgram.Build("antialias", kCopyVertex, kAntialiasFragment)) {
       Log::Error("render: the 3D programs did not build; drawing the UI only");
       return false;
     }
@@ -282,7 +309,9 @@ struct GlRenderBackend::Impl {
     colourViewProjection = colourProgram.Uniform("u_viewProjection");
     copyProgram.Use();
     glUniform1i(copyProgram.Uniform("u_scene"), kTextureUnit);
-    copyTexel = copyProgram.Uniform("u_texel");
+    antialiasProgram.Use();
+    glUniform1i(antialiasProgram.Uniform("u_scene"), kTextureUnit);
+    antialiasTexel = antialiasProgram.Uniform("u_texel");
     sceneProgramsReady = true;
     return true;
   }
@@ -550,6 +579,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   } else if (drawScene) {
     g.keptSky = false;
     DrawScene(frame, batches, kept ? g.sceneFramebuffer : 0);
+    if (kept) g.Antialias();
     g.sceneValid = kept;
   }
   // Draws honour the scissor: a partial frame touches only its damage.

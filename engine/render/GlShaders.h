@@ -239,8 +239,7 @@ void main() {
 }
 )";
 
-// The kept scene copied texel for texel onto the window: one triangle that
-// covers the screen, made from the vertex index (no vertex buffer).
+// One triangle that covers the target, made from the vertex index (no vertex buffer).
 inline constexpr const char* kCopyVertex = R"(#version 300 es
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
@@ -248,10 +247,21 @@ void main() {
 }
 )";
 
-// The copy antialiases as it goes (FXAA): where the luma contrast says a
-// pixel sits on an edge, it finds the edge's direction and ends and samples
-// the scene across it, in proportion to how far along the edge it is.
+// The kept scene copied texel for texel (onto the window).
 inline constexpr const char* kCopyFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_scene;
+out vec4 o_colour;
+void main() {
+  o_colour = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
+// The drawn scene antialiased once, into the kept one (FXAA): where the luma
+// contrast says a pixel sits on an edge, it finds the edge's direction and
+// ends and samples the scene across it, in proportion to how far along the
+// edge it is.
+inline constexpr const char* kAntialiasFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D u_scene;  // linear filtering, clamped
 uniform vec2 u_texel;       // 1 / scene size
