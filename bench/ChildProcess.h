@@ -22,6 +22,7 @@ struct ChildRun {
   double markerMs = 0.0;  // from just before the fork to the marker line's arrival
   double exitMs = 0.0;
   long peakRssKb = 0;  // the kernel's high-water mark of the child's resident set
+  double cpuMs = 0.0;  // user plus system time of the child and every thread it ran
   int exitCode = -1;
   std::string output;
 };
@@ -66,6 +67,8 @@ class ChildProcess {
     }
     run.exitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     run.peakRssKb = usage.ru_maxrss;
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
   }

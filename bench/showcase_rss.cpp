@@ -1,6 +1,7 @@
 // Peak resident memory of the showcase scene over a second of frames (cubeflood
-// --showcase --offscreen --frames 60) minus that of bench_empty_window, both
-// started from here in turns and reaped with the kernel's high-water mark.
+// --showcase --offscreen --frames 60) and of the game through its splash and
+// four seconds of level 1 (--frames 300), minus that of bench_empty_window,
+// each started from here and reaped with the kernel's high-water mark.
 //   bench_showcase_rss [--runs N]   (default 5)
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/ChildProcess.h"
@@ -16,6 +18,7 @@ namespace {
 
 constexpr int kDefaultRuns = 5;
 constexpr const char* kFrames = "60";  // one second of the scene: the confetti has fired
+constexpr const char* kLevelFrames = "300";
 constexpr double kGoalMb = 30.0;
 constexpr double kKbPerMb = 1024.0;
 
@@ -64,14 +67,20 @@ int main(int argc, char** argv) {
   const std::vector<double> showcase =
       PeakRss({dir + "/cubeflood", "--showcase", "--offscreen", "--frames", kFrames, "--seed", "1", "--data-dir", dataDir},
               "window: first frame presented", runs);
+  const std::vector<double> level =
+      PeakRss({dir + "/cubeflood", "--offscreen", "--frames", kLevelFrames, "--seed", "1", "--data-dir", dataDir},
+              "window: first frame presented", runs);
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
-  if (empty.empty() || showcase.empty()) return 1;
+  if (empty.empty() || showcase.empty() || level.empty()) return 1;
 
-  const double difference = Median(showcase) - Median(empty);
-  std::printf("%d runs each: empty window %.1f MB, showcase (%s frames) %.1f MB peak RSS (medians)\n", runs,
-              Median(empty), kFrames, Median(showcase));
-  std::printf("peak RSS difference %.1f MB (goal under %.0f MB: %s)\n", difference, kGoalMb,
-              difference < kGoalMb ? "met" : "missed");
+  std::printf("%d runs each: empty window %.1f MB, showcase (%s frames) %.1f MB, level 1 (%s frames) %.1f MB peak RSS "
+              "(medians)\n",
+              runs, Median(empty), kFrames, Median(showcase), kLevelFrames, Median(level));
+  for (const auto& [what, mb] : {std::pair{"showcase", &showcase}, std::pair{"level 1", &level}}) {
+    const double difference = Median(*mb) - Median(empty);
+    std::printf("%-9s peak RSS difference %.1f MB (goal under %.0f MB: %s)\n", what, difference, kGoalMb,
+                difference < kGoalMb ? "met" : "missed");
+  }
   return 0;
 }

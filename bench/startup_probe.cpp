@@ -1,8 +1,10 @@
-// Launch to first presented frame: the showcase scene (cubeflood --showcase
-// --offscreen --frames 1) against bench_empty_window (a bare SDL2 + GLES3
-// window that clears and presents once), both started from here in turns,
-// timed from just before the fork to the line each prints when its first frame
-// is presented and finished. Prints the medians, their ratio and the peak RSS.
+// Launch to first presented frame against bench_empty_window (a bare SDL2 +
+// GLES3 window that clears and presents once): the game's splash (cubeflood
+// --offscreen --frames 1), the showcase scene, and the first frame of level 1,
+// the first that takes the player's input (the splash's wait runs in
+// fixed 1/60 s offscreen steps). All are started from here in turns, timed
+// from just before the fork to the line each prints when that frame is
+// presented and finished. Prints the medians, their ratios and the peak RSS.
 //   bench_startup_probe [--runs N]   (N >= 11, default 11)
 #include <algorithm>
 #include <cstdio>
@@ -17,10 +19,13 @@
 namespace {
 
 constexpr int kMinRuns = 11;
-constexpr double kGoalRatio = 1.5;
+constexpr double kFirstFrameGoal = 1.5;
+constexpr double kLevelInputGoal = 2.5;
 constexpr double kKbPerMb = 1024.0;
 constexpr const char* kGameMarker = "window: first frame presented";
+constexpr const char* kLevelMarker = "window: scene 1 first presented";
 constexpr const char* kEmptyMarker = "empty_window: first frame presented";
+constexpr const char* kLevelFrames = "60";  // the splash's 0.8 s and a few frames of the level
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -32,6 +37,7 @@ struct Program {
   const char* name;
   std::vector<std::string> argv;
   const char* marker;
+  double goal = 0.0;  // ratio to the empty window; 0: none
   std::vector<double> firstFrameMs = {}, exitMs = {}, rssMb = {};
 
   bool RunOnce(bool record) {
@@ -52,8 +58,15 @@ struct Program {
 
   void Print() const {
     const auto [lo, hi] = std::minmax_element(firstFrameMs.begin(), firstFrameMs.end());
-    std::printf("%-14s first frame %7.1f ms median (%.1f .. %.1f), exit %7.1f ms, peak RSS %6.1f MB\n", name,
+    std::printf("%-14s marker %7.1f ms median (%.1f .. %.1f), exit %7.1f ms, peak RSS %6.1f MB\n", name,
                 Median(firstFrameMs), *lo, *hi, Median(exitMs), Median(rssMb));
+  }
+
+  void PrintRatio(const Program& floor) const {
+    const double ratio = Median(firstFrameMs) / Median(floor.firstFrameMs);
+    std::printf("%-14s %.2fx the empty window", name, ratio);
+    if (goal > 0) std::printf(" (goal at most %.1fx: %s)", goal, ratio <= goal ? "met" : "missed");
+    std::printf(", peak RSS %+.1f MB\n", Median(rssMb) - Median(floor.rssMb));
   }
 };
 
@@ -77,25 +90,34 @@ int main(int argc, char** argv) {
     std::perror("startup_probe: temporary data folder");
     return 1;
   }
-  Program showcase{"showcase",
-                   {dir + "/cubeflood", "--showcase", "--offscreen", "--frames", "1", "--seed", "1", "--data-dir", dataDir},
-                   kGameMarker};
+  const std::vector<std::string> common = {"--offscreen", "--seed", "1", "--data-dir", dataDir};
+  auto game = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), dir + "/cubeflood");
+    args.insert(args.end(), common.begin(), common.end());
+    return args;
+  };
   Program empty{"empty window", {dir + "/bench_empty_window"}, kEmptyMarker};
+  std::vector<Program> programs = {
+      {"game splash", game({"--frames", "1"}), kGameMarker, kFirstFrameGoal},
+      {"showcase", game({"--showcase", "--frames", "1"}), kGameMarker},
+      {"level 1 input", game({"--frames", kLevelFrames}), kLevelMarker, kLevelInputGoal},
+  };
 
   // One untimed run each warms the file cache and makes the game's data folder;
-  // then turns, so a busy spell on the machine falls on both.
-  bool ok = showcase.RunOnce(false) && empty.RunOnce(false);
-  for (int i = 0; ok && i < runs; ++i) ok = empty.RunOnce(true) && showcase.RunOnce(true);
+  // then turns, so a busy spell on the machine falls on all of them.
+  bool ok = empty.RunOnce(false);
+  for (Program& p : programs) ok = ok && p.RunOnce(false);
+  for (int i = 0; ok && i < runs; ++i) {
+    ok = empty.RunOnce(true);
+    for (Program& p : programs) ok = ok && p.RunOnce(true);
+  }
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
   if (!ok) return 1;
 
   std::printf("%d runs each, SDL_VIDEODRIVER=%s\n", runs, std::getenv("SDL_VIDEODRIVER"));
   empty.Print();
-  showcase.Print();
-  const double ratio = Median(showcase.firstFrameMs) / Median(empty.firstFrameMs);
-  std::printf("start-up ratio %.2fx (goal at most %.1fx: %s)\n", ratio, kGoalRatio,
-              ratio <= kGoalRatio ? "met" : "missed");
-  std::printf("peak RSS difference %.1f MB (at the first frame)\n", Median(showcase.rssMb) - Median(empty.rssMb));
+  for (const Program& p : programs) p.Print();
+  for (const Program& p : programs) p.PrintRatio(empty);
   return 0;
 }

@@ -32,7 +32,9 @@ std::unique_ptr<FrameLoop> FrameLoop::Create(Runtime& runtime, Window& window, s
 }
 
 FrameLoop::FrameLoop(Runtime& runtime, Window& window, FrameLoopOptions options)
-    : runtime_(runtime), window_(window), options_(std::move(options)), lastSeconds_(SteadySeconds()) {}
+    : runtime_(runtime), window_(window), options_(std::move(options)), lastSeconds_(SteadySeconds()) {
+  if (!window_.IsOffscreen() || options_.paced) pacer_.emplace(window_.RefreshHz());
+}
 
 FrameLoop::~FrameLoop() { runtime_.DetachRenderer(); }
 
@@ -49,16 +51,21 @@ bool FrameLoop::RunFrame() {
   lastSeconds_ = now;
   InputFrame input{in.pointer, in.pointerPressed, in.pointerHeld, in.pointerReleased, in.keysDown};
   if (options_.beforeFrame && !options_.beforeFrame(input)) return false;
+  if (in.exposed) runtime_.ForgetLastFrame();
+  bool last = options_.frames >= 0 && frames_ + 1 == options_.frames;
+  // A script may capture any frame, so its frames are always drawn.
+  if ((last && !options_.screenshot.empty()) || options_.afterFrame) runtime_.ForceNextDraw();
+  if (RenderBackend* backend = runtime_.Renderer()) backend->SetTargetAge(window_.BackBufferAge());
   runtime_.Frame(dt, input);
   ++frames_;
+  const bool drawn = runtime_.FrameDrawn();
   if (options_.afterFrame) {
     options_.afterFrame([this](const std::string& png) {
       RenderBackend* backend = runtime_.Renderer();
       return backend && backend->SavePng(png);
     });
   }
-  bool last = options_.frames >= 0 && frames_ == options_.frames;
-  if (last && !options_.screenshot.empty()) {
+  if (drawn && last && !options_.screenshot.empty()) {
     RenderBackend* backend = runtime_.Renderer();
     if (backend && backend->SavePng(options_.screenshot)) {
       Log::Info("screenshot: " + options_.screenshot);
@@ -67,7 +74,16 @@ bool FrameLoop::RunFrame() {
       screenshotFailed_ = true;
     }
   }
-  window_.Present();
+  if (drawn) {
+    if (pacer_) pacer_->PresentStarting();
+    if (const int scene = runtime_.Scenes().ActiveSceneIndex(); scene != shownScene_) {
+      shownScene_ = scene;
+      window_.ReportNextPresent("window: scene " + std::to_string(scene) + " first presented");
+    }
+    window_.Present();
+    ++presented_;
+  }
+  if (pacer_) pacer_->EndFrame(drawn);
   return !last;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's frame callback: polls the window, runs one Runtime frame drawn
-// with the GL renderer, and presents it. Run loops it until the window closes;
+// with the GL renderer, and presents it when it drew anything; paced to the
+// display where the driver does not wait for it. Run loops it until the window closes;
 // a platform that owns the loop (a browser, a phone) calls RunFrame from its
 // own per-frame callback instead. The loop gives the runtime its renderer and
 // takes it back before the window, and its GL context, goes.
@@ -9,6 +10,9 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "engine/platform/FramePacer.h"
+
+#include <optional>
 
 namespace engine {
 
@@ -19,6 +23,7 @@ class Window;
 struct FrameLoopOptions {
   int frames = -1;          // stop after this many frames (-1: until the window closes)
   std::string screenshot;   // write the last of `frames` here as a PNG
+  bool paced = false;       // offscreen too, wait like a display (probes of idle cost)
   // A driver of the run (a script): may set each frame's input, and ends the
   // run by returning false.
   std::function<bool(InputFrame&)> beforeFrame;
@@ -45,6 +50,7 @@ class FrameLoop {
   bool RunFrame();
   void Run();
   int FramesRun() const { return frames_; }
+  int FramesPresented() const { return presented_; }
   // The screenshot asked for could not be written (the log says why).
   bool ScreenshotFailed() const { return screenshotFailed_; }
 
@@ -55,6 +61,9 @@ class FrameLoop {
   Window& window_;
   FrameLoopOptions options_;
   int frames_ = 0;
+  int presented_ = 0;
+  int shownScene_ = -1;
+  std::optional<FramePacer> pacer_;
   bool screenshotFailed_ = false;
   double lastSeconds_;
 };

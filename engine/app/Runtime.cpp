@@ -94,10 +94,18 @@ void Runtime::Frame(float unscaledDelta, const InputFrame& input) {
   Draw();
 }
 
+void Runtime::ForgetLastFrame() {
+  if (sceneRenderer_) sceneRenderer_->ForgetLastFrame();
+}
+
 void Runtime::Draw() {
+  frameDrawn_ = false;
   if (!sceneRenderer_) return;
-  sceneRenderer_->Build(*world_, ui_, screen_, renderFrame_);
-  backend_->Render(renderFrame_);
+  const FrameChange change = sceneRenderer_->Build(*world_, ui_, screen_, renderFrame_);
+  if (!change.Any() && !forceDraw_) return;
+  forceDraw_ = false;
+  backend_->Render(renderFrame_, change);
+  frameDrawn_ = true;
   // Textures the first frame did not ask for are loaded on first use later.
   if (++framesDrawn_ == 1 && preload_) preload_->DropUnused();
 }

@@ -96,6 +96,14 @@ class Runtime {
   RenderBackend* Renderer() { return backend_.get(); }
   // The last drawn frame's draw calls, instances and triangles; zero without a renderer.
   FrameStats RenderStats() const { return backend_ ? backend_->Stats() : FrameStats{}; }
+  // Whether the last Frame drew anything: a frame that changes nothing on
+  // screen is not drawn, so there is nothing to present either.
+  bool FrameDrawn() const { return frameDrawn_; }
+  // The next frame is drawn whether or not anything changed (a screenshot,
+  // a script's capture).
+  void ForceNextDraw() { forceDraw_ = true; }
+  // What the window showed is gone (exposed, resized by the system): draw it all again.
+  void ForgetLastFrame();
 
  private:
   // The one way game code finds its run; set for the Runtime's whole life.
@@ -120,6 +128,8 @@ class Runtime {
   std::unique_ptr<AssetPreload> preload_;
   std::unique_ptr<SceneRenderer> sceneRenderer_;
   RenderFrame renderFrame_;
+  bool frameDrawn_ = false;
+  bool forceDraw_ = false;
   int64_t framesDrawn_ = 0;
 };
 

@@ -7,6 +7,7 @@ namespace engine {
 void InputTranslator::BeginFrame() {
   input_.quitRequested = false;
   input_.resized = false;
+  input_.exposed = false;
   input_.pointerPressed = false;
   input_.pointerReleased = false;
   input_.keysDown.clear();
@@ -24,6 +25,7 @@ void InputTranslator::SetGeometry(glm::ivec2 windowSize, glm::ivec2 drawableSize
 }
 
 void InputTranslator::OnQuit() { input_.quitRequested = true; }
+void InputTranslator::OnExposed() { input_.exposed = true; }
 
 glm::vec2 InputTranslator::FromWindow(glm::vec2 windowPos) const {
   const glm::vec2 scale = glm::vec2(drawableSize_) / glm::vec2(windowSize_);

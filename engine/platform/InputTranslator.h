@@ -20,6 +20,7 @@ class InputTranslator {
   void SetGeometry(glm::ivec2 windowSize, glm::ivec2 drawableSize);
 
   void OnQuit();
+  void OnExposed();
   // Window coordinates, origin top-left. fromTouch marks the mouse events the
   // window library synthesizes from touches: those are dropped, the finger
   // events already drive the pointer.

@@ -12,6 +12,7 @@ namespace engine {
 struct PlatformInput {
   bool quitRequested = false;
   bool resized = false;  // the drawable size changed this frame
+  bool exposed = false;  // the window system lost what the window showed: draw it again
   int width = 0;         // drawable size in pixels
   int height = 0;
 

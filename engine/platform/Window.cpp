@@ -1,6 +1,8 @@
 #include "engine/platform/Window.h"
 
 #include <SDL2/SDL.h>
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 
 #include <cstdio>
@@ -16,8 +18,10 @@ namespace {
 
 constexpr int kGlMajor = 3;
 constexpr int kGlMinor = 0;
-constexpr int kDepthBits = 24;
-constexpr int kStencilBits = 8;
+// The renderer draws its depth-tested scene into targets of its own; the
+// window only receives the finished picture and the overlay.
+constexpr int kDepthBits = 0;
+constexpr int kStencilBits = 0;
 constexpr const char* kOffscreenDriver = "offscreen";
 // Set by bench_startup_probe: the first present is finished and announced on
 // stderr, so launch-to-first-frame can be timed from outside the process.
@@ -58,6 +62,8 @@ struct Window::Impl {
   bool fullscreen = false;
   bool sdlStarted = false;
   bool presented = false;
+  bool bufferAge = false;  // EGL_EXT_buffer_age
+  std::string reportLine;
   InputTranslator translator;
 
   ~Impl() {
@@ -78,6 +84,9 @@ struct Window::Impl {
       case SDL_QUIT: translator.OnQuit(); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) translator.CancelPointer();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          translator.OnExposed();
+        }
         break;
       case SDL_MOUSEMOTION:
         translator.OnMouseMove({float(e.motion.x), float(e.motion.y)}, e.motion.which == SDL_TOUCH_MOUSEID);
@@ -158,6 +167,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     return nullptr;
   }
   impl->fullscreen = options.fullscreen;
+  if (EGLDisplay display = eglGetCurrentDisplay(); display != EGL_NO_DISPLAY) {
+    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+    impl->bufferAge = extensions && std::strstr(extensions, "EGL_EXT_buffer_age") != nullptr;
+  }
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
     Log::Info("window: vsync not available on this driver");
   }
@@ -178,13 +191,22 @@ const PlatformInput& Window::PollInput() {
 const PlatformInput& Window::Input() const { return impl_->translator.Input(); }
 
 void Window::Present() {
+  // An offscreen window is a pbuffer, whose swap does nothing, not even
+  // flush: without this the driver would queue frame after frame unrasterised.
+  if (impl_->offscreen) glFlush();
   SDL_GL_SwapWindow(impl_->window);
-  if (impl_->presented) return;
-  impl_->presented = true;
+  if (impl_->presented && impl_->reportLine.empty()) return;
   if (std::getenv(kReportFirstPresentEnv)) {
     glFinish();
-    std::fputs("window: first frame presented\n", stderr);
+    if (!impl_->presented) std::fputs("window: first frame presented\n", stderr);
+    if (!impl_->reportLine.empty()) std::fputs((impl_->reportLine + "\n").c_str(), stderr);
   }
+  impl_->presented = true;
+  impl_->reportLine.clear();
+}
+
+void Window::ReportNextPresent(std::string line) {
+  if (std::getenv(kReportFirstPresentEnv)) impl_->reportLine = std::move(line);
 }
 
 void Window::SetFullscreen(bool fullscreen) {
@@ -211,6 +233,24 @@ glm::ivec2 Window::WindowSize() const {
 }
 
 bool Window::IsOffscreen() const { return impl_->offscreen; }
+
+int Window::BackBufferAge() const {
+  if (!impl_->presented) return 0;
+  // SDL's offscreen windows are EGL pbuffers, where a swap has no effect: the
+  // buffer still holds the frame drawn last.
+  if (impl_->offscreen) return 1;
+  if (!impl_->bufferAge) return 0;
+  EGLint age = 0;
+  if (!eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_BUFFER_AGE_EXT, &age)) return 0;
+  return age;
+}
+
+double Window::RefreshHz() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0.0;
+  return mode.refresh_rate;
+}
 
 std::string Window::GlDescription() const {
   auto text = [](GLenum name) {

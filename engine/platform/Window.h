@@ -18,7 +18,9 @@ struct WindowOptions {
   bool resizable = true;
   bool fullscreen = false;
   bool vsync = true;
-  int msaaSamples = 4;  // falls back to none when the driver refuses
+  // The renderer multisamples its own scene target: a multisampled window
+  // costs start-up time and memory for what the overlay does not need.
+  int msaaSamples = 0;  // falls back to none when the driver refuses
   // Render with no display through SDL's offscreen driver (EGL, Mesa). Also
   // chosen when SDL_VIDEODRIVER=offscreen is set in the environment.
   bool offscreen = false;
@@ -37,6 +39,9 @@ class Window {
   const PlatformInput& PollInput();
   const PlatformInput& Input() const;
   void Present();
+  // For the start-up probes (CUBEFLOOD_REPORT_FIRST_PRESENT set): the next
+  // present is finished and `line` printed; otherwise nothing.
+  void ReportNextPresent(std::string line);
 
   void SetFullscreen(bool fullscreen);
   void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
@@ -45,6 +50,10 @@ class Window {
   glm::ivec2 DrawableSize() const;  // pixels: what the renderer draws into
   glm::ivec2 WindowSize() const;    // points
   bool IsOffscreen() const;
+  double RefreshHz() const;  // the display's refresh rate; 0 when it does not say
+  // How many frames old the back buffer about to be drawn is: 1 holds the
+  // frame presented last, 0 means its contents are unknown.
+  int BackBufferAge() const;
   std::string GlDescription() const;  // version and renderer, for the log
 
  private:

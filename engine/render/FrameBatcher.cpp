@@ -31,6 +31,11 @@ float MaxScale(const glm::mat4& m) {
                              glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
+// Only where a caster is and how tall it is reaches the shadow map.
+bool SameShape(const InstanceAttributes& a, const InstanceAttributes& b) {
+  return a.model == b.model && a.blend == b.blend;
+}
+
 }  // namespace
 
 uint32_t BatchedFrame::QuadCount() const {
@@ -39,9 +44,12 @@ uint32_t BatchedFrame::QuadCount() const {
 
 const BatchedFrame& FrameBatcher::Build(const RenderFrame& frame, const std::vector<MeshInfo>& meshes) {
   view_ = frame.camera.view;
+  projection_ = frame.camera.projection;
+  targetHeight_ = static_cast<float>(frame.height);
   cameraPosition_ = CameraPosition(view_);
   BuildMeshBatches(frame, meshes);
   FitShadow(frame, meshes);
+  CompareShadow();
   out_.colourVertices.clear();
   BuildLines(frame);
   BuildParticles(frame);
@@ -62,15 +70,17 @@ void FrameBatcher::BuildMeshBatches(const RenderFrame& frame, const std::vector<
   // Pass 1: which batch each instance joins, and how big each batch is.
   for (size_t i = 0; i < frame.meshes.size(); ++i) {
     const MeshInstance& m = frame.meshes[i];
-    if (!Find(meshes, m.mesh)) {
+    const MeshInfo* info = Find(meshes, m.mesh);
+    if (!info) {
       instanceBatch_[i] = kSkip;
       ++out_.stats.skippedInstances;
       continue;
     }
+    const MeshHandle mesh = DetailFor(m, *info, meshes);
     const uint32_t flags = m.flags & kFlagMask;
-    const uint64_t key = (uint64_t{m.mesh.id} << 40) | (uint64_t{m.texture.id} << 8) | flags;
+    const uint64_t key = (uint64_t{mesh.id} << 40) | (uint64_t{m.texture.id} << 8) | flags;
     auto [it, added] = batchByKey_.try_emplace(key, static_cast<uint32_t>(pending_.size()));
-    if (added) pending_.push_back({m.mesh, m.texture, flags, 0, 0});
+    if (added) pending_.push_back({mesh, m.texture, flags, 0, 0});
     ++pending_[it->second].count;
     instanceBatch_[i] = it->second;
   }
@@ -122,6 +132,21 @@ void FrameBatcher::BuildMeshBatches(const RenderFrame& frame, const std::vector<
   out_.shadowPass = !out_.shadowCasters.empty();
 }
 
+// Far or small on screen, a mesh's detail is spent on vertices that cover a
+// pixel or less: the software rasteriser's vertex work is what a big board costs.
+MeshHandle FrameBatcher::DetailFor(const MeshInstance& m, const MeshInfo& info,
+                                   const std::vector<MeshInfo>& meshes) const {
+  if (!info.lowDetail || !Find(meshes, info.lowDetail) || targetHeight_ <= 0.0f) return m.mesh;
+  // The unstretched bounds: a cube grown tall keeps edges as thin as before.
+  const glm::vec3 centre(m.model * glm::vec4(info.boundsCentre, 1.0f));
+  const float radius = info.boundsRadius * MaxScale(m.model);
+  const bool orthographic = projection_[3][3] == 1.0f;
+  const float depth = orthographic ? 1.0f : (view_ * glm::vec4(centre, 1.0f)).z;
+  if (depth <= radius) return m.mesh;  // at or behind the eye: near, so detailed
+  const float pixelsAcross = 2.0f * radius / depth * std::abs(projection_[1][1]) * 0.5f * targetHeight_;
+  return pixelsAcross < info.lowDetailBelowPixels ? info.lowDetail : m.mesh;
+}
+
 void FrameBatcher::FitShadow(const RenderFrame& frame, const std::vector<MeshInfo>& meshes) {
   if (!out_.shadowPass) return;
   glm::vec3 centre(frame.light.shadowBounds);
@@ -160,6 +185,39 @@ void FrameBatcher::FitShadow(const RenderFrame& frame, const std::vector<MeshInf
   const glm::mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, distance + radius + kShadowDepthMargin);
   out_.lightViewProjection = projection * view;
   out_.shadowTexelWorld = texel;
+}
+
+void FrameBatcher::CompareShadow() {
+  if (!out_.shadowPass) {
+    lastCasterBatches_.clear();
+    lastCasters_.clear();
+    out_.shadowChanged = true;
+    return;
+  }
+  // Compared in place, then remembered; the lists keep their capacity.
+  bool same = out_.lightViewProjection == lastLightViewProjection_;
+  size_t batch = 0, instance = 0;
+  for (uint32_t index : out_.shadowCasters) {
+    const MeshBatch& b = out_.opaque[index];
+    const uint64_t key = (uint64_t{b.mesh.id} << 32) | b.count;
+    same = same && batch < lastCasterBatches_.size() && lastCasterBatches_[batch] == key &&
+           instance + b.count <= lastCasters_.size() &&
+           std::equal(out_.instances.begin() + b.first, out_.instances.begin() + b.first + b.count,
+                      lastCasters_.begin() + static_cast<std::ptrdiff_t>(instance), SameShape);
+    ++batch;
+    instance += b.count;
+  }
+  same = same && batch == lastCasterBatches_.size() && instance == lastCasters_.size();
+  out_.shadowChanged = !same;
+  if (same) return;
+  lastLightViewProjection_ = out_.lightViewProjection;
+  lastCasterBatches_.clear();
+  lastCasters_.clear();
+  for (uint32_t index : out_.shadowCasters) {
+    const MeshBatch& b = out_.opaque[index];
+    lastCasterBatches_.push_back((uint64_t{b.mesh.id} << 32) | b.count);
+    lastCasters_.insert(lastCasters_.end(), out_.instances.begin() + b.first, out_.instances.begin() + b.first + b.count);
+  }
 }
 
 void FrameBatcher::BuildLines(const RenderFrame& frame) {

@@ -26,6 +26,10 @@ struct MeshInfo {
   float maxDeltaLength = 0.0f;  // longest blend shape delta, to grow the bounds with the weight
   float uvCellSize = 0.0f;
   float bottom = 0.0f;  // lowest y of the mesh
+  // A simpler mesh drawn in its place where its bounds (before any blend
+  // shape) cover fewer pixels across than this on screen (none: always this mesh).
+  MeshHandle lowDetail;
+  float lowDetailBelowPixels = 0.0f;
 };
 
 // Per-instance vertex attributes, laid out as the GPU reads them.
@@ -71,6 +75,8 @@ struct BatchedFrame {
   std::vector<MeshBatch> transparent;
   std::vector<uint32_t> shadowCasters;  // indices into opaque
   bool shadowPass = false;
+  // The casters or the light differ from the last frame's: a kept shadow map is stale.
+  bool shadowChanged = true;
   glm::mat4 lightViewProjection{1.0f};
   float shadowTexelWorld = 0.0f;  // world size of one shadow map texel
 
@@ -87,18 +93,21 @@ struct BatchedFrame {
 
 class FrameBatcher {
  public:
-  static constexpr int kShadowMapSize = 2048;
+  // Matches the 2048 map it replaced to the eye on the game's boards at a quarter of the memory.
+  static constexpr int kShadowMapSize = 1024;
 
   const BatchedFrame& Build(const RenderFrame& frame, const std::vector<MeshInfo>& meshes);
   const BatchedFrame& Result() const { return out_; }
 
  private:
   void BuildMeshBatches(const RenderFrame& frame, const std::vector<MeshInfo>& meshes);
+  MeshHandle DetailFor(const MeshInstance& m, const MeshInfo& info, const std::vector<MeshInfo>& meshes) const;
   void FitShadow(const RenderFrame& frame, const std::vector<MeshInfo>& meshes);
   void BuildLines(const RenderFrame& frame);
   void BuildParticles(const RenderFrame& frame);
   void BuildQuads(const std::vector<Quad>& quads, std::vector<QuadBatch>& batches);
   void CountStats(const std::vector<MeshInfo>& meshes);
+  void CompareShadow();
 
   struct PendingBatch {
     MeshHandle mesh;
@@ -114,8 +123,13 @@ class FrameBatcher {
   std::vector<uint32_t> instanceBatch_;
   std::vector<std::pair<float, uint32_t>> sortScratch_;
   std::vector<InstanceAttributes> instanceScratch_;
+  std::vector<uint64_t> lastCasterBatches_;  // mesh and count of each caster batch
+  std::vector<InstanceAttributes> lastCasters_;
+  glm::mat4 lastLightViewProjection_{0.0f};
   glm::vec3 cameraPosition_{0.0f};
   glm::mat4 view_{1.0f};
+  glm::mat4 projection_{1.0f};
+  float targetHeight_ = 0.0f;
 };
 
 }  // namespace engine

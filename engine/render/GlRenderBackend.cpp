@@ -3,8 +3,11 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 
+#include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -12,6 +15,7 @@
 #include "engine/render/CameraMath.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/MipChain.h"
 
 namespace engine {
 namespace {
@@ -19,12 +23,22 @@ namespace {
 constexpr GLuint kTextureUnit = 0;
 constexpr GLuint kShadowUnit = 1;
 constexpr GLuint kFontUnit = 2;
-constexpr float kShadowSoftnessTexels = 2.5f;   // Poisson disc radius
-constexpr float kShadowNormalOffsetTexels = 1.5f;
+// In texels of the 1024 map: the same world-space softness and offset the 2048 map had.
+constexpr float kShadowSoftnessTexels = 1.25f;  // Poisson disc radius
+constexpr float kShadowNormalOffsetTexels = 0.75f;
 constexpr float kShadowSlopeBias = 2.0f;
 constexpr float kShadowConstantBias = 4.0f;
 constexpr float kWorldQuadDepthPull = -2.0f;  // keeps labels lying on a face in front of it
 constexpr uint32_t kInitialQuadCapacity = 1024;  // quads the shared index buffer first holds
+constexpr int kDamageMargin = 2;     // pixels around a changed quad, for filtering and antialiasing
+constexpr int kDamageHistory = 4;    // the oldest back buffer a partial redraw can bring up to date
+
+// A rectangle of target pixels, hi exclusive.
+struct Damage {
+  glm::ivec2 lo{0}, hi{0};
+  bool operator==(const Damage&) const = default;
+  Damage United(const Damage& o) const { return {glm::min(lo, o.lo), glm::max(hi, o.hi)}; }
+};
 
 struct MeshVertex {
   glm::vec3 position;
@@ -48,7 +62,10 @@ GLenum PixelFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_RED : G
 }  // namespace
 
 struct GlRenderBackend::Impl {
-  GlProgram meshProgram, shadowProgram, colourProgram, uiProgram;
+  GlProgram meshProgram, shadowProgram, colourProgram, uiProgram, copyProgram, antialiasProgram;
+  GLuint copyVao = 0;
+  GLint antialiasTexel = -1;
+  bool sceneProgramsTried = false, sceneProgramsReady = false;
   struct {
     GLint viewProjection, lightViewProjection, shadowNormalOffset, meshBottom, toLight, lightColour, ambient,
         cameraPosition, shadowStrength, shadowSoftness, cellSize, unlit, shadowEnabled;
@@ -67,7 +84,23 @@ struct GlRenderBackend::Impl {
   GLuint quadIndexBuffer = 0;
   uint32_t quadIndexCapacity = 0;
 
+  // Made on the first frame with casters; redrawn only when a caster or the light moved.
   GLuint shadowTexture = 0, shadowFramebuffer = 0;
+  bool shadowTried = false, shadowValid = false;
+
+  // The 3D scene is drawn into its own target, antialiased once into the
+  // kept one (FXAA: 4x multisampling looked the same and cost 15 MB more)
+  // and copied to the window, so a frame where only the overlay changed
+  // redraws the overlay over the copy.
+  GLuint sceneFramebuffer = 0, sceneColour = 0, sceneDepth = 0;
+  GLuint keptFramebuffer = 0, keptColour = 0;
+  bool sceneValid = false;
+  bool keptSky = false;           // the kept scene is only skyColour, with no target
+  glm::vec4 skyColour{0.0f};
+  int targetWidth = 0, targetHeight = 0;
+  // What each of the last frames redrew, newest first, to bring an older back buffer up to date.
+  std::array<Damage, kDamageHistory> damageHistory{};
+  int damageCount = 0;
   int lastWidth = 0, lastHeight = 0;
 
   ~Impl() {
@@ -77,11 +110,159 @@ struct GlRenderBackend::Impl {
     for (GlMesh& m : meshes) Release(m);
     GLuint buffers[] = {instanceBuffer, colourBuffer, uiBuffer, quadIndexBuffer};
     glDeleteBuffers(4, buffers);
-    GLuint vaos[] = {colourVao, uiVao};
-    glDeleteVertexArrays(2, vaos);
+    GLuint vaos[] = {colourVao, uiVao, copyVao};
+    glDeleteVertexArrays(3, vaos);
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &shadowTexture);
     glDeleteFramebuffers(1, &shadowFramebuffer);
+    ReleaseSceneTargets();
+  }
+
+  void ReleaseSceneTargets() {
+    glDeleteFramebuffers(1, &sceneFramebuffer);
+    glDeleteTextures(1, &sceneColour);
+    glDeleteRenderbuffers(1, &sceneDepth);
+    glDeleteFramebuffers(1, &keptFramebuffer);
+    glDeleteTextures(1, &keptColour);
+    sceneFramebuffer = sceneColour = sceneDepth = keptFramebuffer = keptColour = 0;
+    targetWidth = targetHeight = 0;
+    sceneValid = keptSky = false;
+    damageCount = 0;
+  }
+
+  // The part of the window this frame must redraw: all of it, unless only the
+  // overlay changed and the back buffer's age says which older frames'
+  // changes it still lacks.
+  Damage FrameDamage(const FrameChange& change, int width, int height, int age, bool partialAllowed) {
+    const Damage full{{0, 0}, {width, height}};
+    Damage damage = full;
+    const bool known = std::isfinite(change.overlayMin.x) && std::isfinite(change.overlayMin.y) &&
+                       std::isfinite(change.overlayMax.x) && std::isfinite(change.overlayMax.y);
+    if (partialAllowed && known && age >= 1 && age - 1 <= damageCount) {
+      if (change.overlayMin.x > change.overlayMax.x) {
+        damage = {};
+      } else {
+        const glm::vec2 size(full.hi);
+        damage = {glm::ivec2(glm::clamp(glm::floor(change.overlayMin) - float(kDamageMargin), glm::vec2(0.0f), size)),
+                  glm::ivec2(glm::clamp(glm::ceil(change.overlayMax) + float(kDamageMargin), glm::vec2(0.0f), size))};
+      }
+      for (int i = 0; i < age - 1; ++i) damage = damage.United(damageHistory[size_t(i)]);
+    }
+    std::move_backward(damageHistory.begin(), damageHistory.end() - 1, damageHistory.end());
+    damageHistory[0] = damage;
+    damageCount = std::min(damageCount + 1, kDamageHistory);
+    return damage;
+  }
+
+  // A colour texture and, unless `depth` is null, a depth buffer in one framebuffer.
+  static bool MakeTarget(int width, int height, GLuint& framebuffer, GLuint& colour, GLuint* depth) {
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    // Linear: the copy's antialiasing samples between texels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    if (depth) {
+      glGenRenderbuffers(1, depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, *depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, *depth);
+    }
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+  }
+
+  // The kept scene onto the window (within the scissor, if one is set).
+  void CopySceneToWindow() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (keptSky) {
+      glClearColor(skyColour.r, skyColour.g, skyColour.b, skyColour.a);
+      glClear(GL_COLOR_BUFFER_BIT);
+      return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    copyProgram.Use();
+    glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, keptColour);
+    glBindVertexArray(copyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+  }
+
+  // The drawn scene, antialiased, into the kept target.
+  void Antialias() {
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer);
+    glViewport(0, 0, targetWidth, targetHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    antialiasProgram.Use();
+    glUniform2f(antialiasTexel, 1.0f / float(targetWidth), 1.0f / float(targetHeight));
+    glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, sceneColour);
+    glBindVertexArray(copyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    // The drawn scene is not read again; a tiled GPU need not write it back.
+    const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+  }
+
+  bool EnsureSceneTarget(int width, int height) {
+    if (sceneFramebuffer && targetWidth == width && targetHeight == height) return true;
+    ReleaseSceneTargets();
+    if (!MakeTarget(width, height, sceneFramebuffer, sceneColour, &sceneDepth) ||
+        !MakeTarget(width, height, keptFramebuffer, keptColour, nullptr)) {
+      Log::Error("render: scene target " + std::to_string(width) + "x" + std::to_string(height) +
+                 " incomplete; drawing straight to the window");
+      ReleaseSceneTargets();
+      return false;
+    }
+    targetWidth = width;
+    targetHeight = height;
+    return true;
+  }
+
+  // Depth-compare texture: sampling it filters the comparison (hardware PCF).
+  bool EnsureShadowMap() {
+    if (shadowTried) return shadowFramebuffer != 0;
+    shadowTried = true;
+    glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, FrameBatcher::kShadowMapSize, FrameBatcher::kShadowMapSize);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Error("render: shadow map target incomplete (status " + std::to_string(status) + "); drawing without shadows");
+      glDeleteFramebuffers(1, &shadowFramebuffer);
+      glDeleteTextures(1, &shadowTexture);
+      shadowFramebuffer = shadowTexture = 0;
+      return false;
+    }
+    return true;
   }
 
   static void Release(GlMesh& m) {
@@ -91,12 +272,19 @@ struct GlRenderBackend::Impl {
     m = {};
   }
 
-  bool Build() {
+  // The programs of the 3D scene and its copy to the window, compiled the
+  // first time a scene with geometry is drawn: a splash of only UI never
+  // pays for them. False (logged once) when they do not build.
+  bool EnsureScenePrograms(bool needed) {
     using namespace gl_shaders;
+    if (sceneProgramsTried || !needed) return sceneProgramsReady || !needed;
+    sceneProgramsTried = true;
     if (!meshProgram.Build("mesh", kMeshVertex, kMeshFragment) ||
         !shadowProgram.Build("shadow", kShadowVertex, kShadowFragment) ||
         !colourProgram.Build("colour", kColourVertex, kColourFragment) ||
-        !uiProgram.Build("ui", kUiVertex, kUiFragment)) {
+        !copyProgram.Build("copy", kCopyVertex, kCopyFragment) ||
+        !antialiasProgram.Build("antialias", kCopyVertex, kAntialiasFragment)) {
+      Log::Error("render: the 3D programs did not build; drawing the UI only");
       return false;
     }
     mesh.viewProjection = meshProgram.Uniform("u_viewProjection");
@@ -119,10 +307,23 @@ struct GlRenderBackend::Impl {
     colourProgram.Use();
     glUniform1i(colourProgram.Uniform("u_texture"), kTextureUnit);
     colourViewProjection = colourProgram.Uniform("u_viewProjection");
+    copyProgram.Use();
+    glUniform1i(copyProgram.Uniform("u_scene"), kTextureUnit);
+    antialiasProgram.Use();
+    glUniform1i(antialiasProgram.Uniform("u_scene"), kTextureUnit);
+    antialiasTexel = antialiasProgram.Uniform("u_texel");
+    sceneProgramsReady = true;
+    return true;
+  }
+
+  bool Build() {
+    using namespace gl_shaders;
+    if (!uiProgram.Build("ui", kUiVertex, kUiFragment)) return false;
     uiProgram.Use();
     glUniform1i(uiProgram.Uniform("u_sprite"), kTextureUnit);
     glUniform1i(uiProgram.Uniform("u_font"), kFontUnit);
     uiViewProjection = uiProgram.Uniform("u_viewProjection");
+    glGenVertexArrays(1, &copyVao);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);
@@ -166,28 +367,6 @@ struct GlRenderBackend::Impl {
     glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, us, Offset(offsetof(UiVertex, sdf)));
     glBindVertexArray(0);
 
-    // Depth-compare texture: sampling it filters the comparison (hardware PCF).
-    glGenTextures(1, &shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, FrameBatcher::kShadowMapSize, FrameBatcher::kShadowMapSize);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-      Log::Error("render: shadow map target incomplete (status " + std::to_string(status) + ")");
-      return false;
-    }
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
       Log::Error("render: GL error " + std::to_string(error) + " while setting up");
       return false;
@@ -254,20 +433,30 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create() {
   return backend;
 }
 
-void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels) {
+void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels,
+                                    std::span<const std::vector<uint8_t>> mips) {
   if (impl_->textures.size() < id) impl_->textures.resize(id, 0);
   GLuint& texture = impl_->textures[id - 1];
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const int channels = info.format == TextureFormat::R8 ? 1 : 4;
+  auto levelSize = [&](size_t level) {
+    return glm::max(glm::ivec2(info.width >> level, info.height >> level), glm::ivec2(1));
+  };
+  size_t levels = 1;
+  if (info.options.mipmaps)
+    while (levelSize(levels - 1) != glm::ivec2(1)) ++levels;
+  // Immutable storage of every level at once: the driver allocates the
+  // texture once, where per-level images are gathered into a second copy.
+  glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels), InternalFormat(info.format), info.width, info.height);
   std::vector<uint8_t> zeros;
   const uint8_t* data = pixels.data();
   if (pixels.empty()) {
-    zeros.assign(static_cast<size_t>(info.width) * info.height * (info.format == TextureFormat::R8 ? 1 : 4), 0);
+    zeros.assign(static_cast<size_t>(info.width) * info.height * channels, 0);
     data = zeros.data();
   }
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(InternalFormat(info.format)), info.width, info.height, 0,
-               PixelFormat(info.format), GL_UNSIGNED_BYTE, data);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, info.width, info.height, PixelFormat(info.format), GL_UNSIGNED_BYTE, data);
   const GLint wrap = info.options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -278,41 +467,28 @@ void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::s
     if (pixels.empty()) {
       glGenerateMipmap(GL_TEXTURE_2D);
     } else {
-      UploadMipChain(info, data);
+      // Box-filtered levels made on the CPU (by the loader's thread when it
+      // could): a driver's first glGenerateMipmap can cost a shader compile.
+      bool whole = mips.size() == levels - 1;
+      for (size_t level = 1; whole && level <= mips.size(); ++level) {
+        const glm::ivec2 size = levelSize(level);
+        whole = mips[level - 1].size() == static_cast<size_t>(size.x) * size.y * channels;
+      }
+      std::vector<std::vector<uint8_t>> made;
+      if (!whole) {
+        made = MipChain::Build(std::span<const uint8_t>(data, static_cast<size_t>(info.width) * info.height * channels),
+                               info.width, info.height, channels);
+        mips = made;
+      }
+      for (size_t level = 1; level < levels && level <= mips.size(); ++level) {
+        const glm::ivec2 size = levelSize(level);
+        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, size.x, size.y, PixelFormat(info.format),
+                        GL_UNSIGNED_BYTE, mips[level - 1].data());
+      }
     }
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-}
-
-// Box-filtered levels made on the CPU: a few milliseconds for an atlas, where a
-// driver's first glGenerateMipmap can cost a shader compile at start-up.
-void GlRenderBackend::UploadMipChain(const TextureInfo& info, const uint8_t* base) {
-  const int channels = info.format == TextureFormat::R8 ? 1 : 4;
-  int w = info.width, h = info.height;
-  const uint8_t* src = base;
-  std::vector<uint8_t> next, spare;
-  for (int mip = 1; w > 1 || h > 1; ++mip) {
-    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-    next.resize(static_cast<size_t>(nw) * nh * channels);
-    for (int y = 0; y < nh; ++y) {
-      const int y0 = std::min(h - 1, y * 2), y1 = std::min(h - 1, y * 2 + 1);
-      for (int x = 0; x < nw; ++x) {
-        const int x0 = std::min(w - 1, x * 2), x1 = std::min(w - 1, x * 2 + 1);
-        for (int c = 0; c < channels; ++c) {
-          auto at = [&](int px, int py) { return src[(static_cast<size_t>(py) * w + px) * channels + c]; };
-          const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
-          next[(static_cast<size_t>(y) * nw + x) * channels + c] = static_cast<uint8_t>((sum + 2) / 4);
-        }
-      }
-    }
-    glTexImage2D(GL_TEXTURE_2D, mip, static_cast<GLint>(InternalFormat(info.format)), nw, nh, 0,
-                 PixelFormat(info.format), GL_UNSIGNED_BYTE, next.data());
-    spare.swap(next);
-    src = spare.data();
-    w = nw;
-    h = nh;
-  }
 }
 
 void GlRenderBackend::UploadTextureRegion(uint32_t id, const TextureInfo& info, int x, int glY, int width, int height,
@@ -371,23 +547,73 @@ void GlRenderBackend::UploadMesh(uint32_t id, const MeshData& data) {
 
 void GlRenderBackend::ReleaseMesh(uint32_t id) { Impl::Release(impl_->meshes[id - 1]); }
 
-void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches) {
+void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches, FrameChange change) {
   Impl& g = *impl_;
   if (frame.width <= 0 || frame.height <= 0) return;
   g.lastWidth = frame.width;
   g.lastHeight = frame.height;
+  const bool geometry = !batches.opaque.empty() || !batches.transparent.empty() || !batches.worldQuadBatches.empty() ||
+                        !batches.lineBatches.empty() || !batches.particleBatches.empty();
+  // Until something 3D is drawn (a splash of only UI) the kept scene is just
+  // the sky's colour: no target, no copy, no depth buffer.
+  const bool sky = (!geometry && g.sceneFramebuffer == 0) || !g.EnsureScenePrograms(geometry);
+  const bool kept = sky || g.EnsureSceneTarget(frame.width, frame.height);
+  const bool drawScene = change.scene || !g.sceneValid || !kept || g.keptSky != sky;
 
-  glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.instances.size() * sizeof(InstanceAttributes)),
-               batches.instances.data(), GL_STREAM_DRAW);
+  if (drawScene) {
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.instances.size() * sizeof(InstanceAttributes)),
+                 batches.instances.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, g.colourBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.colourVertices.size() * sizeof(ColourVertex)),
+                 batches.colourVertices.data(), GL_STREAM_DRAW);
+  }
   g.EnsureQuadIndices(batches.QuadCount());
-  glBindBuffer(GL_ARRAY_BUFFER, g.colourBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.colourVertices.size() * sizeof(ColourVertex)),
-               batches.colourVertices.data(), GL_STREAM_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, g.uiBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.uiVertices.size() * sizeof(UiVertex)),
                batches.uiVertices.data(), GL_STREAM_DRAW);
 
+  if (drawScene && sky) {
+    g.skyColour = frame.clearColour;
+    g.keptSky = g.sceneValid = true;
+  } else if (drawScene) {
+    g.keptSky = false;
+    DrawScene(frame, batches, kept ? g.sceneFramebuffer : 0);
+    if (kept) g.Antialias();
+    g.sceneValid = kept;
+  }
+  // Draws honour the scissor: a partial frame touches only its damage.
+  const Damage damage = g.FrameDamage(change, frame.width, frame.height, TargetAge(), kept && !drawScene);
+  const bool partial = !(damage == Damage{{0, 0}, {frame.width, frame.height}});
+  if (partial) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(damage.lo.x, damage.lo.y, std::max(0, damage.hi.x - damage.lo.x), std::max(0, damage.hi.y - damage.lo.y));
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, frame.width, frame.height);
+  if (kept) g.CopySceneToWindow();
+
+  if (!batches.screenQuadBatches.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
+    g.uiProgram.Use();
+    glUniformMatrix4fv(g.uiViewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+    glBindVertexArray(g.uiVao);
+    g.DrawQuads(batches.screenQuadBatches, true);
+  }
+
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderBackend::DrawScene(const RenderFrame& frame, const BatchedFrame& batches, unsigned target) {
+  Impl& g = *impl_;
   auto meshOf = [&](MeshHandle h) -> const GlMesh& { return g.meshes[h.id - 1]; };
   auto infoOf = [&](MeshHandle h) -> const MeshInfo& { return Meshes()[h.id - 1]; };
 
@@ -399,7 +625,9 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the left-handed world keeps outward faces clockwise on screen
 
-  if (batches.shadowPass) {
+  const bool shadows = batches.shadowPass && g.EnsureShadowMap();
+  if (!shadows) g.shadowValid = false;
+  if (shadows && (batches.shadowChanged || !g.shadowValid)) {
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
     glViewport(0, 0, FrameBatcher::kShadowMapSize, FrameBatcher::kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -414,9 +642,10 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
                               static_cast<GLsizei>(b.count));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    g.shadowValid = true;
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, frame.width, frame.height);
   glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, frame.clearColour.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -437,9 +666,9 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   glUniform3fv(g.mesh.cameraPosition, 1, glm::value_ptr(cameraPosition));
   glUniform1f(g.mesh.shadowStrength, std::clamp(light.shadowStrength, 0.0f, 1.0f));
   glUniform1f(g.mesh.shadowSoftness, kShadowSoftnessTexels / static_cast<float>(FrameBatcher::kShadowMapSize));
-  glUniform1i(g.mesh.shadowEnabled, batches.shadowPass ? 1 : 0);
+  glUniform1i(g.mesh.shadowEnabled, shadows ? 1 : 0);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-  glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
+  glBindTexture(GL_TEXTURE_2D, shadows ? g.shadowTexture : 0);
 
   auto drawMeshes = [&](const std::vector<MeshBatch>& list) {
     for (const MeshBatch& b : list) {
@@ -486,19 +715,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
     g.DrawQuads(batches.lineBatches, false);
     g.DrawQuads(batches.particleBatches, false);
   }
-
-  if (!batches.screenQuadBatches.empty()) {
-    glDisable(GL_DEPTH_TEST);
-    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
-    g.uiProgram.Use();
-    glUniformMatrix4fv(g.uiViewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
-    glBindVertexArray(g.uiVao);
-    g.DrawQuads(batches.screenQuadBatches, true);
-  }
-
   glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
 }
 
 PixelImage GlRenderBackend::ReadPixels() {

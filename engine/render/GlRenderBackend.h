@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL ES 3.0 renderer: uploads textures and meshes, then draws each
 // batched frame as a shadow pass, instanced mesh batches, ribbons, particles,
-// world-space and screen-space quads. Needs the window's GL context current
+// world-space quads into a kept scene target, then copies that to the window
+// (antialiasing it on the way) and draws the screen-space quads over it. Needs the window's GL context current
 // for its whole life; it owns every GL object it creates.
 #include <memory>
 
@@ -11,24 +12,26 @@ namespace engine {
 
 class GlRenderBackend final : public RenderBackend {
  public:
-  // Nullptr, after logging why, when the shaders or the shadow target cannot be built.
+  // Nullptr, after logging why, when the shaders cannot be built.
   static std::unique_ptr<GlRenderBackend> Create();
   ~GlRenderBackend() override;
 
   PixelImage ReadPixels() override;
 
  protected:
-  void UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels) override;
-  void UploadMipChain(const TextureInfo& info, const uint8_t* base);
+  void UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels,
+                     std::span<const std::vector<uint8_t>> mips) override;
   void UploadTextureRegion(uint32_t id, const TextureInfo& info, int x, int glY, int width, int height,
                            std::span<const uint8_t> pixels) override;
   void ReleaseTexture(uint32_t id) override;
   void UploadMesh(uint32_t id, const MeshData& mesh) override;
   void ReleaseMesh(uint32_t id) override;
-  void Draw(const RenderFrame& frame, const BatchedFrame& batches) override;
+  void Draw(const RenderFrame& frame, const BatchedFrame& batches, FrameChange change) override;
 
  private:
   struct Impl;
+  // The 3D passes into framebuffer `target` (0: the window).
+  void DrawScene(const RenderFrame& frame, const BatchedFrame& batches, unsigned target);
   GlRenderBackend();
   std::unique_ptr<Impl> impl_;
 };

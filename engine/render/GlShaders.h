@@ -239,4 +239,114 @@ void main() {
 }
 )";
 
+// One triangle that covers the target, made from the vertex index (no vertex buffer).
+inline constexpr const char* kCopyVertex = R"(#version 300 es
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// The kept scene copied texel for texel (onto the window).
+inline constexpr const char* kCopyFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_scene;
+out vec4 o_colour;
+void main() {
+  o_colour = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
+// The drawn scene antialiased once, into the kept one (FXAA): where the luma
+// contrast says a pixel sits on an edge, it finds the edge's direction and
+// ends and samples the scene across it, in proportion to how far along the
+// edge it is.
+inline constexpr const char* kAntialiasFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_scene;  // linear filtering, clamped
+uniform vec2 u_texel;       // 1 / scene size
+out vec4 o_colour;
+
+const float kEdgeThreshold = 0.125;
+const float kEdgeThresholdMin = 0.0312;
+const float kSubpixelQuality = 0.75;
+const int kSearchSteps = 10;
+const float kStepSizes[10] = float[10](1.0, 1.0, 1.0, 1.0, 1.5, 2.0, 2.0, 2.0, 4.0, 8.0);
+
+float Luma(vec2 uv) { return dot(texture(u_scene, uv).rgb, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+  vec2 uv = gl_FragCoord.xy * u_texel;
+  vec3 centre = texture(u_scene, uv).rgb;
+  float lM = dot(centre, vec3(0.299, 0.587, 0.114));
+  float lN = Luma(uv + vec2(0.0, u_texel.y));
+  float lS = Luma(uv - vec2(0.0, u_texel.y));
+  float lE = Luma(uv + vec2(u_texel.x, 0.0));
+  float lW = Luma(uv - vec2(u_texel.x, 0.0));
+  float lo = min(lM, min(min(lN, lS), min(lE, lW)));
+  float hi = max(lM, max(max(lN, lS), max(lE, lW)));
+  float range = hi - lo;
+  if (range < max(kEdgeThresholdMin, hi * kEdgeThreshold)) {
+    o_colour = vec4(centre, 1.0);
+    return;
+  }
+  float lNE = Luma(uv + u_texel);
+  float lSW = Luma(uv - u_texel);
+  float lNW = Luma(uv + vec2(-u_texel.x, u_texel.y));
+  float lSE = Luma(uv + vec2(u_texel.x, -u_texel.y));
+  float edgeH = abs(lNW + lNE - 2.0 * lN) + 2.0 * abs(lW + lE - 2.0 * lM) + abs(lSW + lSE - 2.0 * lS);
+  float edgeV = abs(lNW + lSW - 2.0 * lW) + 2.0 * abs(lN + lS - 2.0 * lM) + abs(lNE + lSE - 2.0 * lE);
+  bool horizontal = edgeH >= edgeV;
+
+  // Which side of the pixel the edge is on, and the luma halfway across it.
+  float lNeg = horizontal ? lS : lW;
+  float lPos = horizontal ? lN : lE;
+  float gNeg = abs(lNeg - lM), gPos = abs(lPos - lM);
+  float stepLength = horizontal ? u_texel.y : u_texel.x;
+  float lEdge;
+  if (gNeg >= gPos) {
+    stepLength = -stepLength;
+    lEdge = 0.5 * (lNeg + lM);
+  } else {
+    lEdge = 0.5 * (lPos + lM);
+  }
+  float gradient = 0.25 * max(gNeg, gPos);
+
+  // Walk both ways along the edge until its luma changes.
+  vec2 onEdge = uv + (horizontal ? vec2(0.0, 0.5 * stepLength) : vec2(0.5 * stepLength, 0.0));
+  vec2 along = horizontal ? vec2(u_texel.x, 0.0) : vec2(0.0, u_texel.y);
+  vec2 uv1 = onEdge - along, uv2 = onEdge + along;
+  float e1 = Luma(uv1) - lEdge, e2 = Luma(uv2) - lEdge;
+  bool done1 = abs(e1) >= gradient, done2 = abs(e2) >= gradient;
+  for (int i = 1; i < kSearchSteps && !(done1 && done2); ++i) {
+    if (!done1) {
+      uv1 -= along * kStepSizes[i];
+      e1 = Luma(uv1) - lEdge;
+      done1 = abs(e1) >= gradient;
+    }
+    if (!done2) {
+      uv2 += along * kStepSizes[i];
+      e2 = Luma(uv2) - lEdge;
+      done2 = abs(e2) >= gradient;
+    }
+  }
+  float d1 = horizontal ? uv.x - uv1.x : uv.y - uv1.y;
+  float d2 = horizontal ? uv2.x - uv.x : uv2.y - uv.y;
+  bool nearer1 = d1 < d2;
+  float offset = -min(d1, d2) / (d1 + d2) + 0.5;
+  // Only the end of the edge this pixel is on the inside of moves it.
+  bool consistent = ((nearer1 ? e1 : e2) < 0.0) != (lM < lEdge);
+  offset = consistent ? offset : 0.0;
+
+  // Thin features (a pixel-wide line) blend by how much they stand out.
+  float lAverage = (2.0 * (lN + lS + lE + lW) + lNE + lNW + lSE + lSW) / 12.0;
+  float sub = clamp(abs(lAverage - lM) / range, 0.0, 1.0);
+  sub = (-2.0 * sub + 3.0) * sub * sub;
+  offset = max(offset, sub * sub * kSubpixelQuality);
+
+  vec2 sampleAt = uv + (horizontal ? vec2(0.0, offset * stepLength) : vec2(offset * stepLength, 0.0));
+  o_colour = vec4(texture(u_scene, sampleAt).rgb, 1.0);
+}
+)";
+
 }  // namespace engine::gl_shaders

@@ -11,12 +11,12 @@ class HeadlessRenderBackend final : public RenderBackend {
   PixelImage ReadPixels() override { return {}; }
 
  protected:
-  void UploadTexture(uint32_t, const TextureInfo&, std::span<const uint8_t>) override {}
+  void UploadTexture(uint32_t, const TextureInfo&, std::span<const uint8_t>, std::span<const std::vector<uint8_t>>) override {}
   void UploadTextureRegion(uint32_t, const TextureInfo&, int, int, int, int, std::span<const uint8_t>) override {}
   void ReleaseTexture(uint32_t) override {}
   void UploadMesh(uint32_t, const MeshData&) override {}
   void ReleaseMesh(uint32_t) override {}
-  void Draw(const RenderFrame&, const BatchedFrame&) override {}
+  void Draw(const RenderFrame&, const BatchedFrame&, FrameChange) override {}
 };
 
 }  // namespace engine

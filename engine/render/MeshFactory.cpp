@@ -144,6 +144,17 @@ MeshData MeshFactory::RoundedBox() {
   return mesh;
 }
 
+MeshData MeshFactory::RoundedBoxLowDetail() {
+  BoxShape shape;
+  shape.lo = {-0.5f, 0.0f, -0.5f};
+  shape.hi = {0.5f, kRoundedBoxHeight, 0.5f};
+  shape.uvSpan = kAtlasCellSize;
+  shape.risePerWeight = kRoundedBoxRisePerWeight;
+  MeshData mesh = BuildBox(shape);
+  mesh.uvCellSize = kAtlasCellSize;
+  return mesh;
+}
+
 MeshData MeshFactory::UnitBox(float uvSpan) {
   BoxShape shape;
   shape.lo = glm::vec3(-0.5f);

@@ -18,6 +18,9 @@ class MeshFactory {
   // Its blend shape lifts the top rim rigidly and stretches the walls; wall
   // UVs keep a square texel and wrap inside the atlas cell as it grows.
   static MeshData RoundedBox();
+  // The same box with square edges (12 triangles instead of 300) and the
+  // same blend shape and UVs: what a box a few pixels wide is drawn with.
+  static MeshData RoundedBoxLowDetail();
   // -0.5..0.5 on every axis; each face spans uvSpan x uvSpan from (0, 0)
   // (below 1, an atlas cell the texture offset picks).
   static MeshData UnitBox(float uvSpan = kAtlasCellSize);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/services/FileSystem.h"
+#include "engine/render/MipChain.h"
 
 namespace engine {
 namespace {
@@ -78,7 +79,19 @@ bool PixelImage::SavePng(const std::string& path, std::string* why) const {
   return FileSystem::WriteWholeFile(path, png, why);
 }
 
+void PixelImage::BuildMips() { mips_ = MipChain::Build(pixels_, width_, height_, channels_); }
+
 void PixelImage::FlipRows() {
+  if (!mips_.empty() && !MipChain::SurvivesRowFlip(height_)) mips_.clear();
+  for (size_t level = 0, w = size_t(width_), h = size_t(height_); level < mips_.size(); ++level) {
+    w = std::max<size_t>(1, w / 2);
+    h = std::max<size_t>(1, h / 2);
+    const size_t stride = w * size_t(channels_);
+    std::vector<uint8_t>& m = mips_[level];
+    for (size_t y = 0; y < h / 2; ++y)
+      std::swap_ranges(m.begin() + std::ptrdiff_t(y * stride), m.begin() + std::ptrdiff_t((y + 1) * stride),
+                       m.begin() + std::ptrdiff_t((h - 1 - y) * stride));
+  }
   const size_t stride = static_cast<size_t>(width_) * channels_;
   std::vector<uint8_t> row(stride);
   for (int y = 0; y < height_ / 2; ++y) {

@@ -39,11 +39,18 @@ class PixelImage {
   // Pixel (x, y), y counted from the top; channels beyond the image read as 255.
   glm::u8vec4 At(int x, int y) const;
 
+  // Its mipmap levels 1.. (see MipChain), made where it was decoded; empty
+  // until BuildMips. FlipRows flips them too, or drops them where a flip
+  // would make them wrong.
+  void BuildMips();
+  const std::vector<std::vector<uint8_t>>& Mips() const { return mips_; }
+
  private:
   int width_ = 0;
   int height_ = 0;
   int channels_ = 0;
   std::vector<uint8_t> pixels_;
+  std::vector<std::vector<uint8_t>> mips_;
 };
 
 }  // namespace engine

@@ -39,11 +39,18 @@ TextureHandle RenderBackend::LoadTexture(const std::string& path, const TextureO
     used.linear = false;
     used.mipmaps = false;
   }
-  return CreateTexture(image->Width(), image->Height(), TextureFormat::Rgba8, image->Pixels(), used);
+  if (used.flipY) image->FlipRows();  // its mips too, or drops them where a flip breaks them
+  used.flipY = false;
+  return Create(image->Width(), image->Height(), TextureFormat::Rgba8, image->Pixels(), image->Mips(), used);
 }
 
 TextureHandle RenderBackend::CreateTexture(int width, int height, TextureFormat format,
                                            std::span<const uint8_t> pixels, const TextureOptions& options) {
+  return Create(width, height, format, pixels, {}, options);
+}
+
+TextureHandle RenderBackend::Create(int width, int height, TextureFormat format, std::span<const uint8_t> pixels,
+                                    std::span<const std::vector<uint8_t>> mips, const TextureOptions& options) {
   const size_t expected = static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * BytesPerPixel(format);
   if (width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize) {
     Log::Error("texture: invalid size " + std::to_string(width) + "x" + std::to_string(height));
@@ -59,9 +66,9 @@ TextureHandle RenderBackend::CreateTexture(int width, int height, TextureFormat 
   const auto id = static_cast<uint32_t>(textures_.size());
   if (options.flipY && !pixels.empty()) {
     const std::vector<uint8_t> flipped = FlipRows(pixels, static_cast<size_t>(width) * BytesPerPixel(format));
-    UploadTexture(id, info, flipped);
+    UploadTexture(id, info, flipped, {});
   } else {
-    UploadTexture(id, info, pixels);
+    UploadTexture(id, info, pixels, options.mipmaps ? mips : std::span<const std::vector<uint8_t>>{});
   }
   return {id};
 }
@@ -131,15 +138,26 @@ MeshHandle RenderBackend::CreateMesh(const MeshData& mesh) {
   return {id};
 }
 
+bool RenderBackend::SetLowDetail(MeshHandle mesh, MeshHandle simpler, float belowPixels) {
+  auto alive = [&](MeshHandle h) { return h.id != 0 && h.id <= meshes_.size() && meshes_[h.id - 1].alive; };
+  if (!alive(mesh) || !alive(simpler) || mesh == simpler || !(belowPixels >= 0.0f)) {
+    Log::Error("mesh: a low-detail mesh needs two different live meshes and a size");
+    return false;
+  }
+  meshes_[mesh.id - 1].lowDetail = simpler;
+  meshes_[mesh.id - 1].lowDetailBelowPixels = belowPixels;
+  return true;
+}
+
 void RenderBackend::DestroyMesh(MeshHandle mesh) {
   if (mesh.id == 0 || mesh.id > meshes_.size() || !meshes_[mesh.id - 1].alive) return;
   meshes_[mesh.id - 1].alive = false;
   ReleaseMesh(mesh.id);
 }
 
-void RenderBackend::Render(const RenderFrame& frame) {
+void RenderBackend::Render(const RenderFrame& frame, FrameChange change) {
   const BatchedFrame& batches = batcher_.Build(frame, meshes_);
-  Draw(frame, batches);
+  Draw(frame, batches, change);
 }
 
 bool RenderBackend::SavePng(const std::string& path) {

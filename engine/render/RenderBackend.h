@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/FrameBatcher.h"
+#include "engine/render/FrameComparer.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderFrame.h"
@@ -40,10 +41,22 @@ class RenderBackend {
 
   // Invalid data logs why and gives no mesh.
   MeshHandle CreateMesh(const MeshData& mesh);
+  // Instances of `mesh` whose bounds cover fewer than `belowPixels` pixels
+  // across the target draw `simpler` instead (its blend shape should match).
+  // False, logged, when either mesh does not exist or they are the same.
+  bool SetLowDetail(MeshHandle mesh, MeshHandle simpler, float belowPixels);
   void DestroyMesh(MeshHandle mesh);
 
-  void Render(const RenderFrame& frame);
+  // `change` says what differs from the last frame rendered: a backend that
+  // keeps the last 3D scene draws only the overlay over it when the scene is
+  // unchanged. Callers that do not know pass nothing and everything is drawn.
+  void Render(const RenderFrame& frame, FrameChange change = {});
   const FrameStats& Stats() const { return batcher_.Result().stats; }
+  // How many frames old the window's back buffer is when the next frame is
+  // drawn into it: 1 holds the last frame, 0 (the default) unknown contents.
+  // Knowing it, a frame whose scene is unchanged redraws only where its
+  // overlay changed.
+  void SetTargetAge(int frames) { targetAge_ = frames; }
 
   // The last rendered frame as RGBA8, top row first; call before presenting.
   // Empty where there are no pixels (headless).
@@ -61,21 +74,29 @@ class RenderBackend {
   };
 
   // Pixels arrive bottom row first (GL order), already checked, possibly empty.
-  virtual void UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels) = 0;
+  // `mips` are levels 1.. when the caller made them (same row order as
+  // `pixels`); empty: a backend that wants mipmaps makes them.
+  virtual void UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels,
+                             std::span<const std::vector<uint8_t>> mips) = 0;
   virtual void UploadTextureRegion(uint32_t id, const TextureInfo& info, int x, int glY, int width, int height,
                                    std::span<const uint8_t> pixels) = 0;
   virtual void ReleaseTexture(uint32_t id) = 0;
   virtual void UploadMesh(uint32_t id, const MeshData& mesh) = 0;
   virtual void ReleaseMesh(uint32_t id) = 0;
-  virtual void Draw(const RenderFrame& frame, const BatchedFrame& batches) = 0;
+  virtual void Draw(const RenderFrame& frame, const BatchedFrame& batches, FrameChange change) = 0;
 
   const TextureInfo* FindTexture(TextureHandle handle) const;
+  int TargetAge() const { return targetAge_; }
   const std::vector<MeshInfo>& Meshes() const { return meshes_; }
 
  private:
+  TextureHandle Create(int width, int height, TextureFormat format, std::span<const uint8_t> pixels,
+                       std::span<const std::vector<uint8_t>> mips, const TextureOptions& options);
+
   std::vector<TextureInfo> textures_;  // by handle id - 1; ids are never reused
   std::vector<MeshInfo> meshes_;
   FrameBatcher batcher_;
+  int targetAge_ = 0;
 };
 
 }  // namespace engine

@@ -32,6 +32,7 @@ struct MeshInstance {
   glm::vec2 uvScale{1.0f};   // applied before the offset
   float blendWeight = 0.0f;  // blend shape weight (the rounded box: raises its top)
   uint32_t flags = kMeshCastsShadow;
+  friend bool operator==(const MeshInstance&, const MeshInstance&) = default;
 };
 
 // A camera-facing ribbon from p0 to p1.
@@ -44,6 +45,7 @@ struct LineSegment {
   glm::vec4 endColour{1.0f};
   TextureHandle texture;  // none: white; needs TextureOptions::repeat to tile
   float tiling = 0.0f;    // texture repeats per world unit along the line; 0 stretches it once
+  friend bool operator==(const LineSegment&, const LineSegment&) = default;
 };
 
 // A camera-facing square.
@@ -53,6 +55,7 @@ struct Particle {
   float rotation = 0.0f;  // radians, about the view axis
   glm::vec4 colour{1.0f};
   TextureHandle texture;
+  friend bool operator==(const Particle&, const Particle&) = default;
 };
 
 enum class QuadKind : uint8_t {
@@ -64,6 +67,7 @@ struct SdfStyle {
   float pixelDistScale = 32.0f;  // change of the 0..255 value per texel of distance
   float outlineWidth = 0.0f;     // in SDF texels, outside the glyph edge
   glm::vec4 outlineColour{0.0f, 0.0f, 0.0f, 1.0f};
+  friend bool operator==(const SdfStyle&, const SdfStyle&) = default;
 };
 
 // A textured quad. Corners go bottom-left, bottom-right, top-right, top-left;
@@ -78,11 +82,13 @@ struct Quad {
   TextureHandle texture;  // none: white
   QuadKind kind = QuadKind::Sprite;
   SdfStyle sdf;
+  friend bool operator==(const Quad&, const Quad&) = default;
 };
 
 struct CameraView {
   glm::mat4 view{1.0f};
   glm::mat4 projection{1.0f};
+  friend bool operator==(const CameraView&, const CameraView&) = default;
 };
 
 struct DirectionalLight {
@@ -92,6 +98,7 @@ struct DirectionalLight {
   float shadowStrength = 0.55f;            // 0 turns the shadow pass off
   // Sphere (xyz centre, w radius) the shadow map covers; w <= 0 fits the casters.
   glm::vec4 shadowBounds{0.0f};
+  friend bool operator==(const DirectionalLight&, const DirectionalLight&) = default;
 };
 
 struct RenderFrame {

@@ -1,12 +1,21 @@
 #include "engine/scene/AssetPreload.h"
 
+#include "engine/text/FontAtlasFile.h"
+
 namespace engine {
 
-AssetPreload::AssetPreload(const std::vector<std::string>& texturePaths, const std::string& fontPath) {
-  font_ = std::async(std::launch::async, [fontPath] { return Font::Load(fontPath); });
+AssetPreload::AssetPreload(const std::vector<std::string>& texturePaths, const std::string& fontPath,
+                           const std::string& fontAtlasPath) {
+  font_ = std::async(std::launch::async, [fontPath, fontAtlasPath] {
+    return fontAtlasPath.empty() ? Font::Load(fontPath) : FontAtlasFile::LoadOrBuild(fontAtlasPath, fontPath);
+  });
   for (const std::string& path : texturePaths)
     if (!images_.count(path))
-      images_[path] = std::async(std::launch::async, [path] { return PixelImage::LoadRgba(path); });
+      images_[path] = std::async(std::launch::async, [path] {
+        std::optional<PixelImage> image = PixelImage::LoadRgba(path);
+        if (image) image->BuildMips();  // off the render thread; unused levels cost only this thread's time
+        return image;
+      });
 }
 
 std::optional<PixelImage> AssetPreload::TakeImage(const std::string& path) {

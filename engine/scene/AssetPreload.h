@@ -16,8 +16,10 @@ namespace engine {
 
 class AssetPreload {
  public:
-  // Paths are file paths; the work starts at once.
-  AssetPreload(const std::vector<std::string>& texturePaths, const std::string& fontPath);
+  // Paths are file paths; the work starts at once. With an atlas path the
+  // font comes from that built atlas, and from the TTF only if it fails.
+  AssetPreload(const std::vector<std::string>& texturePaths, const std::string& fontPath,
+               const std::string& fontAtlasPath = "");
 
   // The decoded image for a path (once), or nullopt if it was not preloaded or
   // could not be read (the caller then loads it itself and reports the error).

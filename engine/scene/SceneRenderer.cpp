@@ -23,6 +23,8 @@ namespace engine {
 namespace {
 
 constexpr int kPruneEveryFrames = 300;
+// Below this many pixels across, a cube's rounded edges are under a pixel wide.
+constexpr float kLowDetailCubePixels = 28.0f;
 
 HorizontalAlignment ToLayout(Text::HAlign a) {
   switch (a) {
@@ -81,6 +83,7 @@ void SceneRenderer::CreateDeviceObjects() {
                                         font_.AtlasPixels(), opts);
   box_ = backend_.CreateMesh(MeshFactory::UnitBox(1.0f));
   roundedBox_ = backend_.CreateMesh(MeshFactory::RoundedBox());
+  backend_.SetLowDetail(roundedBox_, backend_.CreateMesh(MeshFactory::RoundedBoxLowDetail()), kLowDetailCubePixels);
   quad_ = backend_.CreateMesh(MeshFactory::Quad());
 }
 
@@ -95,6 +98,44 @@ TextureHandle SceneRenderer::Upload(Texture* texture) {
     texture->size = backend_.TextureSize(h);
   }
   return TextureHandle{texture->handle};
+}
+
+std::vector<std::string> SceneRenderer::TextureFiles(World& world, const UiSystem& ui, const Resources& resources) {
+  std::vector<std::string> files;
+  auto add = [&](const Texture* t) {
+    if (!t || t->handle != 0 || t->path.empty()) return;
+    std::string path = resources.PathOf(t->path);
+    if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(std::move(path));
+  };
+  auto addMaterial = [&](const Material* m) {
+    if (m) add(m->mainTexture.get());
+  };
+  auto addSprite = [&](const Sprite* s) {
+    if (s) add(s->texture.get());
+  };
+  world.ForEachBehaviour<MeshRenderer>([&](MeshRenderer& r) {
+    if (r.IsActiveAndEnabled()) addMaterial(r.DrawMaterial());
+  });
+  world.ForEachBehaviour<LineRenderer>([&](LineRenderer& l) {
+    if (l.IsActiveAndEnabled()) addMaterial(l.material.get());
+  });
+  world.ForEachBehaviour<ParticleSystem>([&](ParticleSystem& ps) {
+    if (ps.Owner().ActiveInHierarchy()) addMaterial(ps.material.get());
+  });
+  for (const auto& list : {ui.CollectWorldSpace(world), ui.CollectScreenSpace(world)}) {
+    for (const auto& entry : list) {
+      for (const Graphic* g : entry.graphics) {
+        if (!g->Owner().ActiveInHierarchy()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(g)) {
+          const auto* button = image->GetComponent<Button>();
+          addSprite(button && button->targetGraphic == image ? button->StateSprite() : image->sprite);
+        }
+        if (const auto* text = dynamic_cast<const Text*>(g))
+          for (const Sprite* s : text->sprites) addSprite(s);
+      }
+    }
+  }
+  return files;
 }
 
 const TextLayout& SceneRenderer::LayoutOf(const Text& text) {
@@ -212,7 +253,7 @@ void SceneRenderer::AddGraphic(const Graphic& g, const glm::mat4& m, float pixel
   if (text) AddText(*text, m, colour, {0, 0}, pixelsPerUnit, false, out);
 }
 
-void SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, RenderFrame& frame) {
+FrameChange SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, RenderFrame& frame) {
   frame.ClearLists();
   frame.width = target.x;
   frame.height = target.y;
@@ -304,6 +345,7 @@ void SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, RenderF
     for (auto it = layouts_.begin(); it != layouts_.end();)
       it = world.IsAlive(it->first) ? std::next(it) : layouts_.erase(it);
   }
+  return comparer_.Update(frame);
 }
 
 }  // namespace engine

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/ObjectId.h"
+#include "engine/render/FrameComparer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/AssetPreload.h"
@@ -30,9 +32,17 @@ class SceneRenderer {
   // Takes the font and the decoded textures from a preload started earlier.
   SceneRenderer(RenderBackend& backend, Resources& resources, AssetPreload& preload);
 
-  // Builds `frame` from the world for a target of the given size.
-  void Build(World& world, UiSystem& ui, glm::ivec2 target, RenderFrame& frame);
+  // Builds `frame` from the world for a target of the given size, and tells
+  // what it changes against the frame built before: nothing (skip drawing and
+  // presenting it), only the screen-space overlay, or the 3D scene.
+  FrameChange Build(World& world, UiSystem& ui, glm::ivec2 target, RenderFrame& frame);
+  // The next Build counts as all new (the window lost what it showed).
+  void ForgetLastFrame() { comparer_.Forget(); }
   const Font& GetFont() const { return font_; }
+
+  // File paths of the textures a frame of this world would draw now (active
+  // renderers and graphics only), each once: what is worth decoding early.
+  static std::vector<std::string> TextureFiles(World& world, const UiSystem& ui, const Resources& resources);
 
   // The laid-out text of a label (cached by its text version and settings).
   const TextLayout& LayoutOf(const Text& text);
@@ -63,6 +73,7 @@ class SceneRenderer {
   MeshHandle box_, roundedBox_, quad_;
   std::unordered_map<ObjectId, CachedLayout> layouts_;  // by the label's object
   int64_t lastPrune_ = 0;
+  FrameComparer comparer_;
 };
 
 }  // namespace engine

@@ -224,6 +224,21 @@ bool Font::FromBitmaps(std::vector<GlyphBitmap>& bitmaps, float basePixelSize, c
   return true;
 }
 
+bool Font::IndexGlyphs() {
+  asciiIndex_.assign(kAsciiLimit, -1);
+  otherIndex_.clear();
+  for (std::size_t i = 0; i < glyphs_.size(); ++i) {
+    const char32_t c = glyphs_[i].codepoint;
+    if (c < kAsciiLimit) {
+      asciiIndex_[c] = int(i);
+    } else {
+      otherIndex_[c] = int(i);
+    }
+  }
+  replacementIndex_ = asciiIndex_[kReplacementGlyph];
+  return replacementIndex_ >= 0;
+}
+
 const FontGlyph* Font::Find(char32_t codepoint) const {
   if (codepoint < kAsciiLimit) {
     const int index = asciiIndex_[codepoint];

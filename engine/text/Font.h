@@ -67,6 +67,7 @@ class Font {
   float LineHeight() const { return ascent_ - descent_ + lineGap_; }
 
  private:
+  friend class FontAtlasFile;
   struct Metrics {
     float ascent = 0.0f;
     float descent = 0.0f;
@@ -78,6 +79,8 @@ class Font {
 
   static bool FromBitmaps(std::vector<GlyphBitmap>& bitmaps, float basePixelSize, const Metrics& metrics,
                           Font& font);
+  // Fills the code point lookups from glyphs_; false without a '?' glyph.
+  bool IndexGlyphs();
   static std::uint64_t PairKey(char32_t left, char32_t right) {
     return (std::uint64_t(left) << 32) | std::uint64_t(right);
   }

@@ -25,6 +25,7 @@ const char* CommandLine::Usage() {
          "  --headless          run without a window\n"
          "  --offscreen         render without a display (SDL offscreen driver)\n"
          "  --frames N          stop after N frames\n"
+         "  --paced             pace offscreen frames to 60 Hz as a display would\n"
          "  --screenshot FILE   save the last frame as a PNG\n"
          "  --level FILE        play this level file\n"
          "  --place \"X,Y;X,Y\"   with --headless --level: drop the tray's cubes there\n"
@@ -55,6 +56,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     else if (a == "--showcase") c.showcase = true;
     else if (a == "--debug-keys") c.debugKeys = true;
     else if (a == "--list-ui") c.listUi = true;
+    else if (a == "--paced") c.paced = true;
     else if (a == "--help" || a == "-h") c.help = true;
     else if (a == "--data-dir") { if (!value(c.dataDir)) return std::nullopt; }
     else if (a == "--assets") { if (!value(c.assetDir)) return std::nullopt; }

@@ -29,6 +29,7 @@ struct CommandLine {
   bool listUi = false;      // print the pressable objects on screen as JSON
   bool showcase = false;
   bool debugKeys = LevelAssetCreate::kDebugKeysByDefault;  // J, K and V
+  bool paced = false;  // offscreen frames wait like a 60 Hz display (probes of idle cost)
   bool help = false;
 
   // Parses argv; on a problem, returns nullopt and sets `error`.

@@ -10,7 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/AssetPreload.h"
+#include "engine/scene/SceneRenderer.h"
 #include "engine/services/DataDirectory.h"
+#include "engine/text/FontAtlasFile.h"
 #include "engine/services/FileAnalytics.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/SqlitePreferences.h"
@@ -82,8 +84,12 @@ int GameApp::RunWindowed(const CommandLine& o, const std::string& assetDir) {
   if (!o.level.empty() && !UseLevelFile(o.level)) return 1;
   runtime.SetScreenSize(o.width, o.height);
   Boot(runtime, o);
-  auto preload = std::make_unique<engine::AssetPreload>(runtime.Res().TextureFiles(),
-                                                        o.fontPath.empty() ? engine::Font::kDefaultPath : o.fontPath);
+  // Only what the first scene draws is decoded; the font's atlas was built
+  // with the game, and a --font is built here.
+  auto preload = std::make_unique<engine::AssetPreload>(
+      engine::SceneRenderer::TextureFiles(runtime.GetWorld(), runtime.Ui(), runtime.Res()),
+      o.fontPath.empty() ? engine::Font::kDefaultPath : o.fontPath,
+      o.fontPath.empty() ? runtime.Res().PathOf(engine::FontAtlasFile::kDefaultName) : "");
 
   engine::WindowOptions wo;
   wo.title = kGameTitle;
@@ -99,7 +105,7 @@ int GameApp::RunWindowed(const CommandLine& o, const std::string& assetDir) {
   engine::Log::Info("gl: " + window->GlDescription());
   // The loop is declared after the window, so the renderer it lends the
   // runtime is released while the GL context still exists.
-  engine::FrameLoopOptions lo{o.frames, o.screenshot, {}, {}};
+  engine::FrameLoopOptions lo{o.frames, o.screenshot, o.paced, {}, {}};
   if (script) {
     lo.beforeFrame = [&script](engine::InputFrame& input) { return script->BeforeFrame(input); };
     lo.afterFrame = [&script](const auto& savePng) { script->AfterFrame(savePng); };
@@ -110,6 +116,7 @@ int GameApp::RunWindowed(const CommandLine& o, const std::string& assetDir) {
     return 2;
   }
   loop->Run();
+  engine::Log::Info("frames: " + std::to_string(loop->FramesPresented()) + " presented");
   if (loop->ScreenshotFailed()) return 1;  // said why
   return script ? script->ExitCode() : 0;
 }

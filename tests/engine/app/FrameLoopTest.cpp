@@ -46,7 +46,7 @@ TEST(FrameLoop, EachCallIsOneDrawnFrameUntilTheCountRunsOut) {
 #if defined(__SANITIZE_ADDRESS__)
       __lsan::ScopedDisabler driverAllocations;
 #endif
-      loop = engine::FrameLoop::Create(h.GetRuntime(), *gl.window, nullptr, {kFrames, shot, {}, {}});
+      loop = engine::FrameLoop::Create(h.GetRuntime(), *gl.window, nullptr, {kFrames, shot, false, {}, {}});
     }
     ASSERT_NE(loop, nullptr);
     EXPECT_EQ(h.GetRuntime().ScreenSize(), glm::ivec2(96, 128)) << "the runtime draws at the window's size";

@@ -134,3 +134,89 @@ TEST_F(FrameBatcherTest, ShadowFrustumCoversEveryCaster) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameBatcherTest, ShadowMapIsStaleOnlyWhenACasterOrTheLightMoved) {
+  auto caster = [](glm::vec3 at) {
+    engine::MeshInstance m;
+    m.mesh = {1};
+    m.model = glm::translate(glm::mat4(1.0f), at);
+    return m;
+  };
+  struct Case {
+    const char* what;
+    void (*change)(engine::RenderFrame&);
+    bool stale;
+  };
+  const Case cases[] = {
+      {"the same frame again", [](engine::RenderFrame&) {}, false},
+      {"a caster's colour and texture cell", [](engine::RenderFrame& f) {
+         f.meshes[0].colour = {1, 0, 0, 1};
+         f.meshes[0].uvOffset = {0.5f, 0};
+       }, false},
+      {"the camera", [](engine::RenderFrame& f) { f.camera.view[3].x += 1.0f; }, false},
+      {"a caster moved", [](engine::RenderFrame& f) { f.meshes[1].model[3].x += 0.5f; }, true},
+      {"a caster grew", [](engine::RenderFrame& f) { f.meshes[1].blendWeight = 3.0f; }, true},
+      {"a caster stopped casting", [](engine::RenderFrame& f) { f.meshes[1].flags = 0; }, true},
+      {"a caster more", [](engine::RenderFrame& f) { f.meshes.push_back(f.meshes[0]); }, true},
+      {"the sun turned", [](engine::RenderFrame& f) { f.light.direction.x += 0.2f; }, true},
+  };
+  for (const Case& c : cases) {
+    frame.meshes = {caster({0, 0, 5}), caster({2, 0, 5})};
+    frame.light.shadowBounds = {0, 0, 5, 4};  // fixed, so only a light change moves the map
+    batcher.Build(frame, meshes);
+    EXPECT_FALSE(batcher.Build(frame, meshes).shadowChanged) << c.what << ": unchanged repeat";
+    c.change(frame);
+    EXPECT_EQ(batcher.Build(frame, meshes).shadowChanged, c.stale) << c.what;
+    frame.light = {};
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture's mesh (radius 1) on a 100 pixel target at 60 degrees covers
+// about 173 / depth pixels across; below 20 it draws its simpler mesh.
+TEST_F(FrameBatcherTest, SmallOnScreenInstancesDrawTheLowDetailMesh) {
+  engine::MeshInfo simple = meshes[0];
+  meshes.push_back(simple);
+  meshes[0].lowDetail = {2};
+  meshes[0].lowDetailBelowPixels = 20.0f;
+  struct Case {
+    const char* what;
+    glm::vec3 at;
+    float scale, blendWeight;
+    uint32_t mesh;
+  };
+  const Case cases[] = {
+      {"near", {0, 0, 5}, 1, 0, 1},
+      {"far", {0, 0, 12}, 1, 0, 2},
+      {"far but large", {0, 0, 12}, 2, 0, 1},
+      {"far and grown tall by its blend shape: its edges are as thin", {0, 0, 12}, 1, 100, 2},
+      {"behind the eye", {0, 0, -12}, 1, 0, 1},
+  };
+  meshes[0].maxDeltaLength = 0.01f;
+  for (const Case& c : cases) {
+    engine::MeshInstance m;
+    m.mesh = {1};
+    m.model = glm::scale(glm::translate(glm::mat4(1.0f), c.at), glm::vec3(c.scale));
+    m.blendWeight = c.blendWeight;
+    frame.meshes = {m};
+    const engine::BatchedFrame& out = batcher.Build(frame, meshes);
+    ASSERT_EQ(out.opaque.size(), 1u) << c.what;
+    EXPECT_EQ(out.opaque[0].mesh.id, c.mesh) << c.what;
+  }
+  // However many there are, near and far instances make two batches.
+  frame.meshes.clear();
+  for (int i = 0; i < 500; ++i) {
+    engine::MeshInstance m;
+    m.mesh = {1};
+    m.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 3.0f + 0.05f * i));
+    frame.meshes.push_back(m);
+  }
+  EXPECT_EQ(batcher.Build(frame, meshes).opaque.size(), 2u);
+}
+
+}  // namespace

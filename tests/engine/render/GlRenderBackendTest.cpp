@@ -219,4 +219,89 @@ TEST_F(GlRenderBackendTest, StatsMatchHeadlessBatching) {
   EXPECT_EQ(stats.instances, 17);
 }
 
+// The kept scene is what a frame with only overlay changes shows: its cubes
+// stay where they were drawn, the overlay is drawn anew over them.
+TEST_F(GlRenderBackendTest, OverlayOnlyFramesReuseTheKeptScene) {
+  render_test::Scene scene(*gl_.backend);
+  scene.AddBoard(4, 4);
+  engine::MeshInstance& cube = scene.AddCube({0, 0, 0}, 0, 0, 24.0f);
+  const glm::vec2 cubeAt = glm::vec2(scene.Project({0, 0.3f, 0}));
+  gl_.backend->Render(scene.frame);
+  const glm::vec3 drawn = Colour(gl_.backend->ReadPixels(), cubeAt);
+
+  cube.model[3].x += 10.0f;  // off the board; a redrawn scene would show the tile under it
+  scene.AddScreenRect({10, 10}, {60, 60}, {1, 1, 0, 1});
+  gl_.backend->Render(scene.frame, {.scene = false, .overlay = true});
+  const engine::PixelImage kept = gl_.backend->ReadPixels();
+  EXPECT_LT(glm::length(Colour(kept, cubeAt) - drawn), 0.02f) << "the kept scene, not the moved cube";
+  EXPECT_GT(Colour(kept, {30, 30}).g, 0.9f) << "the new overlay";
+
+  gl_.backend->Render(scene.frame, {.scene = true, .overlay = false});
+  EXPECT_GT(glm::length(Colour(gl_.backend->ReadPixels(), cubeAt) - drawn), 0.1f) << "a changed scene is redrawn";
+}
+
+// The scene's edges are antialiased from the first frame: a tile's edge
+// against the sky shows blended pixels, which one sample per pixel never gives.
+TEST_F(GlRenderBackendTest, SceneEdgesAreAntialiased) {
+  render_test::Scene scene(*gl_.backend);
+  engine::MeshInstance tile;
+  tile.mesh = scene.tile;
+  tile.model = glm::rotate(glm::mat4(1.0f), 0.3f, glm::vec3(0, 1, 0));  // edges slanted on screen
+  tile.colour = {1, 1, 1, 1};
+  tile.flags = engine::kMeshUnlit;
+  scene.frame.meshes.push_back(tile);
+  scene.frame.clearColour = {0, 0, 0, 1};
+  gl_.backend->Render(scene.frame);
+  const engine::PixelImage image = gl_.backend->ReadPixels();
+  int blended = 0;
+  for (int y = 0; y < kHeight; y += 4) {
+    for (int x = 0; x < kWidth; ++x) {
+      const glm::u8vec4 c = image.At(x, y);
+      if (c.r > 40 && c.r < 215) ++blended;
+    }
+  }
+  EXPECT_GT(blended, 20);
+}
+
+// A frame that redraws only where its overlay moved, over a back buffer
+// holding the frame before, shows exactly what a full redraw shows; a back
+// buffer two frames old gets the previous frame's change redrawn as well.
+TEST_F(GlRenderBackendTest, PartialOverlayRedrawsMatchFullRedraws) {
+  struct Case {
+    const char* what;
+    int age;
+  };
+  for (const Case c : {Case{"the last frame", 1}, Case{"the frame before it", 2}}) {
+    render_test::Scene scene(*gl_.backend);
+    scene.AddBoard(4, 4);
+    scene.AddCube({0, 0, 0}, 0, 0, 24.0f);
+    scene.AddScreenRect({0, 0}, {kWidth, 120}, {0.1f, 0.2f, 0.6f, 0.7f});  // a band the hand passes over
+    scene.AddScreenRect({40, 40}, {90, 90}, {1, 0.9f, 0.1f, 0.8f});
+    engine::Quad& hand = scene.frame.screenQuads.back();
+    engine::FrameComparer comparer;
+    auto draw = [&](int age) {
+      gl_.backend->SetTargetAge(age);
+      gl_.backend->Render(scene.frame, comparer.Update(scene.frame));
+    };
+    draw(0);
+    draw(1);
+    for (int step = 1; step <= 3; ++step) {
+      for (glm::vec3& corner : hand.corners) corner += glm::vec3(60, 200, 0);
+      // The back buffer this frame lands on is c.age frames old: the pbuffer
+      // keeps the last one, so only age 1 is drawn on the real thing; age 2
+      // must redraw a superset, which shows the same picture.
+      draw(step == 1 ? 1 : c.age);
+    }
+    const engine::PixelImage partial = gl_.backend->ReadPixels();
+    gl_.backend->SetTargetAge(0);
+    gl_.backend->Render(scene.frame);
+    const engine::PixelImage full = gl_.backend->ReadPixels();
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) differing += partial.At(x, y) != full.At(x, y);
+    EXPECT_EQ(differing, 0) << c.what;
+  }
+  gl_.backend->SetTargetAge(0);
+}
+
 }  // namespace

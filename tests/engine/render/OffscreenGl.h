@@ -13,6 +13,7 @@
 
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
+#include "engine/render/MeshFactory.h"
 
 namespace render_test {
 
@@ -32,6 +33,20 @@ struct OffscreenGl {
     options.height = height;
     window = engine::Window::Create(options).release();
     if (window) backend = engine::GlRenderBackend::Create().release();
+    if (backend) DrawOneCube(width, height);
+  }
+  // The renderer builds its 3D programs and shadow map on the first frame
+  // that needs them; drawn here, Mesa's allocations for them fall inside the
+  // leak check's pause above.
+  void DrawOneCube(int width, int height) {
+    engine::RenderFrame frame;
+    frame.width = width;
+    frame.height = height;
+    engine::MeshInstance cube;
+    cube.mesh = backend->CreateMesh(engine::MeshFactory::UnitBox());
+    frame.meshes.push_back(cube);
+    backend->Render(frame);
+    backend->DestroyMesh(cube.mesh);
   }
   void Close() {
     delete backend;

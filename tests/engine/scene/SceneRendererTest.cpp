@@ -8,7 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/HeadlessRenderBackend.h"
+#include "engine/scene/Material.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -82,6 +85,39 @@ TEST_F(SceneRendererFont, MissingFontLogsItsPathOnceAndLabelsStillDraw) {
     }
     EXPECT_EQ(engine::Log::History().size(), c.lines) << "drawing logs nothing more";
   }
+}
+
+// What the first frame of a scene draws is what start-up decodes early: the
+// textures of active renderers and graphics, each once, and nothing else.
+TEST(SceneRendererTextures, ListsOnlyWhatAFrameWouldDraw) {
+  engine::HeadlessHarness harness;
+  engine::Runtime& runtime = harness.GetRuntime();
+  engine::World& world = runtime.GetWorld();
+  auto texture = [&](const char* path) { return runtime.Res().LoadTexture(path); };
+  auto cube = [&](const char* name, const char* path) -> engine::GameObject& {
+    engine::GameObject& o = world.CreateObject(name);
+    auto material = std::make_shared<engine::Material>();
+    material->mainTexture = texture(path);
+    o.AddComponent<engine::MeshRenderer>(engine::MeshShape::RoundedBox, material);
+    return o;
+  };
+  cube("Cube", "Textures/Cubes");
+  cube("Twin", "Textures/Cubes");
+  cube("Hidden", "Textures/Theme7").SetActive(false);
+  texture("Textures/NeverDrawn");
+  engine::GameObject& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<engine::RectTransform>();
+  canvas.AddComponent<engine::Canvas>();
+  engine::GameObject& icon = world.CreateObject("Icon", &canvas.GetTransform());
+  icon.AddComponent<engine::RectTransform>();
+  engine::Sprite sprite{"icon", texture("Textures/Ui")};
+  icon.AddComponent<engine::Image>().sprite = &sprite;
+  harness.Step();
+
+  const std::vector<std::string> files = engine::SceneRenderer::TextureFiles(world, runtime.Ui(), runtime.Res());
+  EXPECT_EQ(files, (std::vector<std::string>{runtime.Res().PathOf("Textures/Cubes"),
+                                             runtime.Res().PathOf("Textures/Ui")}));
+  EXPECT_EQ(runtime.Res().TextureFiles().size(), 4u) << "everything asked for, drawn or not";
 }
 
 }  // namespace

@@ -40,9 +40,14 @@ TEST(SceneRenderer, DrawCallsStayTheSameFromOneHundredToTwoThousandNumberedCubes
   EXPECT_EQ(many.stats.instances - few.stats.instances, 1900);
   EXPECT_GE(few.textQuads, 100u);
   EXPECT_GE(many.textQuads - few.textQuads, 1900u);
-  // ...in as many draw calls either way.
+  // ...in as many draw calls either way, but for the cubes small enough to be
+  // drawn with the low-detail mesh: one more batch in the shadow pass and one
+  // in the main pass, however many cubes there are.
+  constexpr int kLowDetailBatches = 2;
   EXPECT_GT(few.stats.drawCalls, 0);
-  EXPECT_EQ(many.stats.drawCalls, few.stats.drawCalls);
+  EXPECT_LE(many.stats.drawCalls, few.stats.drawCalls + kLowDetailBatches);
+  EXPECT_LT(double(many.stats.triangles) / 2000, 0.5 * double(few.stats.triangles) / 100)
+      << "the far cubes of the big board are drawn with fewer triangles";
 }
 
 }  // namespace
