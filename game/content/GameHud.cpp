@@ -7,6 +7,7 @@
 #include "game/board/ScoreBoardPanel.h"
 #include "game/content/GameSprites.h"
 #include "game/content/Palette.h"
+#include "game/content/SettingsHud.h"
 #include "game/content/UiKit.h"
 #include "game/core/PlayArea.h"
 #include "game/core/UpperPanel.h"
@@ -342,12 +343,14 @@ ShopPanel& GameHud::Build(engine::RectTransform& canvas) {
   BuildTopBar(root);
   BuildUpgradePanel(root);
   BuildSidePanel(root);
+  engine::Button& settings = SettingsHud::BuildButton(root);
   BuildVictoryPanel(root);
   BuildLosePanel(root);
   // Above the result screens' dimming: the final scores stay readable, and the
   // payout's coins fly into the counter where they are seen.
   BuildScoreBoard(root);
   BuildCashPanel(root);
+  SettingsHud::BuildWindow(root, settings);
   return BuildShopShell(root);
 }
 
