@@ -10,6 +10,7 @@ packages=(
   libglm-dev libstb-dev nlohmann-json3-dev libsqlite3-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
+  default-jdk-headless
 )
 
 missing=()

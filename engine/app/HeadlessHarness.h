@@ -1,6 +1,6 @@
 #pragma once
 // Runs the engine with headless services for tests and tools: in-memory
-// preferences and analytics, the recording audio device, a fixed frame step,
+// preferences and analytics, the recording audio and vibration, a fixed frame step,
 // and a scripted pointer and keyboard.
 #include <memory>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/services/MemoryAnalytics.h"
 #include "engine/services/MemoryPreferences.h"
+#include "engine/services/RecordingHaptics.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ class HeadlessHarness {
   MemoryPreferences& Prefs() { return *prefs_; }
   MemoryAnalytics& AnalyticsEvents() { return *analytics_; }
   HeadlessAudioDevice& Audio() { return *audio_; }
+  RecordingHaptics& Haptics() { return *haptics_; }
 
   void Step(int frames = 1);
   // Steps whole frames until at least `seconds` of unscaled time have passed.
@@ -63,6 +65,7 @@ class HeadlessHarness {
   MemoryPreferences* prefs_ = nullptr;
   MemoryAnalytics* analytics_ = nullptr;
   HeadlessAudioDevice* audio_ = nullptr;
+  RecordingHaptics* haptics_ = nullptr;
   std::unique_ptr<Runtime> runtime_;
   InputFrame next_;
 };

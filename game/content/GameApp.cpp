@@ -36,6 +36,7 @@ engine::RuntimeServices RealServices(const engine::CommandLine& o, const std::st
   s.preferences = std::make_unique<engine::SqlitePreferences>(data.File(engine::SqlitePreferences::kFileName));
   s.analytics = std::make_unique<engine::FileAnalytics>(data.File(engine::FileAnalytics::kFileName));
   s.audio = engine::CreateAudioDevice(headless);
+  s.haptics = engine::Haptics::Create(headless);
   s.seed = o.seed ? *o.seed : engine::Random::ClockSeed();
   engine::Log::Info("seed " + std::to_string(s.seed));
   return s;

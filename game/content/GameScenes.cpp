@@ -10,6 +10,7 @@
 #include "engine/ui/Shadow.h"
 #include "game/audio/AudioContinously.h"
 #include "game/audio/GameAudioSource.h"
+#include "game/audio/RoundHaptics.h"
 #include "game/audio/RoundSounds.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/content/GameHud.h"
@@ -93,6 +94,7 @@ void GameScenes::BuildGame(engine::World& world) {
   auto& levelManager = manager.AddComponent<LevelManager>();
   world.CreateObject("Game Audio").AddComponent<GameAudioSource>();
   world.CreateObject("Round Sounds").AddComponent<RoundSounds>();
+  world.CreateObject("Round Haptics").AddComponent<RoundHaptics>();
 
   GameObject& slowMotion = world.CreateObject("Slow Motion");
   auto& loop = slowMotion.AddComponent<engine::AudioSource>();
