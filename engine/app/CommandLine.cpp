@@ -29,7 +29,8 @@ const char* CommandLine::Usage() {
          "  --level FILE        play this level file\n"
          "  --place \"X,Y;X,Y\"   with --headless --level: drop the tray's cubes there\n"
          "  --report FILE       with --place: write the outcome as JSON\n"
-         "  --showcase          the renderer showcase instead of the game\n";
+         "  --showcase          the renderer showcase instead of the game\n"
+         "  --frame-time        show the frame-time overlay (F3 toggles it)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
@@ -49,6 +50,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     else if (a == "--offscreen") c.offscreen = true;
     else if (a == "--fullscreen") c.fullscreen = true;
     else if (a == "--showcase") c.showcase = true;
+    else if (a == "--frame-time") c.frameTime = true;
     else if (a == "--help" || a == "-h") c.help = true;
     else if (a == "--data-dir") { if (!value(c.dataDir)) return std::nullopt; }
     else if (a == "--assets") { if (!value(c.assetDir)) return std::nullopt; }

@@ -24,6 +24,7 @@ struct CommandLine {
   std::string place;        // "X,Y;X,Y": where the tray's cubes go, in slot order
   std::string report;       // write the outcome of a headless play here
   bool showcase = false;
+  bool frameTime = false;   // start with the frame-time overlay shown (F3 toggles it)
   bool help = false;
 
   // Parses argv; on a problem, returns nullopt and sets `error`.

@@ -19,6 +19,7 @@
 #include "game/core/GameInfo.h"
 #include "game/core/LevelAssetCreate.h"
 #include "game/diagnostics/HeadlessPlay.h"
+#include "game/diagnostics/PerformansIncele.h"
 
 namespace game {
 namespace {
@@ -54,6 +55,7 @@ bool UseLevelFile(const std::string& path) {
 }
 
 void Boot(engine::Runtime& runtime, const engine::CommandLine& o) {
+  PerformansIncele::shown = o.frameTime;
   GameScenes::Register(runtime.Scenes());
   ShowcaseScene::Register(runtime.Scenes());
   runtime.Scenes().LoadScene(o.showcase ? ShowcaseScene::kIndex : GameScenes::kStartup);

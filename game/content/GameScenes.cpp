@@ -21,6 +21,7 @@
 #include "game/core/GameInfo.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SceneLoader.h"
+#include "game/diagnostics/PerformansIncele.h"
 #include "game/shop/ShopPanel.h"
 
 namespace game {
@@ -95,6 +96,7 @@ void GameScenes::BuildGame(engine::World& world) {
   world.CreateObject("Game Audio").AddComponent<GameAudioSource>();
   world.CreateObject("Round Sounds").AddComponent<RoundSounds>();
   world.CreateObject("Round Haptics").AddComponent<RoundHaptics>();
+  world.CreateObject("Frame Time").AddComponent<PerformansIncele>();
 
   GameObject& slowMotion = world.CreateObject("Slow Motion");
   auto& loop = slowMotion.AddComponent<engine::AudioSource>();
