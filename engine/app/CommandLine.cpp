@@ -29,6 +29,8 @@ const char* CommandLine::Usage() {
          "  --level FILE        play this level file\n"
          "  --place \"X,Y;X,Y\"   with --headless --level: drop the tray's cubes there\n"
          "  --report FILE       with --place: write the outcome as JSON\n"
+         "  --script FILE       drive the screens with the steps of FILE (see README)\n"
+         "  --list-ui           print every pressable object on screen as JSON\n"
          "  --showcase          the renderer showcase instead of the game\n"
          "  --frame-time        show the frame-time overlay (F3 toggles it)\n";
 }
@@ -51,6 +53,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     else if (a == "--fullscreen") c.fullscreen = true;
     else if (a == "--showcase") c.showcase = true;
     else if (a == "--frame-time") c.frameTime = true;
+    else if (a == "--list-ui") c.listUi = true;
     else if (a == "--help" || a == "-h") c.help = true;
     else if (a == "--data-dir") { if (!value(c.dataDir)) return std::nullopt; }
     else if (a == "--assets") { if (!value(c.assetDir)) return std::nullopt; }
@@ -59,6 +62,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     else if (a == "--level") { if (!value(c.level)) return std::nullopt; }
     else if (a == "--place") { if (!value(c.place)) return std::nullopt; }
     else if (a == "--report") { if (!value(c.report)) return std::nullopt; }
+    else if (a == "--script") { if (!value(c.script)) return std::nullopt; }
     else if (a == "--size") {
       if (!value(v)) return std::nullopt;
       size_t x = v.find('x');
@@ -88,6 +92,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
   }
   if (!c.place.empty() && c.level.empty()) {
     error = "--place needs --level";
+    return std::nullopt;
+  }
+  if ((!c.script.empty() || c.listUi) && (!c.place.empty() || c.showcase)) {
+    error = "--script and --list-ui drive the game screen, not --place or --showcase";
     return std::nullopt;
   }
   return c;

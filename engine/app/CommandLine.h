@@ -23,6 +23,8 @@ struct CommandLine {
   std::string level;        // play this level file
   std::string place;        // "X,Y;X,Y": where the tray's cubes go, in slot order
   std::string report;       // write the outcome of a headless play here
+  std::string script;       // drive the screens with the steps of this file
+  bool listUi = false;      // print the pressable objects on screen as JSON
   bool showcase = false;
   bool frameTime = false;   // start with the frame-time overlay shown (F3 toggles it)
   bool help = false;

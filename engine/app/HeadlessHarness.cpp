@@ -38,6 +38,12 @@ HeadlessHarness::HeadlessHarness(const Options& options) {
   runtime_->SetScreenSize(options.width, options.height);
 }
 
+HeadlessHarness::HeadlessHarness(RuntimeServices services, int width, int height) {
+  dataDir_ = services.dataDir;
+  runtime_ = std::make_unique<Runtime>(std::move(services));
+  runtime_->SetScreenSize(width, height);
+}
+
 HeadlessHarness::~HeadlessHarness() {
   runtime_.reset();
   if (ownsDataDir_) {
@@ -48,7 +54,7 @@ HeadlessHarness::~HeadlessHarness() {
 
 void HeadlessHarness::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    audio_->SetClock(Time::UnscaledNow() + kFrameSeconds);
+    if (audio_) audio_->SetClock(Time::UnscaledNow() + kFrameSeconds);
     InputFrame frame = next_;
     runtime_->Step(kFrameSeconds, frame);
     // Edges last one frame; the held state and position carry over.

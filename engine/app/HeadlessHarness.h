@@ -31,6 +31,9 @@ class HeadlessHarness {
 
   HeadlessHarness() : HeadlessHarness(Options{}) {}
   explicit HeadlessHarness(const Options& options);
+  // On services the caller made (a tool's real data directory and store);
+  // Prefs(), AnalyticsEvents() and Audio() are then not available.
+  HeadlessHarness(RuntimeServices services, int width, int height);
   ~HeadlessHarness();
   const std::string& DataDir() const { return dataDir_; }
 

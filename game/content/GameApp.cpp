@@ -20,6 +20,7 @@
 #include "game/core/LevelAssetCreate.h"
 #include "game/diagnostics/HeadlessPlay.h"
 #include "game/diagnostics/PerformansIncele.h"
+#include "game/diagnostics/ScriptRunner.h"
 
 namespace game {
 namespace {
@@ -74,6 +75,8 @@ int GameApp::Run(const engine::CommandLine& o, const std::string& executablePath
 int GameApp::RunWindowed(const engine::CommandLine& o, const std::string& assetDir) {
   // The scene is built first so its textures can be decoded, and the font
   // built, on other threads while the window and the GL context open.
+  std::optional<ScriptRunner> script;
+  if (!ScriptRunner::FromOptions(o, script)) return ScriptRunner::kFailed;
   engine::Runtime runtime(RealServices(o, assetDir, false));
   if (!o.level.empty() && !UseLevelFile(o.level)) return 1;
   runtime.SetScreenSize(o.width, o.height);
@@ -115,9 +118,11 @@ int GameApp::RunWindowed(const engine::CommandLine& o, const std::string& assetD
                                      : std::min(kMaxFrameSeconds, std::chrono::duration<float>(now - last).count());
     last = now;
     engine::InputFrame input{in.pointer, in.pointerPressed, in.pointerHeld, in.pointerReleased, in.keysDown};
+    if (script && !script->BeforeFrame(input)) break;
     runtime.Step(dt, input);
     sceneRenderer.Build(runtime.GetWorld(), runtime.Ui(), runtime.ScreenSize(), frame);
     backend->Render(frame);
+    if (script) script->AfterFrame([&](const std::string& png) { return backend->SavePng(png); });
     bool lastFrame = o.frames > 0 && n == o.frames - 1;
     if (lastFrame && !o.screenshot.empty()) {
       if (backend->SavePng(o.screenshot)) engine::Log::Info("screenshot: " + o.screenshot);
@@ -126,16 +131,24 @@ int GameApp::RunWindowed(const engine::CommandLine& o, const std::string& assetD
     window->Present();
     if (n == 0) preload.DropUnused();
   }
-  return 0;
+  return script ? script->ExitCode() : 0;
 }
 
 int GameApp::RunHeadless(const engine::CommandLine& o, const std::string& assetDir) {
-  if (!o.place.empty()) return HeadlessPlay::Run(o, assetDir);
+  if (!o.place.empty())
+    return HeadlessPlay::Run(o, RealServices(o, assetDir, true), [](engine::Runtime& runtime) {
+      GameScenes::Register(runtime.Scenes());
+      runtime.Scenes().LoadScene(GameScenes::kGame);
+      runtime.Scenes().ApplyPendingLoad(runtime.GetWorld());
+    });
+  std::optional<ScriptRunner> script;
+  if (!ScriptRunner::FromOptions(o, script)) return ScriptRunner::kFailed;
   engine::Log::Info("running headless (no window)");
   engine::Runtime runtime(RealServices(o, assetDir, true));
   if (!o.level.empty() && !UseLevelFile(o.level)) return 1;
   runtime.SetScreenSize(o.width, o.height);
   Boot(runtime, o);
+  if (script) return script->RunHeadless(runtime);
   int frames = o.frames > 0 ? o.frames : kDefaultHeadlessFrames;
   for (int i = 0; i < frames; ++i) runtime.Step(engine::HeadlessHarness::kFrameSeconds, {});
   return 0;

@@ -8,6 +8,7 @@
 #include "game/content/GameSprites.h"
 #include "game/content/Palette.h"
 #include "game/content/SettingsHud.h"
+#include "game/content/ShopScreen.h"
 #include "game/content/UiKit.h"
 #include "game/core/PlayArea.h"
 #include "game/core/UpperPanel.h"
@@ -70,7 +71,7 @@ void BuildTopBar(Transform& root) {
   upper.levelLabel = &ui::AddText(level, "Level 1", 78, pal::kWhite);
   ui::AddShadow(level, pal::kTextShadow, {0, -6});
   // The retry button, top left.
-  auto retry = ui::AddButton(bar.GetTransform(), "Retry", {0.0f, 1.0f}, {130, 130}, {40, -40}, "button_white", "", 0);
+  auto retry = ui::AddButton(bar.GetTransform(), "retryButton", {0.0f, 1.0f}, {130, 130}, {40, -40}, "button_white", "", 0);
   auto& retryIcon = ui::Rect(retry.button->GetTransform(), "Icon", {0.5f, 0.55f}, {80, 80});
   ui::AddImage(retryIcon, "retry", pal::kInk).raycastTarget = false;
   UpperPanel* up = &upper;
@@ -124,9 +125,9 @@ void BuildUpgradePanel(Transform& root) {
   auto& up = panel.Owner().AddComponent<UpgradePanel>();
   up.bg = &panel.Owner();
   up.addWeightButton =
-      UpgradeButton(panel.GetTransform(), "Add Weight", -240, "weight_up", "HEAVIER", up.addWeightText, up.fadeGraphics);
+      UpgradeButton(panel.GetTransform(), "addWeightButton", -240, "weight_up", "HEAVIER", up.addWeightText, up.fadeGraphics);
   up.addCubeButton =
-      UpgradeButton(panel.GetTransform(), "Add Cube", 240, "cube_plus", "+1 CUBE", up.addCubeText, up.fadeGraphics);
+      UpgradeButton(panel.GetTransform(), "addCubeButton", 240, "cube_plus", "+1 CUBE", up.addCubeText, up.fadeGraphics);
   up.availableBG = GameSprites::Get("button_green");
   up.fullBG = GameSprites::Get("button_gold");
   up.disableBG = GameSprites::Get("button_grey");
@@ -140,7 +141,7 @@ void BuildSidePanel(Transform& root) {
   auto& side = holder.Owner().AddComponent<SidePanel>();
   auto& bg = ui::Rect(holder.GetTransform(), "Slide", {0.0f, 0.5f}, {170, 170}, {0, 0}, {0.0f, 0.5f});
   side.bg = &bg.Owner();
-  auto shop = ui::AddButton(bg.GetTransform(), "Shop", {0.5f, 0.5f}, {140, 140}, {10, 0}, "button_pink", "", 0);
+  auto shop = ui::AddButton(bg.GetTransform(), "shopButton", {0.5f, 0.5f}, {140, 140}, {10, 0}, "button_pink", "", 0);
   auto& icon = ui::Rect(shop.button->GetTransform(), "Icon", {0.5f, 0.55f}, {86, 86});
   ui::AddImage(icon, "shop").raycastTarget = false;
   side.shopButton = shop.button;
@@ -275,7 +276,7 @@ void BuildVictoryPanel(Transform& root) {
   ui::AddText(title, "LEVEL COMPLETE!", 74, pal::kInk);
   auto& crown = ui::Rect(card.GetTransform(), "Crown", {0.5f, 1.0f}, {200, 160}, {0, 70});
   ui::AddImage(crown, "crown").preserveAspect = true;
-  auto next = ui::AddButton(content.GetTransform(), "Collect", {0.5f, 0.52f}, {560, 170}, {0, -330}, "button_green",
+  auto next = ui::AddButton(content.GetTransform(), "nextButton", {0.5f, 0.52f}, {560, 170}, {0, -330}, "button_green",
                             "COLLECT", 64);                                                          // 2
   VictoryPanel* v = &victory;
   victory.nextButton = next.button;
@@ -303,35 +304,13 @@ void BuildLosePanel(Transform& root) {
   auto& body = ui::Rect(card.GetTransform(), "Message", {0.5f, 0.5f}, {740, 200}, {0, -30});
   auto& msg = ui::AddText(body, "Another colour took the board.<br>Try a different tile!", 46, pal::kSoftInk);
   msg.rich = true;
-  auto retry = ui::AddButton(panel.GetTransform(), "Try Again", {0.5f, 0.58f}, {560, 170}, {0, -340}, "button_blue",
+  auto retry = ui::AddButton(panel.GetTransform(), "loseButton", {0.5f, 0.58f}, {560, 170}, {0, -340}, "button_blue",
                              "TRY AGAIN", 62);
   LosePanel* l = &lose;
   retry.button->onClick.Subscribe([l] { l->CompleteButtonsHandle(); });
   lose.button = retry.button;
   lose.screen = {&dim, &card.Owner(), &retry.button->Owner()};
   for (engine::GameObject* part : lose.screen) part->SetActive(false);
-}
-
-ShopPanel& BuildShopShell(Transform& root) {
-  auto& shop = ui::Fill(root, "Shop Panel");
-  auto& panel = shop.Owner().AddComponent<ShopPanel>();
-  auto& bg = ui::Fill(shop.GetTransform(), "Shop");
-  bg.Owner().SetActive(false);
-  Dim(bg.GetTransform());
-  auto& card = ui::Rect(bg.GetTransform(), "Card", {0.5f, 0.5f}, {900, 1200});
-  ui::AddImage(card, "panel", pal::kPanelTint, true);
-  auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {800, 120}, {0, -60});
-  ui::AddText(title, "SHOP", 80, pal::kInk);
-  auto& soon = ui::Rect(card.GetTransform(), "Coming", {0.5f, 0.5f}, {800, 120});
-  ui::AddText(soon, "New skins and themes are on their way.", 42, pal::kSoftInk);
-  auto exit = ui::AddButton(card.GetTransform(), "Close", {1.0f, 1.0f}, {120, 120}, {20, 20}, "button_red", "", 0);
-  auto& x = ui::Rect(exit.button->GetTransform(), "Icon", {0.5f, 0.55f}, {70, 70});
-  ui::AddImage(x, "close").raycastTarget = false;
-  panel.bgShop = &bg.Owner();
-  panel.exitButton = exit.button;
-  ShopPanel* p = &panel;
-  exit.button->onClick.Subscribe([p] { p->CloseShopPanel(); });
-  return panel;
 }
 
 }  // namespace
@@ -351,7 +330,7 @@ ShopPanel& GameHud::Build(engine::RectTransform& canvas) {
   BuildScoreBoard(root);
   BuildCashPanel(root);
   SettingsHud::BuildWindow(root, settings);
-  return BuildShopShell(root);
+  return ShopScreen::Build(root);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // The game scene's screen-space interface: input panel, top bar, coin counter,
 // upgrades, side panel, play hint, score board, result screens and the shop
-// shell, laid out on a portrait reference screen. Every behaviour is handed
+// (laid out by ShopScreen), laid out on a portrait reference screen. Every behaviour is handed
 // the parts it drives as they are built.
 namespace engine {
 class RectTransform;

@@ -12,16 +12,13 @@
 #include "game/board/BlockGrid.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/board/rules/LevelLoader.h"
-#include "game/content/GameScenes.h"
 #include "game/core/LevelAssetCreate.h"
 #include "game/core/LevelManager.h"
 #include "game/input/DragableController.h"
 #include "game/input/StartingDragArea.h"
 
 namespace game {
-namespace {
-
-engine::GameObject* TrayCube(int slot) {
+engine::GameObject* HeadlessPlay::TrayCube(int slot) {
   BlockGrid* grid = BlockGrid::instance.Get();
   if (!grid || !grid->startingDragArea) return nullptr;
   auto& groups = grid->startingDragArea->startingMovementArea;
@@ -32,8 +29,7 @@ engine::GameObject* TrayCube(int slot) {
   return &slots.GetChild(slot).GetChild(0).Owner();
 }
 
-// The pointer position that carries the dragged cube over `goal` (x and z).
-glm::vec2 PointerFor(const engine::Camera& cam, const DragableController& drag, glm::vec3 goal) {
+glm::vec2 HeadlessPlay::PointerFor(const engine::Camera& cam, const DragableController& drag, glm::vec3 goal) {
   auto at = [&](glm::vec2 s) { return cam.ScreenToWorldPoint({s.x, s.y, drag.mZCoord}) + drag.mOffset; };
   glm::vec2 s0 = engine::Camera::ScreenSize() * 0.5f;
   glm::vec3 p0 = at(s0), px = at(s0 + glm::vec2(1, 0)), py = at(s0 + glm::vec2(0, 1));
@@ -44,6 +40,7 @@ glm::vec2 PointerFor(const engine::Camera& cam, const DragableController& drag, 
   return s0 + glm::vec2((d.x * v.y - d.y * v.x) / det, (u.x * d.y - u.y * d.x) / det);
 }
 
+namespace {
 std::string Owner(BlockType t) { return std::string(BlockTypeName(t)); }
 
 }  // namespace
@@ -145,19 +142,16 @@ nlohmann::ordered_json HeadlessPlay::Report(double sceneStart) {
   return r;
 }
 
-int HeadlessPlay::Run(const engine::CommandLine& o, const std::string& assetDir) {
+int HeadlessPlay::Run(const engine::CommandLine& o, engine::RuntimeServices services,
+                      const std::function<void(engine::Runtime&)>& loadGame) {
   std::string error;
   auto placement = ParsePlacement(o.place, error);
   if (!placement) {
     std::fprintf(stderr, "cubeflood: %s\n", error.c_str());
     return 1;
   }
-  engine::HeadlessHarness::Options ho;
-  ho.assetDir = assetDir;
-  ho.seed = o.seed.value_or(1);
-  ho.width = o.width;
-  ho.height = o.height;
-  engine::HeadlessHarness h(ho);
+  services.seed = o.seed.value_or(1);
+  engine::HeadlessHarness h(std::move(services), o.width, o.height);
   LevelLoadResult loaded = LevelLoader::LoadFile(o.level);
   if (!loaded.level) {
     for (const LevelError& e : loaded.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
@@ -168,9 +162,7 @@ int HeadlessPlay::Run(const engine::CommandLine& o, const std::string& assetDir)
     return 1;
   }
   LevelAssetCreate::Load()->UseSingleLevel(*loaded.level);
-  GameScenes::Register(h.GetRuntime().Scenes());
-  h.GetRuntime().Scenes().LoadScene(GameScenes::kGame);
-  h.GetRuntime().Scenes().ApplyPendingLoad(h.GetRuntime().GetWorld());
+  loadGame(h.GetRuntime());
   double start = engine::Time::Now();
   h.Step();  // the level is built before the first frame
   if (!Play(h, *placement, error)) {

@@ -1,5 +1,7 @@
 #include "game/shop/FileHandler.h"
 
+#include <filesystem>
+
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/services/FileSystem.h"
@@ -9,19 +11,36 @@ namespace game {
 namespace {
 
 template <class T, class Parse>
-std::vector<T> ReadList(const std::string& filename, bool* unreadable, Parse parse) {
-  if (unreadable) *unreadable = false;
+FileHandler::Loaded<T> ReadList(const std::string& filename, Parse parse) {
+  FileHandler::Loaded<T> out;
   std::string path = FileHandler::GetPath(filename);
-  std::string text = FileHandler::ReadFile(path);
-  if (text.empty() || text == "{}") return {};
-  std::string error;
-  auto items = parse(text, &error);
-  if (!items) {
-    engine::Log::Warning("inventory: '" + path + "' cannot be read (" + error + "); starting from a fresh list");
-    if (unreadable) *unreadable = true;
-    return {};
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    out.problem = "is missing";
+    return out;
   }
-  return *items;
+  out.exists = true;
+  if (!std::filesystem::is_regular_file(status)) {
+    out.problem = "is not a regular file";
+    return out;
+  }
+  if (std::filesystem::file_size(path, ec) > FileHandler::kMaxFileBytes || ec) {
+    out.problem = ec ? "cannot be read" : "is larger than an inventory can be";
+    return out;
+  }
+  auto text = engine::FileSystem::ReadWholeFile(path);
+  if (!text) {
+    out.problem = "cannot be read";
+    return out;
+  }
+  out.text = *text;
+  if (out.text.empty()) {
+    out.problem = "is empty";
+    return out;
+  }
+  out.items = parse(out.text, &out.problem);
+  return out;
 }
 
 }  // namespace
@@ -49,14 +68,14 @@ bool FileHandler::SaveToJSON(const std::vector<InventoryThemeSlot>& items, const
   return WriteFile(GetPath(filename), JsonHelper::ToJson(items));
 }
 
-std::vector<InventorySkinSlot> FileHandler::ReadSkinsFromJSON(const std::string& filename, bool* unreadable) {
-  return ReadList<InventorySkinSlot>(filename, unreadable,
+FileHandler::Loaded<InventorySkinSlot> FileHandler::ReadSkinsFromJSON(const std::string& filename) {
+  return ReadList<InventorySkinSlot>(filename,
                                      [](const std::string& t, std::string* e) { return JsonHelper::FromJsonSkins(t, e); });
 }
 
-std::vector<InventoryThemeSlot> FileHandler::ReadThemesFromJSON(const std::string& filename, bool* unreadable) {
+FileHandler::Loaded<InventoryThemeSlot> FileHandler::ReadThemesFromJSON(const std::string& filename) {
   return ReadList<InventoryThemeSlot>(
-      filename, unreadable, [](const std::string& t, std::string* e) { return JsonHelper::FromJsonThemes(t, e); });
+      filename, [](const std::string& t, std::string* e) { return JsonHelper::FromJsonThemes(t, e); });
 }
 
 }  // namespace game

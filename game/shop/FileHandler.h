@@ -1,6 +1,7 @@
 #pragma once
 // Reads and writes the inventory files in the data directory. Writes replace
 // the file atomically, so a crash mid-save leaves the old or the new file.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,19 @@ namespace game {
 
 class FileHandler {
  public:
+  // An inventory file is a few hundred bytes; anything past this is not one.
+  static constexpr size_t kMaxFileBytes = 64 * 1024;
+
+  // What reading an inventory file gave: the records, or why they cannot be
+  // used as they are (`problem` empty when the file is sound as JSON).
+  template <class Slot>
+  struct Loaded {
+    bool exists = false;
+    std::string text;
+    std::optional<std::vector<Slot>> items;  // none when nothing could be read
+    std::string problem;
+  };
+
   static std::string GetPath(const std::string& filename);
   // False (logged with the path) when the file could not be replaced; the old
   // file is then left as it was.
@@ -19,11 +33,8 @@ class FileHandler {
 
   static bool SaveToJSON(const std::vector<InventorySkinSlot>& items, const std::string& filename);
   static bool SaveToJSON(const std::vector<InventoryThemeSlot>& items, const std::string& filename);
-  // An empty list for a missing, empty or "{}" file; a file that cannot be
-  // read as an inventory is logged with its path and also gives an empty list
-  // (the caller then repairs it).
-  static std::vector<InventorySkinSlot> ReadSkinsFromJSON(const std::string& filename, bool* unreadable = nullptr);
-  static std::vector<InventoryThemeSlot> ReadThemesFromJSON(const std::string& filename, bool* unreadable = nullptr);
+  static Loaded<InventorySkinSlot> ReadSkinsFromJSON(const std::string& filename);
+  static Loaded<InventoryThemeSlot> ReadThemesFromJSON(const std::string& filename);
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/shop/JsonHelper.h"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -7,15 +9,23 @@ namespace {
 
 using ordered = nlohmann::ordered_json;
 
+// A missing member keeps its default; one of the wrong type (or an integer
+// out of range) does too, and is named in `problem`.
 template <class T>
-void Read(const nlohmann::json& o, const char* key, T& out) {
+void Read(const nlohmann::json& o, const char* key, T& out, size_t item, std::string* problem) {
   auto it = o.find(key);
   if (it == o.end()) return;
+  bool ok = false;
   if constexpr (std::is_same_v<T, bool>) {
-    if (it->is_boolean()) out = it->template get<bool>();
+    ok = it->is_boolean();
+    if (ok) out = it->template get<bool>();
   } else {
-    if (it->is_number_integer()) out = it->template get<T>();
+    ok = it->is_number_integer() && it->template get<int64_t>() >= INT32_MIN && it->template get<int64_t>() <= INT32_MAX;
+    if (ok) out = static_cast<T>(it->template get<int64_t>());
   }
+  if (!ok && problem && problem->empty())
+    *problem = "record " + std::to_string(item) + " has a \"" + key + "\" that is not " +
+               (std::is_same_v<T, bool> ? "true or false" : "a whole number");
 }
 
 std::optional<nlohmann::json> Items(const std::string& text, std::string* error) {
@@ -60,11 +70,12 @@ std::optional<std::vector<InventorySkinSlot>> JsonHelper::FromJsonSkins(const st
   std::vector<InventorySkinSlot> out;
   for (const auto& o : *items) {
     InventorySkinSlot r;
-    Read(o, "index", r.index);
-    Read(o, "cost", r.cost);
-    Read(o, "isOpened", r.isOpened);
-    Read(o, "isInteractable", r.isInteractable);
-    Read(o, "isSelected", r.isSelected);
+    size_t n = out.size();
+    Read(o, "index", r.index, n, error);
+    Read(o, "cost", r.cost, n, error);
+    Read(o, "isOpened", r.isOpened, n, error);
+    Read(o, "isInteractable", r.isInteractable, n, error);
+    Read(o, "isSelected", r.isSelected, n, error);
     out.push_back(r);
   }
   return out;
@@ -76,10 +87,11 @@ std::optional<std::vector<InventoryThemeSlot>> JsonHelper::FromJsonThemes(const 
   std::vector<InventoryThemeSlot> out;
   for (const auto& o : *items) {
     InventoryThemeSlot r;
-    Read(o, "index", r.index);
-    Read(o, "isOpened", r.isOpened);
-    Read(o, "isInteractable", r.isInteractable);
-    Read(o, "isSelected", r.isSelected);
+    size_t n = out.size();
+    Read(o, "index", r.index, n, error);
+    Read(o, "isOpened", r.isOpened, n, error);
+    Read(o, "isInteractable", r.isInteractable, n, error);
+    Read(o, "isSelected", r.isSelected, n, error);
     out.push_back(r);
   }
   return out;

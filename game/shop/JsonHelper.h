@@ -13,8 +13,10 @@ class JsonHelper {
  public:
   static std::string ToJson(const std::vector<InventorySkinSlot>& items);
   static std::string ToJson(const std::vector<InventoryThemeSlot>& items);
-  // nullopt when the text is not an object with an "Items" array of objects;
-  // members are matched by name and a missing or mistyped one keeps its default.
+  // nullopt (with the reason in `error`) when the text is not an object with
+  // an "Items" array of objects. Members are matched by name; a missing one
+  // keeps its default, and so does a mistyped one, which `error` then names
+  // although the list is returned.
   static std::optional<std::vector<InventorySkinSlot>> FromJsonSkins(const std::string& json, std::string* error = nullptr);
   static std::optional<std::vector<InventoryThemeSlot>> FromJsonThemes(const std::string& json,
                                                                        std::string* error = nullptr);

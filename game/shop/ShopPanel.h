@@ -4,6 +4,7 @@
 // a record, and announces the theme and skin in use through two events.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -13,6 +14,10 @@
 #include "game/core/LevelAssetCreate.h"
 
 namespace game {
+
+class DragableController;
+class SkinSlotController;
+class ThemeSlotController;
 
 class ShopPanel : public engine::Behaviour {
  public:
@@ -26,11 +31,13 @@ class ShopPanel : public engine::Behaviour {
   std::string filenameForTheme = "inventory4.json";
   std::string filenameForSkin = "inventorySkin4.json";
 
-  // The screen; all optional until the shop pages are laid out.
+  // The screen, handed in when it is built; each part is optional.
   engine::GameObject* bgShop = nullptr;
+  ThemeSlotController* themeSlotController = nullptr;
   engine::GameObject* themeSlotBG = nullptr;
   engine::Button* themeUpperButton = nullptr;
   engine::Text* themeUpperText = nullptr;
+  SkinSlotController* skinSlotController = nullptr;
   engine::GameObject* skinSlotBG = nullptr;
   engine::Button* skinUpperButton = nullptr;
   engine::Text* skinUpperText = nullptr;
@@ -53,16 +60,33 @@ class ShopPanel : public engine::Behaviour {
 
   void Awake() override;
 
-  void ArrangeInitialThemeInventory();
-  void ArrangeInitialSkinInventory();
+  // The saves and the first-start builds are false (the failure logged with
+  // the path) when the file could not be written; the lists stay in memory.
+  bool ArrangeInitialThemeInventory();
+  bool ArrangeInitialSkinInventory();
+  // A file that cannot be used as it is (missing, unreadable, not an object
+  // with an "Items" array, fewer records than slots, none or several in use)
+  // is kept beside as ".damaged", logged with the reason, and rebuilt keeping
+  // every record read. A sound file is never rewritten here.
   void LoadInventoryForTheme();
   void LoadInventoryForSkin();
-  void SaveInventoryForTheme();
-  void SaveInventoryForSkin();
+  bool SaveInventoryForTheme();
+  bool SaveInventoryForSkin();
+
+  // The coin balance, through the level manager when there is one (so the
+  // counter and the upgrades hear of a change).
+  static int Balance();
+  static void SetBalance(int value);
+
+  // The tray's cubes take no press while the shop covers them.
+  void HoldTray(bool held);
 
   // The records marked in use (0 when none is).
   int SelectedThemeIndex() const;
   int SelectedSkinIndex() const;
+
+ private:
+  std::vector<engine::Ref<DragableController>> heldCubes_;
 };
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/services/FileSystem.h"
 #include "game/core/GameManager.h"
 #include "game/shop/ShopPanel.h"
+#include "tests/engine/services/QuietLog.h"
+#include "tests/engine/services/WriteProtect.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -59,16 +61,95 @@ TEST_F(ShopPanelTest, FirstStartWritesBothInventoriesInTheFileFormat) {
   EXPECT_EQ(Theme(), kInitialThemes);
 }
 
-TEST_F(ShopPanelTest, DamagedFileIsKeptAsideAndRebuilt) {
-  auto o = Options({{"firstStart", 1}});
-  Write(dataDir + "/inventory4.json", "{\"Items\": 7");
-  Write(dataDir + "/inventorySkin4.json", "{}");
+// A theme file with record `i` replaced.
+std::string ThemesWith(int i, const std::string& record) {
+  std::string themes = kInitialThemes;
+  std::string from = "{\"index\":" + std::to_string(i) + ",";
+  size_t at = themes.find(from);
+  themes.replace(at, themes.find('}', at) + 1 - at, record);
+  return themes;
+}
+
+struct DamagedCase {
+  const char* name;
+  bool themes;                // which file the case damages
+  std::string text;           // its content ("<none>": no file)
+  std::string rebuilt;        // the file after the start
+  const char* reason;         // what the log line says
+};
+
+TEST_F(ShopPanelTest, UnusableFilesAreKeptAsideAndRebuiltKeepingWhatWasRead) {
+  std::string initialSkins;
+  {
+    Boot("", Options());
+    initialSkins = Skin();
+    harness.reset();
+  }
+  const DamagedCase cases[] = {
+      {"not JSON", true, "{\"Items\": 7", kInitialThemes, "not valid JSON"},
+      {"no Items", false, "{}", initialSkins, "no \"Items\" array"},
+      {"empty", false, "", initialSkins, "is empty"},
+      {"missing", true, "<none>", kInitialThemes, "is missing"},
+      // Five records, theme 3 owned and in use: kept; the slots past them come back locked.
+      {"short", true,
+       R"({"Items":[{"index":0,"isOpened":true,"isInteractable":true,"isSelected":false},)"
+       R"({"index":1,"isOpened":false,"isInteractable":false,"isSelected":false},)"
+       R"({"index":2,"isOpened":false,"isInteractable":false,"isSelected":false},)"
+       R"({"index":3,"isOpened":true,"isInteractable":true,"isSelected":true},)"
+       R"({"index":4,"isOpened":false,"isInteractable":false,"isSelected":false}]})",
+       ThemesWith(3, R"({"index":3,"isOpened":true,"isInteractable":true,"isSelected":true})")
+           .replace(0, std::string(R"({"Items":[{"index":0,"isOpened":true,"isInteractable":true,"isSelected":true})").size(),
+                    R"({"Items":[{"index":0,"isOpened":true,"isInteractable":true,"isSelected":false})"),
+       "holds 5 records for 9 slots"},
+      // Nothing in use: the first theme is; theme 2 stays owned.
+      {"none selected", true,
+       ThemesWith(2, R"({"index":2,"isOpened":true,"isInteractable":true,"isSelected":false})")
+           .replace(0, std::string(R"({"Items":[{"index":0,"isOpened":true,"isInteractable":true,"isSelected":true})").size(),
+                    R"({"Items":[{"index":0,"isOpened":true,"isInteractable":true,"isSelected":false})"),
+       ThemesWith(2, R"({"index":2,"isOpened":true,"isInteractable":true,"isSelected":false})"),
+       "has no record in use"},
+      {"mistyped", true, ThemesWith(4, R"({"index":4,"isOpened":"yes","isInteractable":false,"isSelected":false})"),
+       kInitialThemes, "record 4 has a \"isOpened\" that is not true or false"},
+  };
+  for (const DamagedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto o = Options({{"firstStart", 1}});
+    std::string file = dataDir + (c.themes ? "/inventory4.json" : "/inventorySkin4.json");
+    std::string other = dataDir + (c.themes ? "/inventorySkin4.json" : "/inventory4.json");
+    Write(other, c.themes ? initialSkins : kInitialThemes);
+    if (c.text != "<none>") Write(file, c.text);
+    engine::Log::ClearHistory();
+    Boot("", o);
+    EXPECT_EQ(Read(file), c.rebuilt);
+    EXPECT_EQ(Read(file + ".damaged"), c.text == "<none>" ? "<missing>" : c.text);
+    EXPECT_TRUE(engine::Log::Contains(file + "' " + c.reason)) << "the line names the path and the reason";
+    EXPECT_EQ(Read(other), c.themes ? initialSkins : kInitialThemes) << "the sound file is not rewritten";
+    auto& shop = *game::ShopPanel::instance;
+    EXPECT_EQ(shop.levelAsset->themeInventory.container.itemList.size(), 9u);
+    EXPECT_EQ(shop.levelAsset->skinInventory.container.itemList.size(), 8u);
+    harness.reset();
+  }
+}
+
+TEST_F(ShopPanelTest, AFailedFirstWriteLeavesTheFirstStartForTheNextStart) {
+  auto o = Options();
+  {
+    services_test::WriteProtect protect(dataDir);
+    if (!protect.Ok()) GTEST_SKIP() << "cannot write-protect a folder here";
+    engine::Log::ClearHistory();
+    Boot("", o);
+    EXPECT_EQ(game::GameManager::FirstStart(), 0);
+    EXPECT_EQ(services_test::LogLinesWith(dataDir + "/inventory4.json").size(), 1u);
+    EXPECT_EQ(services_test::LogLinesWith(dataDir + "/inventorySkin4.json").size(), 1u);
+    // The shop works from memory.
+    EXPECT_EQ(game::ShopPanel::instance->levelAsset->themeInventory.container.itemList.size(), 9u);
+    EXPECT_EQ(game::ShopPanel::instance->SelectedSkinIndex(), 0);
+    harness.reset();
+  }
+  o.preferences = {{"firstStart", 0}};
   Boot("", o);
   EXPECT_EQ(Theme(), kInitialThemes);
-  EXPECT_EQ(Read(dataDir + "/inventory4.json.damaged"), "{\"Items\": 7");
-  EXPECT_TRUE(engine::Log::Contains(dataDir + "/inventory4.json"));
-  EXPECT_EQ(Skin(), "{}") << "an empty inventory loads as an empty list and is left as it is";
-  EXPECT_TRUE(game::ShopPanel::instance->levelAsset->skinInventory.container.itemList.empty());
+  EXPECT_EQ(game::GameManager::FirstStart(), 1);
 }
 
 TEST_F(ShopPanelTest, LaterStartsReadTheFilesAndTheStoredThemeIsOnTheBoard) {
