@@ -41,6 +41,9 @@ void BuildInputPanel(Transform& root) {
 
 void BuildTopBar(Transform& root) {
   auto& bar = ui::Rect(root, "Top Bar", {0.5f, 1.0f}, {1080, 250}, {0, 0});
+  // Across the whole width: the retry button keeps to the corner on wide canvases.
+  bar.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  bar.SetSizeDelta({0, 250});
   auto& upper = bar.Owner().AddComponent<UpperPanel>();
   // Shown once play starts: the moves left.
   auto& inPlay = ui::Rect(bar.GetTransform(), "In Play", {0.5f, 0.0f}, {600, 90}, {0, 10});

@@ -13,17 +13,17 @@ using engine::Text;
 using engine::Transform;
 namespace pal = palette;
 
-constexpr glm::vec2 kToggleSize{200, 120};
+constexpr glm::vec2 kToggleSize{180, 108};
 constexpr float kRowGap = 190.0f;
 
 // One toggle row: an icon, a caption and the switch, whose image is returned.
 engine::Image& ToggleRow(Transform& card, const char* buttonName, const char* icon, const char* caption, float y,
                          engine::Button*& button) {
-  auto& row = ui::Rect(card, std::string(caption) + " Row", {0.5f, 0.5f}, {680, 150}, {0, y});
+  auto& row = ui::Rect(card, std::string(caption) + " Row", {0.5f, 0.5f}, {700, 150}, {0, y});
   auto& iconRect = ui::Rect(row.GetTransform(), "Icon", {0.0f, 0.5f}, {110, 110}, {10, 0}, {0.0f, 0.5f});
   ui::AddImage(iconRect, icon, pal::kInk).raycastTarget = false;
-  auto& label = ui::Rect(row.GetTransform(), "Caption", {0.0f, 0.5f}, {300, 90}, {150, 0}, {0.0f, 0.5f});
-  ui::AddText(label, caption, 56, pal::kInk, Text::HAlign::Left);
+  auto& label = ui::Rect(row.GetTransform(), "Caption", {0.0f, 0.5f}, {340, 90}, {140, 0}, {0.0f, 0.5f});
+  ui::AddText(label, caption, 48, pal::kInk, Text::HAlign::Left);
   auto parts = ui::AddButton(row.GetTransform(), buttonName, {1.0f, 0.5f}, kToggleSize, {-10, 0}, "toggle_on", "", 0);
   parts.image->type = engine::Image::Type::Simple;
   button = parts.button;
