@@ -17,7 +17,8 @@ constexpr int64_t kLongestMilliseconds = std::numeric_limits<Uint32>::max();
 SdlRumbleHaptics::SdlRumbleHaptics() { subsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
 
 SdlRumbleHaptics::~SdlRumbleHaptics() {
-  if (controller_) SDL_GameControllerClose(controller_);
+  // An SDL_Quit elsewhere has closed the controller already.
+  if (controller_ && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_GameControllerClose(controller_);
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

@@ -59,7 +59,7 @@ void LevelCamera::Frame() {
   auto* follow = cam->GetComponent<CameraFollow>();
   if (goal_) goal_->SetPosition(eye);
   if (follow && goal_) {
-    follow->target = goal_;
+    follow->target = &goal_->Owner();
     follow->offset = {0, 0, 0};
   }
   if (!follow || !placed_) t.SetPosition(eye);

@@ -4,12 +4,13 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 
 class CameraFollow : public engine::Behaviour {
  public:
-  engine::Transform* target = nullptr;  // handed in when the scene is built
+  engine::Ref<engine::GameObject> target;  // handed in when the scene is built; none stays put
   float smoothSpeed = 0.125f;           // clamped to 0..1: 0 stays put, 1 jumps onto the goal
   glm::vec3 offset{0.0f};
 

@@ -83,7 +83,7 @@ TEST_F(ScreenUtilitiesTest, CameraFollowCoversItsFractionOfTheWayEachFrame) {
     engine::GameObject& goal = World().CreateObject("goal");
     goal.GetTransform().SetPosition({8, 0, -16});
     auto& follow = World().CreateObject("follower").AddComponent<game::CameraFollow>();
-    follow.target = &goal.GetTransform();
+    follow.target = &goal;
     follow.offset = {0, 4, 0};
     follow.smoothSpeed = c.smoothSpeed;
     harness->Step();
@@ -93,12 +93,14 @@ TEST_F(ScreenUtilitiesTest, CameraFollowCoversItsFractionOfTheWayEachFrame) {
   auto& follow = World().CreateObject("follower").AddComponent<game::CameraFollow>();
   engine::GameObject& goal = World().CreateObject("goal");
   goal.GetTransform().SetPosition({8, 0, 0});
-  follow.target = &goal.GetTransform();
+  follow.target = &goal;
   harness->Step(2);
   ExpectNear(follow.GetTransform().Position(), {8 * (1 - 0.875f * 0.875f), 0, 0});
   engine::Destroy(goal);
+  harness->Step();  // destroyed at the end of this frame
+  glm::vec3 left = follow.GetTransform().Position();
   harness->Step(2);  // a destroyed target leaves it where it is
-  ExpectNear(follow.GetTransform().Position(), {8 * (1 - 0.875f * 0.875f), 0, 0});
+  ExpectNear(follow.GetTransform().Position(), left);
 }
 
 TEST_F(ScreenUtilitiesTest, LookatTurnsItsForwardBackAlongTheCamerasViewWithTheCamerasUp) {
