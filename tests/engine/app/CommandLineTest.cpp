@@ -48,6 +48,10 @@ TEST(CommandLine, EveryOptionIsRead) {
   EXPECT_EQ(c->level, "l.txt");
   EXPECT_EQ(c->place, "1,2;3,4");
   EXPECT_EQ(c->report, "r.json");
+  auto scripted = Parse({"--headless", "--script", "s.txt", "--list-ui"}, error);
+  ASSERT_TRUE(scripted) << error;
+  EXPECT_EQ(scripted->script, "s.txt");
+  EXPECT_TRUE(scripted->listUi);
 }
 
 TEST(CommandLine, BadInputIsAnErrorNeverAGuess) {
@@ -78,6 +82,9 @@ TEST(CommandLine, BadInputIsAnErrorNeverAGuess) {
       {{"--size", "540x16385"}, "--size wants"},
       {{"--size", "-540x960"}, "--size wants"},
       {{"--place", "1,1"}, "--place needs --level"},
+      {{"--script"}, "--script needs a value"},
+      {{"--script", "s.txt", "--showcase"}, "drive the game screen"},
+      {{"--list-ui", "--level", "l.txt", "--place", "1,1"}, "drive the game screen"},
   };
   for (const Case& c : cases) {
     std::string label;
