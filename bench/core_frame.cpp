@@ -1,8 +1,8 @@
 // One whole engine frame (Runtime::Step through the headless harness) with
 // 1,000 live tweens and 100 running routines on 100 scene objects, a screen
-// canvas and a pointer that is pressed, dragged and released: its time, and the
-// heap allocations a frame makes once the scene is in its steady state (the
-// goal is none).
+// canvas, the frame-time overlay shown, and a pointer that is pressed, dragged
+// and released: its time, and the heap allocations a frame makes once the
+// scene is in its steady state (the goal is none).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/diagnostics/PerformansIncele.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ void BuildScene(engine::HeadlessHarness& h) {
     image.AddComponent<engine::RectTransform>().Place({0.5f, row}, {400, 100});
     image.AddComponent<engine::Image>();
   }
+  world.CreateObject("frame time").AddComponent<game::PerformansIncele>();
+  game::PerformansIncele::SetShown(true);
 }
 
 // One frame of the scripted pointer, then the engine step.

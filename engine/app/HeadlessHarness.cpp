@@ -35,6 +35,9 @@ HeadlessHarness::HeadlessHarness(const Options& options) {
   audio_ = audio.get();
   services.analytics = std::move(analytics);
   services.audio = std::move(audio);
+  auto haptics = std::make_unique<RecordingHaptics>();
+  haptics_ = haptics.get();
+  services.haptics = std::move(haptics);
   services.assetDir = options.assetDir;
   services.seed = options.seed;
   runtime_ = std::make_unique<Runtime>(std::move(services));

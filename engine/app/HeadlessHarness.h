@@ -1,8 +1,8 @@
 #pragma once
 // Runs the engine with headless services for tests and tools: in-memory
-// preferences and analytics, the recording audio device, a fixed frame step,
-// and a scripted pointer and keyboard. Its frames are the Runtime's Frame, as
-// in the window; with `render` they are drawn by the GPU-less renderer too.
+// preferences and analytics, the recording audio device and vibration, a fixed
+// frame step, and a scripted pointer and keyboard. Its frames are the Runtime's
+// Frame, as in the window; with `render` they are drawn by the GPU-less renderer too.
 #include <memory>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/services/MemoryAnalytics.h"
 #include "engine/services/MemoryPreferences.h"
+#include "engine/services/RecordingHaptics.h"
 
 namespace engine {
 
@@ -46,6 +47,7 @@ class HeadlessHarness {
   MemoryPreferences& Prefs() { return *prefs_; }
   MemoryAnalytics& AnalyticsEvents() { return *analytics_; }
   HeadlessAudioDevice& Audio() { return *audio_; }
+  RecordingHaptics& Haptics() { return *haptics_; }
 
   void Step(int frames = 1);
   // Steps whole frames until at least `seconds` of unscaled time have passed.
@@ -72,6 +74,7 @@ class HeadlessHarness {
   MemoryPreferences* prefs_ = nullptr;
   MemoryAnalytics* analytics_ = nullptr;
   HeadlessAudioDevice* audio_ = nullptr;
+  RecordingHaptics* haptics_ = nullptr;
   std::unique_ptr<Runtime> runtime_;
   InputFrame next_;
 };

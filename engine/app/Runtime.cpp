@@ -14,6 +14,7 @@ namespace {
 // otherwise unregister the running one's on its way out.
 RuntimeServices RefuseIfRunning(RuntimeServices services) {
   if (Runtime::Exists()) throw std::logic_error("only one Runtime may exist at a time");
+  if (!services.haptics) services.haptics = Haptics::Create(true);
   return services;
 }
 
@@ -127,6 +128,7 @@ void Runtime::Step(float unscaledDelta, const InputFrame& input) {
   world.FlushDestroyed();
   scenes_.ApplyPendingLoad(world);
   services_.audio->Update();
+  services_.haptics->Update();
 }
 
 GameObject& Instantiate(const Template& recipe, Transform* parent) {

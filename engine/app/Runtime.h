@@ -33,6 +33,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/AssetPreload.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Haptics.h"
 #include "engine/services/Preferences.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
@@ -45,6 +46,7 @@ struct RuntimeServices {
   std::unique_ptr<Preferences> preferences;
   std::unique_ptr<Analytics> analytics;
   std::unique_ptr<AudioDevice> audio;
+  std::unique_ptr<Haptics> haptics;  // none: the headless recorder
   std::string assetDir;
   std::string dataDir;
   uint64_t seed = 0;
@@ -69,6 +71,7 @@ class Runtime {
   Preferences& Prefs() { return *services_.preferences; }
   Analytics& GetAnalytics() { return *services_.analytics; }
   AudioDevice& Audio() { return *services_.audio; }
+  Haptics& GetHaptics() { return *services_.haptics; }
   Resources& Res() { return resources_; }
   Random& Rand() { return random_; }
   const std::string& DataDir() const { return services_.dataDir; }

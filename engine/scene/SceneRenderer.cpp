@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -234,6 +236,43 @@ void SceneRenderer::AddText(const Text& text, const glm::mat4& m, const glm::vec
   }
 }
 
+void SceneRenderer::AddGuiLabel(const ImmediateGui::Label& label, CachedGuiLayout& c, glm::ivec2 target,
+                                std::vector<Quad>& out) {
+  using Alignment = GuiStyle::Alignment;
+  const GuiStyle& style = label.style;
+  glm::vec2 rect{label.rect.width, label.rect.height};
+  int align = static_cast<int>(style.alignment);
+  std::string_view text = label.Text();
+  // A label that shows the same thing every frame is laid out once.
+  if (c.length != text.size() || !std::equal(text.begin(), text.end(), c.chars.begin()) ||
+      c.fontSize != style.fontSize || c.rect != rect || c.align != align) {
+    TextLayoutSettings settings;
+    settings.fontSize = static_cast<float>(style.fontSize);
+    settings.rectSize = rect;
+    bool centred = style.alignment == Alignment::UpperCenter || style.alignment == Alignment::MiddleCenter;
+    bool upper = style.alignment == Alignment::UpperLeft || style.alignment == Alignment::UpperCenter;
+    settings.horizontal = centred ? HorizontalAlignment::Center : HorizontalAlignment::Left;
+    settings.vertical = upper ? VerticalAlignment::Top : VerticalAlignment::Middle;
+    settings.rich = false;
+    c.layout.Build(font_, text, settings);
+    std::copy(text.begin(), text.end(), c.chars.begin());
+    c.length = text.size();
+    c.fontSize = style.fontSize;
+    c.rect = rect;
+    c.align = align;
+  }
+  // GUI rectangles count y down from the top; screen quads count it up from the bottom.
+  glm::vec3 centre{label.rect.x + rect.x * 0.5f, static_cast<float>(target.y) - (label.rect.y + rect.y * 0.5f), 0.0f};
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), centre);
+  for (const GlyphQuad& g : c.layout.Glyphs()) {
+    Quad q = MakeQuad(m, g.min, g.max, {g.uvTopLeft.x, g.uvBottomRight.y}, {g.uvBottomRight.x, g.uvTopLeft.y},
+                      style.textColor, fontTexture_);
+    q.kind = QuadKind::SdfText;
+    q.sdf.pixelDistScale = Font::kPixelDistScale;
+    out.push_back(q);
+  }
+}
+
 void SceneRenderer::AddGraphic(const Graphic& g, const glm::mat4& m, float pixelsPerUnit, std::vector<Quad>& out) {
   glm::vec4 colour = g.color;
   if (auto* button = g.GetComponent<Button>(); button && button->targetGraphic == &g)
@@ -339,6 +378,9 @@ FrameChange SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, 
     for (Graphic* g : entry.graphics)
       if (g->Owner().ActiveInHierarchy()) AddGraphic(*g, g->GetTransform().LocalToWorld(), scale, frame.screenQuads);
   }
+
+  std::span<const ImmediateGui::Label> labels = ui.Gui().LabelsOf(Time::FrameCount());
+  for (size_t i = 0; i < labels.size(); ++i) AddGuiLabel(labels[i], guiLayouts_[i], target, frame.screenQuads);
 
   if (Time::FrameCount() - lastPrune_ > kPruneEveryFrames) {
     lastPrune_ = Time::FrameCount();

@@ -3,6 +3,7 @@
 // mesh, line and particle, and the UI of world-space and screen-space canvases
 // (images, 9-sliced panels, SDF text with inline sprites, shadows). Owns the
 // font, the text layouts of the labels it has drawn and the GPU meshes.
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -49,6 +50,16 @@ class SceneRenderer {
 
  private:
   TextureHandle Upload(Texture* texture);
+  struct CachedGuiLayout {
+    std::array<char, ImmediateGui::kMaxChars> chars{};
+    size_t length = ~size_t{0};
+    int fontSize = -1;
+    glm::vec2 rect{-1};
+    int align = -1;
+    TextLayout layout;
+  };
+  void AddGuiLabel(const ImmediateGui::Label& label, CachedGuiLayout& cache, glm::ivec2 target,
+                   std::vector<Quad>& out);
   void AddGraphic(const Graphic& g, const glm::mat4& toTarget, float pixelsPerUnit, std::vector<Quad>& out);
   void AddImage(const Image& image, const glm::mat4& m, const glm::vec4& colour, const glm::vec2& offset,
                 std::vector<Quad>& out);
@@ -72,6 +83,7 @@ class SceneRenderer {
   TextureHandle fontTexture_;
   MeshHandle box_, roundedBox_, quad_;
   std::unordered_map<ObjectId, CachedLayout> layouts_;  // by the label's object
+  std::array<CachedGuiLayout, ImmediateGui::kMaxLabels> guiLayouts_;  // by slot
   int64_t lastPrune_ = 0;
   FrameComparer comparer_;
 };

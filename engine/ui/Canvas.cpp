@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -12,7 +13,10 @@ float CanvasScaler::ScaleFactorFor(const glm::vec2& screen) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
   float w = std::log2(screen.x / referenceResolution.x);
   float h = std::log2(screen.y / referenceResolution.y);
-  return std::exp2(w + (h - w) * matchWidthOrHeight);
+  float scale = std::exp2(w + (h - w) * matchWidthOrHeight);
+  if (minimumSize.x > 0) scale = std::min(scale, screen.x / minimumSize.x);
+  if (minimumSize.y > 0) scale = std::min(scale, screen.y / minimumSize.y);
+  return scale;
 }
 
 void Canvas::FitToScreen(const glm::vec2& screen) {

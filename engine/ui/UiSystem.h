@@ -10,6 +10,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ImmediateGui.h"
 
 namespace engine {
 
@@ -39,12 +40,17 @@ class UiSystem {
   // Pointer routing for this frame (after FitCanvases).
   void DispatchPointer(World& world, const glm::vec2& pointer, bool pressed, bool released);
 
+  // The labels behaviours draw from OnGui; the renderer draws them last.
+  ImmediateGui& Gui() { return gui_; }
+  const ImmediateGui& Gui() const { return gui_; }
+
  private:
   std::vector<Canvas*> screenCanvases_;
   const World* listedFor_ = nullptr;
   uint64_t listedEpoch_ = 0;
   Ref<Behaviour> pressedTarget_;  // handler of the pointer-up that ends the current press
   Ref<Graphic> pressedGraphic_;   // what was hit by that press
+  ImmediateGui gui_;
 };
 
 }  // namespace engine

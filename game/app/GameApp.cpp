@@ -42,6 +42,7 @@ engine::RuntimeServices RealServices(const CommandLine& o, const std::string& as
   s.preferences = std::make_unique<engine::SqlitePreferences>(data.File(engine::SqlitePreferences::kFileName));
   s.analytics = std::make_unique<engine::FileAnalytics>(data.File(engine::FileAnalytics::kFileName));
   s.audio = engine::CreateAudioDevice(headless);
+  s.haptics = engine::Haptics::Create(headless);
   s.seed = o.seed ? *o.seed : engine::Random::ClockSeed();
   engine::Log::Info("seed " + std::to_string(s.seed));
   return s;
@@ -60,6 +61,7 @@ bool UseLevelFile(const std::string& path) {
 
 void Boot(engine::Runtime& runtime, const CommandLine& o) {
   LevelAssetCreate::Load()->debugKeys = o.debugKeys;
+  LevelAssetCreate::Load()->showFrameTime = o.frameTime;
   GameScenes::Register(runtime.Scenes());
   ShowcaseScene::Register(runtime.Scenes());
   runtime.Scenes().LoadScene(o.showcase ? ShowcaseScene::kIndex : GameScenes::kStartup);

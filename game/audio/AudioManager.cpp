@@ -33,7 +33,9 @@ void AudioManager::Play(AudioClipName name) {
   ClipTable& audioClips = AudioClips();
   auto it = audioClips.find(name);
   if (it == audioClips.end()) return;
-  source->PlayOneShot(it->second, static_cast<float>(GameManager::Sound()));
+  // The switch is on only at exactly 1: a damaged stored value plays nothing
+  // rather than at a multiple of full volume.
+  source->PlayOneShot(it->second, GameManager::Sound() == 1 ? 1.0f : 0.0f);
 }
 
 void AudioManager::ClearSound() {

@@ -7,6 +7,7 @@
 #include "game/board/ScoreBoardPanel.h"
 #include "game/content/GameSprites.h"
 #include "game/content/Palette.h"
+#include "game/content/SettingsHud.h"
 #include "game/content/ShopScreen.h"
 #include "game/content/UiKit.h"
 #include "game/core/PlayArea.h"
@@ -40,6 +41,9 @@ void BuildInputPanel(Transform& root) {
 
 void BuildTopBar(Transform& root) {
   auto& bar = ui::Rect(root, "Top Bar", {0.5f, 1.0f}, {1080, 250}, {0, 0});
+  // Across the whole width: the retry button keeps to the corner on wide canvases.
+  bar.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  bar.SetSizeDelta({0, 250});
   auto& upper = bar.Owner().AddComponent<UpperPanel>();
   // Shown once play starts: the moves left.
   auto& inPlay = ui::Rect(bar.GetTransform(), "In Play", {0.5f, 0.0f}, {600, 90}, {0, 10});
@@ -331,12 +335,14 @@ ShopPanel& GameHud::Build(engine::RectTransform& canvas) {
   BuildTopBar(root);
   BuildUpgradePanel(root);
   BuildSidePanel(root);
+  engine::Button& settings = SettingsHud::BuildButton(root);
   BuildVictoryPanel(root);
   BuildLosePanel(root);
   // Above the result screens' dimming: the final scores stay readable, and the
   // payout's coins fly into the counter where they are seen.
   BuildScoreBoard(root);
   BuildCashPanel(root);
+  SettingsHud::BuildWindow(root, settings);
   return ShopScreen::Build(root);
 }
 

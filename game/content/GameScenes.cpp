@@ -10,6 +10,7 @@
 #include "engine/ui/Shadow.h"
 #include "game/audio/AudioContinously.h"
 #include "game/audio/GameAudioSource.h"
+#include "game/audio/RoundHaptics.h"
 #include "game/audio/RoundSounds.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/content/GameHud.h"
@@ -20,6 +21,9 @@
 #include "game/core/GameInfo.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SceneLoader.h"
+#include "game/diagnostics/PerformansIncele.h"
+#include "game/input/CameraFollow.h"
+#include "game/input/UIScaler.h"
 #include "game/shop/ShopPanel.h"
 
 namespace game {
@@ -38,6 +42,8 @@ GameObject& MakeCamera(engine::World& world) {
   c.clearColor = palette::kSky;
   cam.GetTransform().SetPosition({0, 12, -10});
   cam.GetTransform().SetEulerAngles({56, 0, 0});
+  // The level's framing hands it its goal.
+  cam.AddComponent<CameraFollow>();
   return cam;
 }
 
@@ -49,8 +55,11 @@ engine::RectTransform& MakeCanvas(engine::World& world, const char* name, int or
   auto& scaler = o.AddComponent<engine::CanvasScaler>();
   scaler.referenceResolution = ui::kReference;
   // Portrait layouts are built across the width; taller or shorter screens
-  // only move what is anchored to the top and the bottom.
+  // only move what is anchored to the top and the bottom. The layout needs
+  // the whole reference box, so a landscape or square screen shrinks it.
   scaler.matchWidthOrHeight = 0.0f;
+  scaler.minimumSize = ui::kReference;
+  o.AddComponent<UIScaler>();
   return rt;
 }
 
@@ -93,6 +102,8 @@ void GameScenes::BuildGame(engine::World& world) {
   auto& levelManager = manager.AddComponent<LevelManager>();
   world.CreateObject("Game Audio").AddComponent<GameAudioSource>();
   world.CreateObject("Round Sounds").AddComponent<RoundSounds>();
+  world.CreateObject("Round Haptics").AddComponent<RoundHaptics>();
+  world.CreateObject("Frame Time").AddComponent<PerformansIncele>();
 
   GameObject& slowMotion = world.CreateObject("Slow Motion");
   auto& loop = slowMotion.AddComponent<engine::AudioSource>();

@@ -14,6 +14,7 @@
 #include "game/board/ScoreCanvasController.h"
 #include "game/content/GameSprites.h"
 #include "game/content/LevelCamera.h"
+#include "game/input/lookat.h"
 #include "game/content/Palette.h"
 #include "game/content/UiKit.h"
 #include "game/core/LevelAssetCreate.h"
@@ -30,9 +31,8 @@ using engine::Transform;
 
 constexpr float kLabelScale = 0.01f;  // world units per canvas unit on world-space labels
 constexpr float kCubeNumberSize = 58.0f;
-// The score counter leans back towards the camera; its content undoes the
-// tile's flattening so the counter is not squashed.
-constexpr float kCounterTilt = 35.0f;
+// The score counter's content undoes the tile's flattening so the counter is
+// not squashed.
 constexpr float kCounterScale = 0.0062f;
 
 engine::World& W() { return engine::Runtime::Get().GetWorld(); }
@@ -80,14 +80,18 @@ void BuildGhost(GameObject& root) {
 void BuildScoreCanvas(GameObject& root) {
   WorldCanvas(root, {200, 200});
   auto& score = root.AddComponent<ScoreCanvasController>();
-  // Child 0: where the numbers fly to; its child 0 holds the counter and the crown.
+  // Where the numbers fly to; under it the counter and the crown.
   auto& target = ui::Rect(root.GetTransform(), "Target", {0.5f, 0.5f}, {200, 200});
   score.flightTarget = &target.GetTransform();
   constexpr float s = kCounterScale;
   target.GetTransform().SetLocalScale({s, s / GameTemplates::kTileHeight, s});
+  // The face turns to the camera every frame; what it shows sits half a turn
+  // round under it, on the side the camera reads.
   auto& face = ui::Rect(target.GetTransform(), "Face", {0.5f, 0.5f}, {200, 200});
-  face.GetTransform().SetLocalEulerAngles({kCounterTilt, 0, 0});
-  auto& bubble = ui::Rect(face.GetTransform(), "Counter", {0.5f, 0.5f}, {190, 110}, {0, 40});
+  face.Owner().AddComponent<lookat>();
+  auto& readable = ui::Rect(face.GetTransform(), "Readable", {0.5f, 0.5f}, {200, 200});
+  readable.GetTransform().SetLocalEulerAngles({0, 180, 0});
+  auto& bubble = ui::Rect(readable.GetTransform(), "Counter", {0.5f, 0.5f}, {190, 110}, {0, 40});
   score.bubble = &ui::AddImage(bubble, "pill", {1, 1, 1, 0.97f}, true);
   ui::AddShadow(bubble, {0.05f, 0.07f, 0.16f, 0.35f}, {0, -6});
   auto& number = ui::Fill(bubble.GetTransform(), "Value", {6, 4}, {6, 4});
@@ -97,7 +101,7 @@ void BuildScoreCanvas(GameObject& root) {
   auto& scoreSymbol = ui::Rect(bubble.GetTransform(), "Symbol", {0.0f, 0.5f}, {54, 54}, {-20, 0});
   score.symbol = &ui::AddImage(scoreSymbol, "owner_0");
   scoreSymbol.Owner().SetActive(false);
-  auto& crown = ui::Rect(face.GetTransform(), "Crown", {0.5f, 0.5f}, {150, 120}, {0, 150});
+  auto& crown = ui::Rect(readable.GetTransform(), "Crown", {0.5f, 0.5f}, {150, 120}, {0, 150});
   ui::AddImage(crown, "crown");
   crown.Owner().SetActive(false);
   score.crown = &crown.Owner();

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/app/Runtime.h"
 #include "engine/scene/Camera.h"
+#include "game/input/CameraFollow.h"
 
 namespace game {
 namespace {
@@ -14,7 +16,10 @@ constexpr float kTopReserve = 0.16f;
 constexpr float kBottomReserve = 0.13f;
 }  // namespace
 
-void LevelCamera::Start() { Frame(); }
+void LevelCamera::Start() {
+  goal_ = &engine::Runtime::Get().GetWorld().CreateObject("Camera Goal", &GetTransform()).GetTransform();
+  Frame();
+}
 
 void LevelCamera::LateUpdate() {
   if (engine::Camera::ScreenSize() != framedFor_) Frame();
@@ -50,8 +55,15 @@ void LevelCamera::Frame() {
   // could not be picked: reach at least past its far corner.
   cam->farClip = std::max(cam->farClip, distance + depth + halfW);
   engine::Transform& t = cam->GetTransform();
-  t.SetPosition(eye);
   t.SetEulerAngles({kPitchDegrees, 0, 0});
+  auto* follow = cam->GetComponent<CameraFollow>();
+  if (goal_) goal_->SetPosition(eye);
+  if (follow && goal_) {
+    follow->target = &goal_->Owner();
+    follow->offset = {0, 0, 0};
+  }
+  if (!follow || !placed_) t.SetPosition(eye);
+  placed_ = true;
 }
 
 }  // namespace game

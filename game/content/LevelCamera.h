@@ -1,6 +1,8 @@
 #pragma once
 // Frames the level for the screen: puts the main camera above and in front of
-// the board so the whole board and the tray fit a portrait screen.
+// the board so the whole board and the tray fit a portrait screen. The first
+// framing places the camera; a later one (the window resized) moves the goal
+// the camera's follow step glides to.
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -21,6 +23,8 @@ class LevelCamera : public engine::Behaviour {
  private:
   void Frame();
   glm::vec2 framedFor_{0, 0};
+  engine::Transform* goal_ = nullptr;
+  bool placed_ = false;
 };
 
 }  // namespace game

@@ -60,13 +60,15 @@ void GameManager::SetRandomLevel(int value) {
   Store().SetInt(kRandomLevelKey, value);
 }
 
-int GameManager::Vibration() { return InRange(kVibrationKey, GetChecked(kVibrationKey, 1), 0, 1, 1); }
+// The switches are not mapped back into range: anything but 1 reads as off
+// where they are used, and the settings window stores 1 at the next press.
+int GameManager::Vibration() { return GetChecked(kVibrationKey, 1); }
 void GameManager::SetVibration(int value) {
   Store().SetInt(kVibrationKey, value);
 }
 
 // Also the one-shot volume factor, so a stored 999 would be deafening.
-int GameManager::Sound() { return InRange(kSoundKey, Store().GetInt(kSoundKey), 0, 1, 1); }
+int GameManager::Sound() { return Store().GetInt(kSoundKey); }
 void GameManager::SetSound(int value) {
   Store().SetInt(kSoundKey, value);
 }

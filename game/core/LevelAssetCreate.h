@@ -65,6 +65,7 @@ class LevelAssetCreate {
   static constexpr bool kDebugKeysByDefault = true;
 #endif
   bool debugKeys = kDebugKeysByDefault;
+  bool showFrameTime = false;  // the frame-time overlay, across scene loads
 
   // The shared asset of the current runtime, loaded on first use.
   static std::shared_ptr<LevelAssetCreate> Load();

@@ -162,6 +162,20 @@ Sprite RoundedWhite() {
   return Make("rounded_white", std::move(c), true, {24, 24, 24, 24});
 }
 
+// An on/off switch: a pill track with a round knob, green with the knob on
+// the right when on, grey with it on the left when off.
+Sprite Toggle(std::string name, bool on) {
+  Canvas c(160, 96);
+  const Shape track = Box(vec2(80.0f, 46.0f), vec2(72.0f, 38.0f), 38.0f);
+  const Rgba colour = on ? kCubeColours[5] : Bytes(176, 182, 198);
+  DropShadow(c, track, 0.22f, vec2(0.0f, 3.0f), 4.0f);
+  c.Fill(track, Vertical(Darken(colour, 0.12f), colour, 8.0f, 84.0f));
+  const Shape knob = Circle(vec2(on ? 114.0f : 46.0f, 46.0f), 29.0f);
+  DropShadow(c, knob, 0.3f, vec2(0.0f, 3.0f), 4.0f);
+  c.Fill(knob, Vertical(kWhite, Bytes(232, 236, 246), 17.0f, 75.0f));
+  return Make(std::move(name), std::move(c), false);
+}
+
 Sprite CircleWhite() {
   Canvas c(128, 128);
   c.Fill(Circle(vec2(64.0f), 63.0f), kWhite);
@@ -634,6 +648,8 @@ std::vector<Sprite> UiSprites::PaintAll() {
   sprites.push_back(Pill());
   sprites.push_back(RoundedWhite());
   sprites.push_back(CircleWhite());
+  sprites.push_back(Toggle("toggle_on", true));
+  sprites.push_back(Toggle("toggle_off", false));
   sprites.push_back(Coin());
   sprites.push_back(Crown());
   sprites.push_back(Hand());

@@ -126,3 +126,21 @@ TEST_F(UiTest, ScalerBlendsWidthAndHeight) {
     EXPECT_NEAR(scaler.ScaleFactorFor(c.screen), c.expected, 1e-5f);
   }
 }
+
+TEST_F(UiTest, ScalerShrinksUntilTheMinimumSizeFits) {
+  struct Case {
+    glm::vec2 screen, minimum;
+    float expected;
+  };
+  const Case cases[] = {
+      {{1280, 720}, {1080, 1920}, 0.375f},   // landscape: the height decides
+      {{1080, 3840}, {1080, 1920}, 1.0f},    // tall enough already
+      {{2000, 1000}, {1500, 0}, 2000.0f / 1500.0f},  // only a width given
+      {{1080, 1920}, {0, 0}, 1.0f},
+  };
+  scaler.matchWidthOrHeight = 0.0f;
+  for (const Case& c : cases) {
+    scaler.minimumSize = c.minimum;
+    EXPECT_NEAR(scaler.ScaleFactorFor(c.screen), c.expected, 1e-5f) << c.screen.x << "x" << c.screen.y;
+  }
+}

@@ -31,12 +31,12 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
 
 TEST(CommandLine, EveryOptionIsRead) {
   std::string error;
-  auto c = Parse({"--headless", "--offscreen", "--fullscreen", "--showcase", "--data-dir", "/tmp/d", "--assets", "a",
+  auto c = Parse({"--headless", "--offscreen", "--fullscreen", "--showcase", "--frame-time", "--data-dir", "/tmp/d", "--assets", "a",
                   "--font", "f.ttf", "--size", "720x1280", "--seed", "18446744073709551615", "--frames", "3",
                   "--screenshot", "s.png", "--level", "l.txt", "--place", "1,2;3,4", "--report", "r.json", "-h"},
                  error);
   ASSERT_TRUE(c) << error;
-  EXPECT_TRUE(c->headless && c->offscreen && c->fullscreen && c->showcase && c->help);
+  EXPECT_TRUE(c->headless && c->offscreen && c->fullscreen && c->showcase && c->frameTime && c->help);
   EXPECT_EQ(c->dataDir, "/tmp/d");
   EXPECT_EQ(c->assetDir, "a");
   EXPECT_EQ(c->fontPath, "f.ttf");

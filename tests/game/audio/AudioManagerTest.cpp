@@ -36,21 +36,26 @@ TEST_F(AudioManagerTest, EveryDropClicksAndEveryRefusedDropBuzzes) {
 }
 
 TEST_F(AudioManagerTest, SoundSwitchSetsTheOneShotVolumeAndTheLoopsMute) {
-  for (int sound : {1, 0}) {
+  // A stored value other than 0 or 1 reads as off: silent, the loop's mute left as it was.
+  struct Case {
+    int sound;
+    float volume;
+  };
+  for (auto [sound, volume] : {Case{1, 1.0f}, Case{0, 0.0f}, Case{7, 0.0f}}) {
     SCOPED_TRACE("sound " + std::to_string(sound));
     harness.reset();
     BootTemplates({"moves 1\nvalues 2 2 2\ngrid\n. . . R1\n"}, WithPrefs({{"soundLevel", sound}}));
     Drop(0, 0, 0);
     ASSERT_TRUE(PlayOut());
     ASSERT_EQ(PlayCount("BlockOpen"), 1);
-    EXPECT_FLOAT_EQ(Plays("BlockOpen")[0].volumeScale, static_cast<float>(sound));
+    EXPECT_FLOAT_EQ(Plays("BlockOpen")[0].volumeScale, volume);
     ASSERT_EQ(PlayCount("SlowMotionLoop"), 1);
     EXPECT_EQ(game::AudioContinously::instance->GetComponent<engine::AudioSource>()->Mute(), sound == 0);
     harness->StepSeconds(1.0f);
     ASSERT_EQ(PlayCount("LevelComplete") + PlayCount("Failure"), 1);
     for (const PlayRecord& p : harness->Audio().Plays())
       if (p.oneShot) {
-        EXPECT_FLOAT_EQ(p.volumeScale, static_cast<float>(sound)) << p.clipName;
+        EXPECT_FLOAT_EQ(p.volumeScale, volume) << p.clipName;
       }
   }
 }

@@ -36,7 +36,7 @@ class BlockGridResolutionTest : public Scenario {
     return *canvas.GetTransform().Parent()->Owner().GetComponent<game::Block>();
   }
   static engine::GameObject& CrownOf(game::ScoreCanvasController& canvas) {
-    return canvas.GetTransform().GetChild(0).GetChild(0).GetChild(1).Owner();
+    return *canvas.crown;
   }
   bool AnyCrown() {
     for (auto* c : Canvases())

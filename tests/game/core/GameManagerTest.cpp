@@ -93,8 +93,9 @@ TEST_F(GameManagerTest, OutOfRangeValuesReadAsTheirDefaultAndStayStoredUntilWrit
   const Case cases[] = {
       {"level", -5, GameManager::Level, 1},          {"level", 0, GameManager::Level, 1},
       {"totalCoin", -100, GameManager::TotalCoin, 0}, {"colorIndex", 999, GameManager::ColorIndex, 0},
-      {"colorIndex", -1, GameManager::ColorIndex, 0}, {"soundLevel", 7, GameManager::Sound, 1},
-      {"vibration", -3, GameManager::Vibration, 1},
+      {"colorIndex", -1, GameManager::ColorIndex, 0},
+      // The sound and vibration switches stay as stored: anything but 1 is off
+      // where they are read (the settings and audio tests hold that).
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));

@@ -1,0 +1,36 @@
+#pragma once
+// The settings window: sound and vibration toggles that write their switches
+// at the press, the version label, and the buttons that open and close it.
+// The window and its images are handed in when the scene is built.
+#include "engine/core/Behaviour.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class SettingsPanel : public engine::Behaviour {
+ public:
+  // The window, shown by the settings button and hidden by the exit button.
+  engine::GameObject* p_settings = nullptr;
+  engine::Image* b_vibImage = nullptr;
+  engine::Image* b_soundImage = nullptr;
+  const engine::Sprite* onSprite = nullptr;
+  const engine::Sprite* offSprite = nullptr;
+  engine::Text* versionText = nullptr;
+
+  void Start() override;
+
+  void FieldsArranger();
+  void SetStartButtons();
+
+  void SettingsButtonHandleEvent();
+  void ExitButtonHandleEvent();
+  void VibrationButtonHandleEvent();
+  void SoundButtonHandleEvent();
+
+ private:
+  void Show(engine::Image* image, bool on) const;
+};
+
+}  // namespace game
