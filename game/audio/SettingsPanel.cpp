@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/core/GameInfo.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void SettingsPanel::FieldsArranger() {
 void SettingsPanel::SetStartButtons() {
   Show(b_vibImage, GameManager::Vibration() == 1);
   Show(b_soundImage, GameManager::Sound() == 1);
+  Show(b_colorBlindImage, GameManager::ColorBlind() == 1);
 }
 
 void SettingsPanel::SettingsButtonHandleEvent() {
@@ -40,6 +42,14 @@ void SettingsPanel::SoundButtonHandleEvent() {
   bool on = GameManager::Sound() != 1;
   GameManager::SetSound(on ? 1 : 0);
   Show(b_soundImage, on);
+}
+
+void SettingsPanel::ColorBlindButtonHandleEvent() {
+  bool on = GameManager::ColorBlind() != 1;
+  // The level manager stores it and shows or hides every symbol on the board.
+  if (LevelManager::instance) LevelManager::instance->SetColorBlind(on);
+  else GameManager::SetColorBlind(on ? 1 : 0);
+  Show(b_colorBlindImage, on);
 }
 
 void SettingsPanel::Show(engine::Image* image, bool on) const {

@@ -1,6 +1,7 @@
 #pragma once
-// The settings window: sound and vibration toggles that write their switches
-// at the press, the version label, and the buttons that open and close it.
+// The settings window: sound, vibration and colour-blind toggles that write
+// their switches at the press, the version label, and the buttons that open
+// and close it.
 // The window and its images are handed in when the scene is built.
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Image.h"
@@ -15,6 +16,7 @@ class SettingsPanel : public engine::Behaviour {
   engine::GameObject* p_settings = nullptr;
   engine::Image* b_vibImage = nullptr;
   engine::Image* b_soundImage = nullptr;
+  engine::Image* b_colorBlindImage = nullptr;  // owner shapes beside the numbers
   const engine::Sprite* onSprite = nullptr;
   const engine::Sprite* offSprite = nullptr;
   engine::Text* versionText = nullptr;
@@ -28,6 +30,7 @@ class SettingsPanel : public engine::Behaviour {
   void ExitButtonHandleEvent();
   void VibrationButtonHandleEvent();
   void SoundButtonHandleEvent();
+  void ColorBlindButtonHandleEvent();
 
  private:
   void Show(engine::Image* image, bool on) const;

@@ -47,7 +47,7 @@ SettingsPanel& SettingsHud::BuildWindow(Transform& root, engine::Button& setting
   panel.p_settings = &window.Owner();
   auto& dim = ui::Fill(window.GetTransform(), "Dim");
   ui::AddImage(dim, "", pal::kDim);
-  auto& card = ui::Rect(window.GetTransform(), "Card", {0.5f, 0.5f}, {820, 760});
+  auto& card = ui::Rect(window.GetTransform(), "Card", {0.5f, 0.5f}, {820, 950});
   ui::AddImage(card, "panel", pal::kPanelTint, true);
   auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {700, 120}, {0, -70});
   ui::AddText(title, "SETTINGS", 80, pal::kInk);
@@ -57,11 +57,14 @@ SettingsPanel& SettingsHud::BuildWindow(Transform& root, engine::Button& setting
   SettingsPanel* p = &panel;
   engine::Button* sound = nullptr;
   engine::Button* vibration = nullptr;
-  panel.b_soundImage = &ToggleRow(card.GetTransform(), "b_soundImage", "sound_on", "SOUND", kRowGap * 0.5f, sound);
-  panel.b_vibImage =
-      &ToggleRow(card.GetTransform(), "b_vibImage", "vibration_on", "VIBRATION", -kRowGap * 0.5f, vibration);
+  engine::Button* shapes = nullptr;
+  panel.b_soundImage = &ToggleRow(card.GetTransform(), "b_soundImage", "sound_on", "SOUND", kRowGap, sound);
+  panel.b_vibImage = &ToggleRow(card.GetTransform(), "b_vibImage", "vibration_on", "VIBRATION", 0, vibration);
+  // Colour-blind play: a shape per colour on cubes, counters and scores.
+  panel.b_colorBlindImage = &ToggleRow(card.GetTransform(), "b_colorBlindImage", "owner_1", "SHAPES", -kRowGap, shapes);
   sound->onClick.Subscribe([p] { p->SoundButtonHandleEvent(); });
   vibration->onClick.Subscribe([p] { p->VibrationButtonHandleEvent(); });
+  shapes->onClick.Subscribe([p] { p->ColorBlindButtonHandleEvent(); });
 
   auto& version = ui::Rect(card.GetTransform(), "Version", {0.5f, 0.0f}, {700, 70}, {0, 50});
   panel.versionText = &ui::AddText(version, "", 40, pal::kSoftInk);
