@@ -1,5 +1,8 @@
 #include "engine/audio/OpenAlAudioDevice.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -145,6 +148,12 @@ OpenAlAudioDevice::OpenAlAudioDevice(const std::string& deviceName) : impl_(std:
 
 std::string OpenAlAudioDevice::Open(const std::string& deviceName) {
   if (gDeviceLive) return "another OpenAL device is already live";
+#ifdef __linux__
+  // With no sound card ALSA's probe prints a screenful of its own errors
+  // before the one line we give; skip it unless the player chose backends.
+  if (!std::filesystem::exists("/proc/asound/cards") || !std::filesystem::exists("/dev/snd"))
+    ::setenv("ALSOFT_DRIVERS", "-alsa", 0);
+#endif
   const std::string shownName = deviceName.empty() ? "the default output" : "'" + deviceName + "'";
   impl_->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   if (!impl_->device) return "cannot open " + shownName;

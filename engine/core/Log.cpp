@@ -13,6 +13,7 @@ struct LogState {
   std::mutex mutex;  // start-up work on other threads may log
   AppendFile file;
   bool quiet = false;
+  bool verbose = false;
   std::vector<std::string> history;
 };
 
@@ -36,7 +37,7 @@ void WriteLocked(LogState& s, Log::Level level, std::string_view line) {
   // History is bounded so a long-running game does not grow without limit.
   if (s.history.size() >= 10000) s.history.erase(s.history.begin(), s.history.begin() + 5000);
   s.history.push_back(text);
-  if (!s.quiet) std::fprintf(stderr, "%s\n", text.c_str());
+  if (!s.quiet && (s.verbose || level != Log::Level::Info)) std::fprintf(stderr, "%s\n", text.c_str());
   if (!s.file.IsOpen()) return;
   std::string why;
   if (!s.file.Append(text + "\n", &why)) {
@@ -81,6 +82,12 @@ bool Log::Contains(std::string_view fragment) {
   for (const std::string& line : State().history)
     if (line.find(fragment) != std::string::npos) return true;
   return false;
+}
+
+void Log::SetVerbose(bool verbose) {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.verbose = verbose;
 }
 
 }  // namespace engine

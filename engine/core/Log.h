@@ -27,6 +27,9 @@ class Log {
   static void CloseFile();
   // Silences stderr (tests keep their output readable); the history still records.
   static void SetQuiet(bool quiet);
+  // Info lines are for the log file; stderr shows them only when verbose.
+  // Warnings and errors always reach stderr (unless quiet).
+  static void SetVerbose(bool verbose);
 
   static const std::vector<std::string>& History();
   static void ClearHistory();

@@ -34,7 +34,8 @@ const char* CommandLine::Usage() {
          "  --list-ui           print every pressable object on screen as JSON\n"
          "  --showcase          the renderer showcase instead of the game\n"
          "  --debug-keys        J: heavier cubes, K: one more move, V: the victory screen (on in debug builds)\n"
-         "  --frame-time        show the frame-time overlay (F3 toggles it)\n";
+         "  --frame-time        show the frame-time overlay (F3 toggles it)\n"
+         "  --verbose           the log's info lines on stderr too (they always go to log.txt)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
@@ -57,6 +58,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
     else if (a == "--showcase") c.showcase = true;
     else if (a == "--debug-keys") c.debugKeys = true;
     else if (a == "--frame-time") c.frameTime = true;
+    else if (a == "--verbose") c.verbose = true;
     else if (a == "--list-ui") c.listUi = true;
     else if (a == "--paced") c.paced = true;
     else if (a == "--help" || a == "-h") c.help = true;

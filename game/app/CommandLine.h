@@ -30,6 +30,7 @@ struct CommandLine {
   bool showcase = false;
   bool debugKeys = LevelAssetCreate::kDebugKeysByDefault;  // J, K and V
   bool paced = false;  // offscreen frames wait like a 60 Hz display (probes of idle cost)
+  bool verbose = false;     // the log's info lines on stderr too
   bool frameTime = false;   // start with the frame-time overlay shown (F3 toggles it)
   bool help = false;
 

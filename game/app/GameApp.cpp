@@ -71,6 +71,7 @@ void Boot(engine::Runtime& runtime, const CommandLine& o) {
 }  // namespace
 
 int GameApp::Run(const CommandLine& o, const std::string& executablePath) {
+  engine::Log::SetVerbose(o.verbose);
   std::string assetDir = o.assetDir.empty() ? engine::Resources::FindAssetDir(executablePath) : o.assetDir;
   engine::Log::Info(std::string(kGameTitle) + " " + GameVersion() + ", assets in " + assetDir);
   if (o.headless) return RunHeadless(o, assetDir);

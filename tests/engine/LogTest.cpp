@@ -29,6 +29,30 @@ TEST(Log, ControlBytesFromFilesAreEscaped) {
   EXPECT_EQ(engine::Log::History()[0], "error: unknown key '\\x1b[31mred'\\x0afake line");
 }
 
+TEST(Log, InfoLinesReachStderrOnlyWhenVerbose) {
+  struct Case {
+    bool verbose;
+    engine::Log::Level level;
+    bool onStderr;
+  };
+  const Case cases[] = {
+      {false, engine::Log::Level::Info, false},   {true, engine::Log::Level::Info, true},
+      {false, engine::Log::Level::Warning, true}, {false, engine::Log::Level::Error, true},
+  };
+  engine::Log::SetQuiet(false);
+  for (const Case& c : cases) {
+    engine::Log::SetVerbose(c.verbose);
+    engine::Log::ClearHistory();
+    testing::internal::CaptureStderr();
+    engine::Log::Write(c.level, "offSetY: 0");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("offSetY: 0") != std::string::npos, c.onStderr) << "verbose " << c.verbose;
+    EXPECT_TRUE(engine::Log::Contains("offSetY: 0")) << "the log keeps every line";
+  }
+  engine::Log::SetVerbose(false);
+  engine::Log::SetQuiet(true);
+}
+
 class LogFile : public services_test::QuietLog {
  protected:
   void TearDown() override { engine::Log::CloseFile(); }
