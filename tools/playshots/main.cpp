@@ -32,6 +32,11 @@ bool ParseSeconds(const std::string& text, float& out) {
   return ec == std::errc() && end == text.data() + text.size() && !text.empty() && std::isfinite(out) && out >= 0;
 }
 
+constexpr const char* kUsage =
+    "usage: playshots --level FILE [--place \"X,Y;X,Y\"] [--coins N] [--at 0.5,3,6] [--out DIR]\n"
+    "  plays the level through the real scene, dropping the tray's cubes on the tiles\n"
+    "  given, and saves DIR/shot_K.png at each game time of --at (DIR defaults to .)\n";
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "playshots: %s\n", engine::PrintableText::Of(message).c_str());
   return 1;
@@ -44,6 +49,10 @@ int main(int argc, char** argv) {
   int coins = 0;
   for (int i = 1; i < argc; i += 2) {
     std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::printf("%s", kUsage);
+      return 0;
+    }
     if (i + 1 >= argc) return Fail(a + " needs a value");
     std::string v = argv[i + 1];
     if (a == "--level") level = v;

@@ -19,8 +19,9 @@ namespace {
 const std::string kLevel = std::string(CUBEFLOOD_SOURCE_DIR) + "/assets/Levels/level01.txt";
 
 int RunGame(std::vector<const char*> args) {
+  services_test::TempDir data;  // never the player's own folder
   args.insert(args.begin(), "cubeflood");
-  args.insert(args.end(), {"--assets", CUBEFLOOD_DEFAULT_ASSET_DIR});
+  args.insert(args.end(), {"--assets", CUBEFLOOD_DEFAULT_ASSET_DIR, "--data-dir", data.Path().c_str()});
   std::string error;
   auto options = game::CommandLine::Parse(static_cast<int>(args.size()), args.data(), error);
   EXPECT_TRUE(options) << error;
@@ -90,6 +91,14 @@ TEST_F(OutputFailure, PlayshotsRefusesBadNumbersWithAMessage) {
     EXPECT_EQ(o.code, 1) << o.text;
     EXPECT_NE(o.text.find(c.says), std::string::npos) << o.text;
   }
+}
+
+TEST_F(OutputFailure, PlayshotsHelpPrintsItsUsageAndPlaysNothing) {
+  services_test::TempDir dir;
+  const Output o = RunPlayshots("--help --out '" + dir.Path() + "'");
+  EXPECT_EQ(o.code, 0) << o.text;
+  EXPECT_NE(o.text.find("usage: playshots"), std::string::npos) << o.text;
+  EXPECT_TRUE(dir.Names().empty()) << "played a level and saved shots before";
 }
 
 }  // namespace
