@@ -91,7 +91,7 @@ int GameApp::RunWindowed(const CommandLine& o, const std::string& assetDir) {
   // with the game, and a --font is built here.
   auto preload = std::make_unique<engine::AssetPreload>(
       engine::SceneRenderer::TextureFiles(runtime.GetWorld(), runtime.Ui(), runtime.Res()),
-      o.fontPath.empty() ? engine::Font::kDefaultPath : o.fontPath,
+      o.fontPath.empty() ? runtime.Res().PathOf(kGameFont) : o.fontPath,
       o.fontPath.empty() ? runtime.Res().PathOf(engine::FontAtlasFile::kDefaultName) : "");
 
   engine::WindowOptions wo;

@@ -17,6 +17,7 @@
 #include "engine/scene/SceneRenderer.h"
 #include "game/board/rules/LevelLoader.h"
 #include "game/content/GameScenes.h"
+#include "game/core/GameInfo.h"
 #include "game/core/LevelAssetCreate.h"
 #include "game/diagnostics/HeadlessPlay.h"
 
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
   h.GetRuntime().Scenes().LoadScene(game::GameScenes::kGame);
   h.GetRuntime().Scenes().ApplyPendingLoad(h.GetRuntime().GetWorld());
   double start = engine::Time::Now();
-  engine::SceneRenderer renderer(*backend, h.GetRuntime().Res());
+  engine::SceneRenderer renderer(*backend, h.GetRuntime().Res(), h.GetRuntime().Res().PathOf(game::kGameFont));
   engine::RenderFrame frame;
   h.Step();
 

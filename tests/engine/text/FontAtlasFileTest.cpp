@@ -134,8 +134,10 @@ TEST(FontAtlasFile, ShippedAtlasMatchesTheTtf) {
   std::string why;
   const std::optional<engine::Font> shipped = engine::FontAtlasFile::Load(path, &why);
   ASSERT_TRUE(shipped) << path << ": " << why;
-  EXPECT_EQ(shipped->AtlasPixels(), DejaVu().AtlasPixels());
-  ExpectSameLayout(*shipped, DejaVu());
+  const engine::Font ttf = engine::Font::Load(std::string(CUBEFLOOD_SOURCE_DIR) + "/assets/Fonts/Quicksand-Bold.ttf");
+  ASSERT_FALSE(ttf.IsBuiltIn());
+  EXPECT_EQ(shipped->AtlasPixels(), ttf.AtlasPixels());
+  ExpectSameLayout(*shipped, ttf);
 }
 
 }  // namespace
