@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/InputTranslator.h"
+#include "engine/platform/Milestone.h"
 
 namespace engine {
 namespace {
@@ -19,9 +20,6 @@ constexpr int kGlMinor = 0;
 constexpr int kDepthBits = 24;
 constexpr int kStencilBits = 8;
 constexpr const char* kOffscreenDriver = "offscreen";
-// Set by bench_startup_probe: the first present is finished and announced on
-// stderr, so launch-to-first-frame can be timed from outside the process.
-constexpr const char* kReportFirstPresentEnv = "CUBEFLOOD_REPORT_FIRST_PRESENT";
 
 std::optional<Key> TranslateKey(SDL_Keycode code) {
   if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
@@ -158,9 +156,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     return nullptr;
   }
   impl->fullscreen = options.fullscreen;
+#ifndef __EMSCRIPTEN__
+  // A page's frames come from requestAnimationFrame, already in step with the display.
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
     Log::Info("window: vsync not available on this driver");
   }
+#endif
   impl->UpdateGeometry();
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
@@ -181,9 +182,10 @@ void Window::Present() {
   SDL_GL_SwapWindow(impl_->window);
   if (impl_->presented) return;
   impl_->presented = true;
-  if (std::getenv(kReportFirstPresentEnv)) {
+  // Finished, so launch-to-first-frame can be timed from outside the process.
+  if (Milestone::Wanted()) {
     glFinish();
-    std::fputs("window: first frame presented\n", stderr);
+    Milestone::Report("window: first frame presented");
   }
 }
 

@@ -1,12 +1,14 @@
 #include "engine/scene/AssetPreload.h"
 
+#include "engine/platform/Threads.h"
+
 namespace engine {
 
 AssetPreload::AssetPreload(const std::vector<std::string>& texturePaths, const std::string& fontPath) {
-  font_ = std::async(std::launch::async, [fontPath] { return Font::Load(fontPath); });
+  font_ = std::async(Threads::kAsyncLaunch, [fontPath] { return Font::Load(fontPath); });
   for (const std::string& path : texturePaths)
     if (!images_.count(path))
-      images_[path] = std::async(std::launch::async, [path] { return PixelImage::LoadRgba(path); });
+      images_[path] = std::async(Threads::kAsyncLaunch, [path] { return PixelImage::LoadRgba(path); });
 }
 
 std::optional<PixelImage> AssetPreload::TakeImage(const std::string& path) {

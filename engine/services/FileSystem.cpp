@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/platform/StorageSync.h"
+
 namespace engine {
 namespace {
 
@@ -115,6 +117,7 @@ bool FileSystem::AtomicReplace(const std::string& path, std::string_view content
                            " (the change may not survive a power loss)");
   }
   ::close(dirFd);
+  StorageSync::Flush();
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file writes on the POSIX file API (the
-// Linux and Android backend); stateless, callers own the paths and the data.
+// Linux, Android and web backend: on the web a replace ends with a flush of
+// the save folder to IndexedDB); stateless, callers own the paths and the data.
 #include <optional>
 #include <string>
 #include <string_view>

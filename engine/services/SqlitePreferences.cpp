@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/StorageSync.h"
 #include "engine/services/FileSystem.h"
 
 namespace engine {
@@ -71,7 +72,9 @@ void SqlitePreferences::SetInt(std::string_view key, int value) {
   if (rc != SQLITE_DONE) {
     FallBackToMemory("Preferences: cannot save to " + path_ + ": " + Reason(rc, true) +
                      "; changes from now on are kept in memory for this run");
+    return;
   }
+  StorageSync::Flush();
 }
 
 void SqlitePreferences::Open() {
@@ -127,7 +130,9 @@ void SqlitePreferences::Open() {
   if (rc != SQLITE_OK) {
     FallBackToMemory("Preferences: cannot use " + path_ + ": " + Reason(rc) +
                      "; settings are kept in memory for this run");
+    return;
   }
+  StorageSync::Flush();
 }
 
 bool SqlitePreferences::TableExists() {

@@ -21,6 +21,7 @@
 #include <stb_truetype.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Threads.h"
 #include "engine/text/BuiltInGlyphs.h"
 
 namespace engine {
@@ -113,7 +114,8 @@ Font Font::Load(const std::string& path) {
       RenderGlyph(info, scale, codepoints[i], glyphIndices[i], bitmaps[i]);
     }
   };
-  const unsigned threadCount = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBuildThreads);
+  const unsigned threadCount =
+      Threads::kWorkers ? std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBuildThreads) : 1u;
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < threadCount; ++t) helpers.emplace_back(renderGlyphs);
   renderGlyphs();

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/HeadlessHarness.h"
+#include "engine/app/MainLoop.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -13,6 +15,7 @@
 #include "engine/services/DataDirectory.h"
 #include "engine/services/FileAnalytics.h"
 #include "engine/services/SqlitePreferences.h"
+#include "game/app/PlayReadout.h"
 #include "game/board/rules/LevelLoader.h"
 #include "game/content/GameScenes.h"
 #include "game/content/ShowcaseScene.h"
@@ -70,9 +73,19 @@ int GameApp::Run(const CommandLine& o, const std::string& executablePath) {
 }
 
 int GameApp::RunWindowed(const CommandLine& o, const std::string& assetDir) {
+  // Torn down from the bottom up: the loop lends the runtime its renderer, so
+  // it goes while the window's GL context still exists, and the runtime last.
+  struct WindowedRun {
+    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::FrameLoop> loop;
+    PlayReadout readout;
+  };
+  auto run = std::make_shared<WindowedRun>();
   // The scene is built first so its textures can be decoded, and the font
   // built, on other threads while the window and the GL context open.
-  engine::Runtime runtime(RealServices(o, assetDir, false));
+  run->runtime = std::make_unique<engine::Runtime>(RealServices(o, assetDir, false));
+  engine::Runtime& runtime = *run->runtime;
   if (!o.level.empty() && !UseLevelFile(o.level)) return 1;
   runtime.SetScreenSize(o.width, o.height);
   Boot(runtime, o);
@@ -85,21 +98,23 @@ int GameApp::RunWindowed(const CommandLine& o, const std::string& assetDir) {
   wo.height = o.height;
   wo.fullscreen = o.fullscreen;
   wo.offscreen = o.offscreen;
-  std::unique_ptr<engine::Window> window = engine::Window::Create(wo);
-  if (!window) {
+  run->window = engine::Window::Create(wo);
+  if (!run->window) {
     std::fprintf(stderr, "cubeflood: no display or OpenGL ES 3.0 here; try --headless or --offscreen\n");
     return 2;
   }
-  engine::Log::Info("gl: " + window->GlDescription());
-  // The loop is declared after the window, so the renderer it lends the
-  // runtime is released while the GL context still exists.
-  std::unique_ptr<engine::FrameLoop> loop =
-      engine::FrameLoop::Create(runtime, *window, std::move(preload), {o.frames, o.screenshot});
-  if (!loop) {
+  engine::Log::Info("gl: " + run->window->GlDescription());
+  run->loop = engine::FrameLoop::Create(runtime, *run->window, std::move(preload), {o.frames, o.screenshot});
+  if (!run->loop) {
     std::fprintf(stderr, "cubeflood: the renderer could not start\n");
     return 2;
   }
-  loop->Run();
+  // In a browser this returns at once and the page's frames own the run.
+  engine::MainLoop::Run([run] {
+    const bool more = run->loop->RunFrame();
+    run->readout.AfterFrame();
+    return more;
+  });
   return 0;
 }
 

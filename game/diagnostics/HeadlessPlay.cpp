@@ -10,22 +10,12 @@
 #include "game/board/BlockGrid.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/core/LevelManager.h"
+#include "game/diagnostics/PlayState.h"
 #include "game/input/DragableController.h"
 #include "game/input/StartingDragArea.h"
 
 namespace game {
 namespace {
-
-engine::GameObject* TrayCube(int slot) {
-  BlockGrid* grid = BlockGrid::instance.Get();
-  if (!grid || !grid->startingDragArea) return nullptr;
-  auto& groups = grid->startingDragArea->startingMovementArea;
-  int g = grid->Round().movementCountUsed - 1;
-  if (g < 0 || g >= static_cast<int>(groups.size())) return nullptr;
-  engine::Transform& slots = groups[static_cast<size_t>(g)]->GetTransform();
-  if (slot >= slots.ChildCount() || slots.GetChild(slot).ChildCount() == 0) return nullptr;
-  return &slots.GetChild(slot).GetChild(0).Owner();
-}
 
 // The pointer position that carries the dragged cube over `goal` (x and z).
 glm::vec2 PointerFor(const engine::Camera& cam, const DragableController& drag, glm::vec3 goal) {
@@ -68,7 +58,7 @@ std::optional<std::vector<GridCoord>> HeadlessPlay::ParsePlacement(const std::st
 
 bool HeadlessPlay::DragCube(engine::HeadlessHarness& h, int slot, GridCoord tile, std::string& error) {
   BlockGrid* grid = BlockGrid::instance.Get();
-  engine::GameObject* cube = TrayCube(slot);
+  engine::GameObject* cube = PlayState::TrayCube(slot);
   engine::Camera* cam = engine::Camera::Main();
   if (!grid || !cube || !cam) {
     error = "no cube in tray slot " + std::to_string(slot);
