@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten dpkg-dev tcl xz-utils chromium nodejs)
+# xvfb: the start-up probe's desktop window (bench/web_startup_probe.mjs).
+packages=(emscripten dpkg-dev tcl xz-utils chromium nodejs xvfb)
 src_list=/etc/apt/sources.list.d/cubeflood-deb-src.sources
 
 missing=()

@@ -83,7 +83,8 @@ int GameApp::RunWindowed(const CommandLine& o, const std::string& assetDir) {
   };
   auto run = std::make_shared<WindowedRun>();
   // The scene is built first so its textures can be decoded, and the font
-  // built, on other threads while the window and the GL context open.
+  // built, on other threads (where there are any) while the window and the GL
+  // context open.
   run->runtime = std::make_unique<engine::Runtime>(RealServices(o, assetDir, false));
   engine::Runtime& runtime = *run->runtime;
   if (!o.level.empty() && !UseLevelFile(o.level)) return 1;

@@ -17,18 +17,6 @@
 namespace game {
 namespace {
 
-// The pointer position that carries the dragged cube over `goal` (x and z).
-glm::vec2 PointerFor(const engine::Camera& cam, const DragableController& drag, glm::vec3 goal) {
-  auto at = [&](glm::vec2 s) { return cam.ScreenToWorldPoint({s.x, s.y, drag.mZCoord}) + drag.mOffset; };
-  glm::vec2 s0 = engine::Camera::ScreenSize() * 0.5f;
-  glm::vec3 p0 = at(s0), px = at(s0 + glm::vec2(1, 0)), py = at(s0 + glm::vec2(0, 1));
-  // Screen to world on a fixed depth is affine: solve the 2 x 2 system in x and z.
-  glm::vec2 u{px.x - p0.x, px.z - p0.z}, v{py.x - p0.x, py.z - p0.z}, d{goal.x - p0.x, goal.z - p0.z};
-  float det = u.x * v.y - u.y * v.x;
-  if (std::abs(det) < 1e-9f) return s0;
-  return s0 + glm::vec2((d.x * v.y - d.y * v.x) / det, (u.x * d.y - u.y * d.x) / det);
-}
-
 std::string Owner(BlockType t) { return std::string(BlockTypeName(t)); }
 
 }  // namespace
@@ -76,7 +64,7 @@ bool HeadlessPlay::DragCube(engine::HeadlessHarness& h, int slot, GridCoord tile
   glm::vec2 from = glm::vec2(cam->WorldToScreenPoint(centre));
   h.PointerDown(from);
   h.Step();
-  glm::vec2 to = PointerFor(*cam, *drag, it->second->GetTransform().Position());
+  glm::vec2 to = PlayState::PointerOver(*cam, drag->mZCoord, drag->mOffset, it->second->GetTransform().Position());
   for (int i = 1; i <= kDragSteps; ++i) {
     h.PointerMove(from + (to - from) * (static_cast<float>(i) / kDragSteps));
     h.Step();

@@ -1,5 +1,7 @@
 #include "game/diagnostics/PlayState.h"
 
+#include <cmath>
+
 #include "engine/app/Runtime.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +25,17 @@ nlohmann::ordered_json ScreenFraction(glm::vec2 pixel) {
 }
 
 }  // namespace
+
+glm::vec2 PlayState::PointerOver(const engine::Camera& cam, float depth, glm::vec3 offset, glm::vec3 goal) {
+  auto at = [&](glm::vec2 s) { return cam.ScreenToWorldPoint({s.x, s.y, depth}) + offset; };
+  glm::vec2 s0 = engine::Camera::ScreenSize() * 0.5f;
+  glm::vec3 p0 = at(s0), px = at(s0 + glm::vec2(1, 0)), py = at(s0 + glm::vec2(0, 1));
+  // Screen to world on a fixed depth is affine: solve the 2 x 2 system in x and z.
+  glm::vec2 u{px.x - p0.x, px.z - p0.z}, v{py.x - p0.x, py.z - p0.z}, d{goal.x - p0.x, goal.z - p0.z};
+  float det = u.x * v.y - u.y * v.x;
+  if (std::abs(det) < 1e-9f) return s0;
+  return s0 + glm::vec2((d.x * v.y - d.y * v.x) / det, (u.x * d.y - u.y * d.x) / det);
+}
 
 engine::GameObject* PlayState::TrayCube(int slot) {
   BlockGrid* grid = BlockGrid::instance.Get();
@@ -67,15 +80,13 @@ nlohmann::ordered_json PlayState::Snapshot() {
       if (b->Type() != BlockType::Null) continue;
       nlohmann::ordered_json tile = {{"x", b->blockCoord.x}, {"y", b->blockCoord.y}};
       if (first) {
-        // The dragged cube follows the finger at its own depth, so the finger
-        // moves by the screen distance between the cube and the tile seen at
-        // the cube's height.
-        const glm::vec3 start = first->GetTransform().Position();
-        glm::vec3 goal = b->GetTransform().Position();
-        goal.y = start.y;
-        const glm::vec2 grab = glm::vec2(cam->WorldToScreenPoint(first->GetTransform().TransformPoint(kGrabPoint)));
-        const glm::vec2 shift = glm::vec2(cam->WorldToScreenPoint(goal)) - glm::vec2(cam->WorldToScreenPoint(start));
-        tile["drop"] = ScreenFraction(grab + shift);
+        // A press on the cube's grab point starts the drag as DragableController does.
+        const glm::vec3 position = first->GetTransform().Position();
+        const glm::vec3 grab = cam->WorldToScreenPoint(first->GetTransform().TransformPoint(kGrabPoint));
+        const float depth = cam->WorldToScreenPoint(position).z;
+        const glm::vec3 lift(0.0f, DragableController::kLiftHeight, DragableController::kLiftForward);
+        const glm::vec3 offset = position + lift - cam->ScreenToWorldPoint({grab.x, grab.y, depth});
+        tile["drop"] = ScreenFraction(PointerOver(*cam, depth, offset, b->GetTransform().Position()));
       }
       tiles.push_back(tile);
     }

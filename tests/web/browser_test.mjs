@@ -1,8 +1,8 @@
 // The web build in a phone's browser: headless Chromium at 390 x 844 with
 // touch. Loads the page, taps to start (which must wake the audio), drags the
 // tray's cube onto a tile with touch events, waits for the outcome, takes a
-// screenshot, then reloads, and kills and restarts the browser, and expects
-// the stored level and coins back each time.
+// screenshot, collects the win, then reloads, reloads offline, and kills and
+// restarts the browser, and expects the stored level and coins back each time.
 //   node tests/web/browser_test.mjs [--site build/web] [--out build/web-test]
 // Exits 77 (CTest's skip) with the reason when there is no build/web, no
 // Chromium or no puppeteer-core to test with.
@@ -147,6 +147,16 @@ try {
     const reloaded = await Progress(page);
     Check('a reload finds the stored level and coins', JSON.stringify(reloaded) === expected,
       `${JSON.stringify(reloaded)}, stored ${expected}`);
+
+    // Installed: the service worker has the whole build, so the game starts
+    // with the network gone.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    await page.reload();
+    const offline = await Progress(page);
+    Check('offline, the service worker starts the game with its saves', JSON.stringify(offline) === expected,
+      JSON.stringify(offline));
+    await page.setOfflineMode(false);
 
     // A killed browser gets no chance to write anything more.
     browser.process().kill('SIGKILL');
