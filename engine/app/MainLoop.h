@@ -9,17 +9,9 @@ namespace engine {
 
 class MainLoop {
  public:
-  // False while frames may still come after Run returns (a browser): the
-  // caller must then leave everything the frame uses to the frame itself.
-  static constexpr bool kBlocks =
-#ifdef __EMSCRIPTEN__
-      false;
-#else
-      true;
-#endif
-
   // `frame` returns false when the run is over; it is destroyed then, and
-  // with it whatever it owns.
+  // with it whatever it owns, so the caller must leave to it everything a
+  // frame uses (Run may return before the first frame).
   static void Run(std::function<bool()> frame);
 };
 

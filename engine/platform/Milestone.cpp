@@ -16,7 +16,8 @@ bool Milestone::Wanted() {
 #ifdef __EMSCRIPTEN__
   return true;  // a mark costs nothing the page would notice
 #else
-  return std::getenv(kReportEnv) != nullptr;
+  static const bool wanted = std::getenv(kReportEnv) != nullptr;
+  return wanted;
 #endif
 }
 
