@@ -1,10 +1,11 @@
 #pragma once
 // A timed routine: a C++20 coroutine that waits seconds of game time or one
 // frame between steps. Started and hosted by a Behaviour; see RoutineScheduler.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -28,30 +29,30 @@ class Routine {
     Wait wait = Wait::None;
     float seconds = 0.0f;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(CoroutineHandle<promise_type>::from_promise(*this)); }
+    SuspendAlways initial_suspend() noexcept { return {}; }
+    SuspendAlways final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     // A throwing step ends its routine; the scheduler logs it.
     void unhandled_exception() noexcept { failed = true; }
     bool failed = false;
 
-    std::suspend_always await_transform(WaitForSeconds w) noexcept {
+    SuspendAlways await_transform(WaitForSeconds w) noexcept {
       wait = Wait::Seconds;
       seconds = w.seconds;
       return {};
     }
-    std::suspend_always await_transform(WaitForSecondsRealtime w) noexcept {
+    SuspendAlways await_transform(WaitForSecondsRealtime w) noexcept {
       wait = Wait::RealSeconds;
       seconds = w.seconds;
       return {};
     }
-    std::suspend_always await_transform(NextFrame) noexcept {
+    SuspendAlways await_transform(NextFrame) noexcept {
       wait = Wait::Frame;
       return {};
     }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = CoroutineHandle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

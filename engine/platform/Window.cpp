@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/InputTranslator.h"
+#include "engine/platform/Milestone.h"
 
 namespace engine {
 namespace {
@@ -23,9 +24,6 @@ constexpr int kGlMinor = 0;
 constexpr int kDepthBits = 0;
 constexpr int kStencilBits = 0;
 constexpr const char* kOffscreenDriver = "offscreen";
-// Set by bench_startup_probe: the first present is finished and announced on
-// stderr, so launch-to-first-frame can be timed from outside the process.
-constexpr const char* kReportFirstPresentEnv = "CUBEFLOOD_REPORT_FIRST_PRESENT";
 
 std::optional<Key> TranslateKey(SDL_Keycode code) {
   if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
@@ -168,13 +166,16 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     return nullptr;
   }
   impl->fullscreen = options.fullscreen;
+#ifndef __EMSCRIPTEN__
   if (EGLDisplay display = eglGetCurrentDisplay(); display != EGL_NO_DISPLAY) {
     const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
     impl->bufferAge = extensions && std::strstr(extensions, "EGL_EXT_buffer_age") != nullptr;
   }
+  // A page's frames come from requestAnimationFrame, already in step with the display.
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
     Log::Info("window: vsync not available on this driver");
   }
+#endif
   impl->UpdateGeometry();
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
@@ -197,17 +198,18 @@ void Window::Present() {
   if (impl_->offscreen) glFlush();
   SDL_GL_SwapWindow(impl_->window);
   if (impl_->presented && impl_->reportLine.empty()) return;
-  if (std::getenv(kReportFirstPresentEnv)) {
+  // Finished, so launch-to-first-frame can be timed from outside the process.
+  if (Milestone::Wanted()) {
     glFinish();
-    if (!impl_->presented) std::fputs("window: first frame presented\n", stderr);
-    if (!impl_->reportLine.empty()) std::fputs((impl_->reportLine + "\n").c_str(), stderr);
+    if (!impl_->presented) Milestone::Report("window: first frame presented");
+    if (!impl_->reportLine.empty()) Milestone::Report(impl_->reportLine);
   }
   impl_->presented = true;
   impl_->reportLine.clear();
 }
 
 void Window::ReportNextPresent(std::string line) {
-  if (std::getenv(kReportFirstPresentEnv)) impl_->reportLine = std::move(line);
+  if (Milestone::Wanted()) impl_->reportLine = std::move(line);
 }
 
 void Window::SetFullscreen(bool fullscreen) {

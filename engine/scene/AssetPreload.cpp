@@ -1,17 +1,18 @@
 #include "engine/scene/AssetPreload.h"
 
+#include "engine/core/Threads.h"
 #include "engine/text/FontAtlasFile.h"
 
 namespace engine {
 
 AssetPreload::AssetPreload(const std::vector<std::string>& texturePaths, const std::string& fontPath,
                            const std::string& fontAtlasPath) {
-  font_ = std::async(std::launch::async, [fontPath, fontAtlasPath] {
+  font_ = std::async(Threads::kAsyncLaunch, [fontPath, fontAtlasPath] {
     return fontAtlasPath.empty() ? Font::Load(fontPath) : FontAtlasFile::LoadOrBuild(fontAtlasPath, fontPath);
   });
   for (const std::string& path : texturePaths)
     if (!images_.count(path))
-      images_[path] = std::async(std::launch::async, [path] {
+      images_[path] = std::async(Threads::kAsyncLaunch, [path] {
         std::optional<PixelImage> image = PixelImage::LoadRgba(path);
         if (image) image->BuildMips();  // off the render thread; unused levels cost only this thread's time
         return image;

@@ -1,8 +1,9 @@
 #pragma once
 // Decodes a scene's textures and builds its font on worker threads while the
 // main thread opens the window and the GL context, so start-up does these in
-// parallel. The scene renderer takes the results; anything not preloaded is
-// still loaded on first use.
+// parallel (where there are no worker threads, each is done when it is taken).
+// The scene renderer takes the results; anything not preloaded is still
+// loaded on first use.
 #include <future>
 #include <map>
 #include <optional>

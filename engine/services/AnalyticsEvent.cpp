@@ -1,7 +1,7 @@
 #include "engine/services/AnalyticsEvent.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 
@@ -12,11 +12,15 @@ namespace {
 
 // The float's shortest decimal form, widened: 9.1f is written as 9.1, not as
 // the 9.100000381469727 a plain float-to-double cast would print.
+// Found by printing ever more digits until the text reads back as the same
+// float (nine always do), not with to_chars: the web's libc++ has no float one.
 double ShortestDouble(float value) {
+  constexpr int kFloatRoundTripDigits = 9;
   char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
-  if (ec != std::errc()) return static_cast<double>(value);
-  *end = '\0';
+  for (int digits = 1; digits <= kFloatRoundTripDigits; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
   return std::strtod(text, nullptr);
 }
 

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/services/StorageSync.h"
+
 namespace engine {
 namespace {
 
@@ -194,6 +196,7 @@ bool FileSystem::AtomicReplace(const std::string& path, std::string_view content
                            " (the change may not survive a power loss)");
   }
   ::close(dirFd);
+  StorageSync::Flush();
   return true;
 }
 

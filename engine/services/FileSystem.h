@@ -1,7 +1,8 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file writes on the POSIX file API (the
-// Linux and Android backend); stateless apart from a test hook that can make
-// the write path fail, callers own the paths and the data.
+// Linux, Android and web backend: on the web a replace ends with a flush of
+// the save folder to IndexedDB); stateless apart from a test hook that can
+// make the write path fail, callers own the paths and the data.
 #include <cstddef>
 #include <functional>
 #include <optional>

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/services/StorageSync.h"
 #include "engine/services/FileSystem.h"
 
 namespace engine {
@@ -88,6 +89,7 @@ void SqlitePreferences::SaveUnsaved() {
     unsaved_.clear();
     if (saveFailing_) Log::Info("Preferences: " + path_ + " is saved again");
     saveFailing_ = false;
+    StorageSync::Flush();
     return;
   }
   std::string reason = Reason(rc, true);
@@ -171,7 +173,9 @@ void SqlitePreferences::Open() {
   if (rc != SQLITE_OK) {
     FallBackToMemory("Preferences: cannot use " + path_ + ": " + Reason(rc) +
                      "; settings are kept in memory for this run");
+    return;
   }
+  StorageSync::Flush();
 }
 
 bool SqlitePreferences::TableExists() {

@@ -21,6 +21,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/FileSystem.h"
+#include "engine/core/Threads.h"
 #include "engine/text/BuiltInGlyphs.h"
 #include "engine/text/FontFileCheck.h"
 
@@ -116,7 +117,8 @@ Font Font::Load(const std::string& path) {
       RenderGlyph(info, scale, codepoints[i], glyphIndices[i], bitmaps[i]);
     }
   };
-  const unsigned threadCount = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBuildThreads);
+  const unsigned threadCount =
+      Threads::kWorkers ? std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBuildThreads) : 1u;
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < threadCount; ++t) helpers.emplace_back(renderGlyphs);
   renderGlyphs();

@@ -1,8 +1,11 @@
 #include "engine/text/RichTextParser.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "engine/text/Utf8.h"
 
@@ -56,8 +59,13 @@ bool ParseSize(std::string_view number, float& value) {
     }
   }
   if (!sawDigit) return false;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  return error == std::errc() && end == number.data() + number.size() && std::isfinite(value) && value > 0.0f;
+  // strtof, in the C locale the game never leaves: the web's libc++ has no
+  // float from_chars.
+  const std::string text(number);
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtof(text.c_str(), &end);
+  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(value) && value > 0.0f;
 }
 
 int HexValue(char c) {

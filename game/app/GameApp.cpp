@@ -1,9 +1,11 @@
 #include "game/app/GameApp.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/HeadlessHarness.h"
+#include "engine/app/MainLoop.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrintableText.h"
@@ -16,6 +18,7 @@
 #include "engine/services/FileAnalytics.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/SqlitePreferences.h"
+#include "game/app/PlayReadout.h"
 #include "game/board/rules/LevelLoader.h"
 #include "game/content/GameScenes.h"
 #include "game/content/ShowcaseScene.h"
@@ -79,11 +82,23 @@ int GameApp::Run(const CommandLine& o, const std::string& executablePath) {
 }
 
 int GameApp::RunWindowed(const CommandLine& o, const std::string& assetDir) {
-  std::optional<ScriptRunner> script;
-  if (!ScriptRunner::FromOptions(o.script, o.listUi, script)) return ScriptRunner::kFailed;
+  // Torn down from the bottom up: the loop lends the runtime its renderer, so
+  // it goes while the window's GL context still exists, and the runtime last.
+  struct WindowedRun {
+    std::optional<ScriptRunner> script;
+    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::FrameLoop> loop;
+    PlayReadout readout;
+    bool over = false;
+  };
+  auto run = std::make_shared<WindowedRun>();
+  if (!ScriptRunner::FromOptions(o.script, o.listUi, run->script)) return ScriptRunner::kFailed;
   // The scene is built first so its textures can be decoded, and the font
-  // built, on other threads while the window and the GL context open.
-  engine::Runtime runtime(RealServices(o, assetDir, false));
+  // built, on other threads (where there are any) while the window and the GL
+  // context open.
+  run->runtime = std::make_unique<engine::Runtime>(RealServices(o, assetDir, false));
+  engine::Runtime& runtime = *run->runtime;
   if (!o.level.empty() && !UseLevelFile(o.level)) return 1;
   runtime.SetScreenSize(o.width, o.height);
   Boot(runtime, o);
@@ -100,28 +115,35 @@ int GameApp::RunWindowed(const CommandLine& o, const std::string& assetDir) {
   wo.height = o.height;
   wo.fullscreen = o.fullscreen;
   wo.offscreen = o.offscreen;
-  std::unique_ptr<engine::Window> window = engine::Window::Create(wo);
-  if (!window) {
+  run->window = engine::Window::Create(wo);
+  if (!run->window) {
     std::fprintf(stderr, "cubeflood: no display or OpenGL ES 3.0 here; try --headless or --offscreen\n");
     return 2;
   }
-  engine::Log::Info("gl: " + window->GlDescription());
-  // The loop is declared after the window, so the renderer it lends the
-  // runtime is released while the GL context still exists.
+  engine::Log::Info("gl: " + run->window->GlDescription());
   engine::FrameLoopOptions lo{o.frames, o.screenshot, o.paced, {}, {}};
-  if (script) {
-    lo.beforeFrame = [&script](engine::InputFrame& input) { return script->BeforeFrame(input); };
-    lo.afterFrame = [&script](const auto& savePng) { script->AfterFrame(savePng); };
+  if (run->script) {
+    // The loop lives in the run, so it holds the script by the run's address.
+    ScriptRunner* script = &*run->script;
+    lo.beforeFrame = [script](engine::InputFrame& input) { return script->BeforeFrame(input); };
+    lo.afterFrame = [script](const auto& savePng) { script->AfterFrame(savePng); };
   }
-  std::unique_ptr<engine::FrameLoop> loop = engine::FrameLoop::Create(runtime, *window, std::move(preload), lo);
-  if (!loop) {
+  run->loop = engine::FrameLoop::Create(runtime, *run->window, std::move(preload), lo);
+  if (!run->loop) {
     std::fprintf(stderr, "cubeflood: the renderer could not start\n");
     return 2;
   }
-  loop->Run();
-  engine::Log::Info("frames: " + std::to_string(loop->FramesPresented()) + " presented");
-  if (loop->ScreenshotFailed()) return 1;  // said why
-  return script ? script->ExitCode() : 0;
+  // In a browser this returns at once and the page's frames own the run.
+  engine::MainLoop::Run([run] {
+    const bool more = run->loop->RunFrame();
+    run->readout.AfterFrame();
+    run->over = !more;
+    return more;
+  });
+  if (!run->over) return 0;  // a page's frames go on after this returns
+  engine::Log::Info("frames: " + std::to_string(run->loop->FramesPresented()) + " presented");
+  if (run->loop->ScreenshotFailed()) return 1;  // said why
+  return run->script ? run->script->ExitCode() : 0;
 }
 
 int GameApp::RunHeadless(const CommandLine& o, const std::string& assetDir) {

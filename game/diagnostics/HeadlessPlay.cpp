@@ -14,34 +14,14 @@
 #include "game/board/ScoreBoardPanel.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/diagnostics/PlayState.h"
 #include "game/input/DragableController.h"
 #include "game/input/StartingDragArea.h"
 #include "game/ui/VictoryPanel.h"
 
 namespace game {
-engine::GameObject* HeadlessPlay::TrayCube(int slot) {
-  BlockGrid* grid = BlockGrid::instance.Get();
-  if (!grid || !grid->startingDragArea) return nullptr;
-  auto& groups = grid->startingDragArea->startingMovementArea;
-  int g = grid->Round().movementCountUsed - 1;
-  if (g < 0 || g >= static_cast<int>(groups.size())) return nullptr;
-  engine::Transform& slots = groups[static_cast<size_t>(g)]->GetTransform();
-  if (slot >= slots.ChildCount() || slots.GetChild(slot).ChildCount() == 0) return nullptr;
-  return &slots.GetChild(slot).GetChild(0).Owner();
-}
-
-glm::vec2 HeadlessPlay::PointerFor(const engine::Camera& cam, const DragableController& drag, glm::vec3 goal) {
-  auto at = [&](glm::vec2 s) { return cam.ScreenToWorldPoint({s.x, s.y, drag.mZCoord}) + drag.mOffset; };
-  glm::vec2 s0 = engine::Camera::ScreenSize() * 0.5f;
-  glm::vec3 p0 = at(s0), px = at(s0 + glm::vec2(1, 0)), py = at(s0 + glm::vec2(0, 1));
-  // Screen to world on a fixed depth is affine: solve the 2 x 2 system in x and z.
-  glm::vec2 u{px.x - p0.x, px.z - p0.z}, v{py.x - p0.x, py.z - p0.z}, d{goal.x - p0.x, goal.z - p0.z};
-  float det = u.x * v.y - u.y * v.x;
-  if (std::abs(det) < 1e-9f) return s0;
-  return s0 + glm::vec2((d.x * v.y - d.y * v.x) / det, (u.x * d.y - u.y * d.x) / det);
-}
-
 namespace {
+
 std::string Owner(BlockType t) { return std::string(BlockTypeName(t)); }
 
 }  // namespace
@@ -71,7 +51,7 @@ std::optional<std::vector<GridCoord>> HeadlessPlay::ParsePlacement(const std::st
 
 bool HeadlessPlay::DragCube(engine::HeadlessHarness& h, int slot, GridCoord tile, std::string& error) {
   BlockGrid* grid = BlockGrid::instance.Get();
-  engine::GameObject* cube = TrayCube(slot);
+  engine::GameObject* cube = PlayState::TrayCube(slot);
   engine::Camera* cam = engine::Camera::Main();
   if (!grid || !cube || !cam) {
     error = "no cube in tray slot " + std::to_string(slot);
@@ -89,7 +69,7 @@ bool HeadlessPlay::DragCube(engine::HeadlessHarness& h, int slot, GridCoord tile
   glm::vec2 from = glm::vec2(cam->WorldToScreenPoint(centre));
   h.PointerDown(from);
   h.Step();
-  glm::vec2 to = PointerFor(*cam, *drag, it->second->GetTransform().Position());
+  glm::vec2 to = PlayState::PointerOver(*cam, drag->mZCoord, drag->mOffset, it->second->GetTransform().Position());
   for (int i = 1; i <= kDragSteps; ++i) {
     h.PointerMove(from + (to - from) * (static_cast<float>(i) / kDragSteps));
     h.Step();

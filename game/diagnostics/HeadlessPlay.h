@@ -40,10 +40,6 @@ class HeadlessPlay {
   static bool Play(engine::HeadlessHarness& harness, const std::vector<GridCoord>& tiles, std::string& error);
   // Drags the cube in tray slot `slot` onto the tile at `tile`.
   static bool DragCube(engine::HeadlessHarness& harness, int slot, GridCoord tile, std::string& error);
-  // The cube in tray slot `slot` of the current group, or null.
-  static engine::GameObject* TrayCube(int slot);
-  // The pointer position that carries the dragged cube over `goal` (x and z).
-  static glm::vec2 PointerFor(const engine::Camera& cam, const DragableController& drag, glm::vec3 goal);
   // Presses the victory screen's collect button once it is up, prints
   // "claimed: level L, C coins" when the press has returned (the progress is
   // committed) and steps through the reload.

@@ -19,6 +19,7 @@
 #include "game/board/BlockGrid.h"
 #include "game/core/LevelManager.h"
 #include "game/diagnostics/HeadlessPlay.h"
+#include "game/diagnostics/PlayState.h"
 #include "game/input/DragableController.h"
 #include "game/shop/ColorWheelPanel.h"
 #include "game/shop/SkinSlotPiece.h"
@@ -101,7 +102,7 @@ std::pair<glm::vec2, glm::vec2> ScreenRect(const engine::GameObject& o) {
 
 engine::GameObject* NextTrayCube() {
   for (int slot = 0; slot < 3; ++slot)
-    if (engine::GameObject* cube = HeadlessPlay::TrayCube(slot)) return cube;
+    if (engine::GameObject* cube = PlayState::TrayCube(slot)) return cube;
   return nullptr;
 }
 
@@ -319,7 +320,7 @@ void ScriptRunner::QueuePlace(const Step& step) {
         state->to = state->from;
         if (grid && drag && cam)
           if (auto it = grid->blockTileDict.find(tile); it != grid->blockTileDict.end())
-            state->to = HeadlessPlay::PointerFor(*cam, *drag, it->second->GetTransform().Position());
+            state->to = PlayState::PointerOver(*cam, drag->mZCoord, drag->mOffset, it->second->GetTransform().Position());
       }
       in.pointer = state->from + (state->to - state->from) * (static_cast<float>(i) / kDragFrames);
       in.pointerHeld = true;

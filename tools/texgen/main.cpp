@@ -1,5 +1,6 @@
-// texgen: paints the game's textures into a folder.
+// texgen: paints the game's textures into a folder, or the web app's icons.
 //   texgen --out DIR [--preview FILE]
+//   texgen --icons DIR
 // Every PNG is 8-bit RGBA with straight (non-premultiplied) alpha.
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/texgen/AppIcon.h"
 #include "tools/texgen/ContactSheet.h"
 #include "tools/texgen/CubeAtlas.h"
 #include "tools/texgen/Image.h"
@@ -26,9 +28,12 @@ constexpr int kPreviewThemeShrink = 2;
 constexpr int kMockTiles = 3;
 constexpr int kMockTileShrink = 4;
 constexpr int kMockCubeShrink = 3;
+// The sizes a web app manifest needs: the launcher's and the splash screen's.
+constexpr int kIconSmall = 192;
+constexpr int kIconLarge = 512;
 
 int Usage() {
-  std::fprintf(stderr, "usage: texgen --out DIR [--preview FILE]\n");
+  std::fprintf(stderr, "usage: texgen --out DIR [--preview FILE] | --icons DIR\n");
   return 2;
 }
 
@@ -106,17 +111,27 @@ texgen::Image Preview(const texgen::Image& cubes, const std::vector<texgen::Imag
 int main(int argc, char** argv) {
   std::filesystem::path out;
   std::filesystem::path preview;
+  std::filesystem::path icons;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if ((arg == "--out" || arg == "--preview") && i + 1 < argc) {
-      (arg == "--out" ? out : preview) = argv[++i];
+    if ((arg == "--out" || arg == "--preview" || arg == "--icons") && i + 1 < argc) {
+      (arg == "--out" ? out : arg == "--preview" ? preview : icons) = argv[++i];
     } else {
       std::fprintf(stderr, "texgen: unknown or incomplete argument '%s'\n", argv[i]);
       return Usage();
     }
   }
-  if (out.empty()) return Usage();
+  if (out.empty() == icons.empty()) return Usage();
   std::error_code ec;
+  if (!icons.empty()) {
+    std::filesystem::create_directories(icons, ec);
+    bool ok = !ec;
+    ok = ok && Write(texgen::AppIcon::Paint(kIconSmall, false), icons / "icon-192.png");
+    ok = ok && Write(texgen::AppIcon::Paint(kIconLarge, false), icons / "icon-512.png");
+    ok = ok && Write(texgen::AppIcon::Paint(kIconLarge, true), icons / "icon-maskable-512.png");
+    if (!ok) std::fprintf(stderr, "texgen: cannot write the icons into %s\n", icons.string().c_str());
+    return ok ? 0 : 1;
+  }
   std::filesystem::create_directories(out, ec);
   if (ec) {
     std::fprintf(stderr, "texgen: cannot create %s: %s\n", out.string().c_str(), ec.message().c_str());

@@ -1,0 +1,178 @@
+// The web build in a phone's browser: headless Chromium at 390 x 844 with
+// touch. Loads the page, taps to start (which must wake the audio), drags the
+// tray's cube onto a tile with touch events, waits for the outcome, takes a
+// screenshot, collects the win, then reloads, reloads offline, and kills and
+// restarts the browser, and expects the stored level and coins back each time.
+//   node tests/web/browser_test.mjs [--site build/web] [--out build/web-test]
+// Exits 77 (CTest's skip) with the reason when there is no build/web, no
+// Chromium or no puppeteer-core to test with.
+import {existsSync, mkdirSync, rmSync} from 'node:fs';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const kSkip = 77;
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const arg = (name, fallback) => {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+};
+const site = path.resolve(arg('--site', path.join(repo, 'build/web')));
+const out = path.resolve(arg('--out', path.join(repo, 'build/web-test')));
+
+function Skip(why) {
+  console.log(`web test skipped: ${why}`);
+  process.exit(kSkip);
+}
+if (!existsSync(path.join(site, 'index.html'))) Skip(`${site} has no build (scripts/web.sh --build makes one)`);
+if (!existsSync(path.join(repo, 'node_modules/puppeteer-core'))) Skip('puppeteer-core is not installed (scripts/setup_web.sh)');
+const B = await import('./Browser.mjs');
+const chromium = B.FindChromium();
+if (!chromium) Skip('no chromium on PATH (scripts/setup_web.sh installs Debian\'s)');
+const {Serve} = await import('../../tools/webserve/serve.mjs');
+
+// How long the software renderer may take for each step, generously.
+const kLoadSeconds = 60;
+const kStepSeconds = 20;
+const kOutcomeSeconds = 60;
+const kDragSteps = 12;
+
+let passed = 0;
+let failed = 0;
+function Check(name, ok, detail = '') {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+  return ok;
+}
+
+const server = await Serve(site, 0);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const profile = B.NewProfile();
+mkdirSync(out, {recursive: true});
+const problems = [];
+let browser = null;
+
+async function OpenPage() {
+  // Audio is allowed only after a touch, as on a phone.
+  browser = await B.Launch(chromium, profile, ['--autoplay-policy=user-gesture-required']);
+  const page = await browser.newPage();
+  await page.setViewport(B.kPhone);
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+  await page.goto(url);
+  return page;
+}
+
+const ready = (s) => s.acceptsInput;
+
+async function Play(page) {
+  const start = await B.WaitForState(page, ready, kLoadSeconds);
+  if (!Check('the page loads and its level takes input', start !== null)) return null;
+  const fills = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const b = c.getBoundingClientRect();
+    return {css: [b.width, b.height], pixels: [c.width, c.height], view: [innerWidth, innerHeight],
+      scroll: document.scrollingElement.scrollHeight - innerHeight};
+  });
+  Check('the canvas fills the screen at the device pixel ratio, nothing scrolls',
+    fills.css[0] === fills.view[0] && fills.css[1] === fills.view[1] &&
+    fills.pixels[0] === fills.view[0] * B.kPhone.deviceScaleFactor &&
+    fills.pixels[1] === fills.view[1] * B.kPhone.deviceScaleFactor && fills.scroll <= 0, JSON.stringify(fills));
+
+  const blank = await B.ToPage(page, {x: 0.5, y: 0.56});  // the "tap to play" line, off the board and tray
+  await page.touchscreen.tap(blank.x, blank.y);
+  await B.Frames(page, 5);
+  const states = () => page.evaluate(() => Module.audioContexts().map((c) => c.state));
+  const started = await states();
+  // Headless Chromium starts audio unasked; a phone suspends it until a touch
+  // and again on a call or an app switch, which the next touch must undo.
+  await page.evaluate(() => Promise.all(Module.audioContexts().map((c) => c.suspend())));
+  const suspended = await states();
+  await page.touchscreen.tap(blank.x, blank.y);
+  await B.Frames(page, 10);
+  const resumed = await states();
+  Check('a touch wakes suspended audio, the first time and later', started.length > 0 &&
+    started.every((s) => s === 'running') && suspended.every((s) => s === 'suspended') &&
+    resumed.every((s) => s === 'running'), `${started} / ${suspended} / ${resumed}`);
+
+  const state = await B.State(page);
+  const tile = state.emptyTiles.find((t) => t.x === 1 && t.y === 1) ?? state.emptyTiles[0];
+  const from = await B.ToPage(page, state.tray[0].at);
+  const to = await B.ToPage(page, tile.drop);
+  await page.touchscreen.touchStart(from.x, from.y);
+  await B.Frames(page, 3);
+  for (let i = 1; i <= kDragSteps; i++) {
+    await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / kDragSteps, from.y + (to.y - from.y) * i / kDragSteps);
+    await B.Frames(page, 2);
+  }
+  await page.touchscreen.touchEnd();
+  const placed = await B.WaitForState(page,
+    (s) => !s.emptyTiles.some((t) => t.x === tile.x && t.y === tile.y), kStepSeconds);
+  Check(`a touch drag puts the tray cube on tile ${tile.x},${tile.y}`, placed !== null);
+
+  const outcome = await B.WaitForState(page, (s) => s.outcome !== 'none', kOutcomeSeconds);
+  if (!Check('the round reaches its outcome, a win', outcome?.outcome === 'win', outcome?.outcome)) return null;
+  const collect = await B.WaitForState(page, (s) => s.victoryButton, kStepSeconds);
+  await B.Frames(page, 10);
+  const shot = path.join(out, 'outcome.png');
+  await page.screenshot({path: shot});
+  console.log(`screenshot: ${shot}`);
+  if (!Check('the victory screen shows its button', collect !== null)) return null;
+  const button = await B.ToPage(page, collect.victoryButton);
+  await page.touchscreen.tap(button.x, button.y);
+  // Stored once the next level is up and takes input.
+  const won = await B.WaitForState(page,
+    (s) => s.level > start.level && s.coins > start.coins && s.acceptsInput, kOutcomeSeconds);
+  Check('collecting stores the win (level and coins up)', won !== null, won ? `level ${won.level}, coins ${won.coins}` : '');
+  const flushed = await page.waitForFunction(
+    () => Module.cubefloodStorage.idle() && Module.cubefloodStorage.flushed > 0, {timeout: kStepSeconds * 1000})
+    .then(() => true, () => false);
+  Check('every save is flushed to IndexedDB', flushed &&
+    (await page.evaluate(() => Module.cubefloodStorage.failed)) === 0);
+  return won ?? null;
+}
+
+async function Progress(page) {
+  const s = await B.WaitForState(page, ready, kLoadSeconds);
+  return s ? {level: s.level, coins: s.coins} : null;
+}
+
+try {
+  let page = await OpenPage();
+  const won = await Play(page);
+  if (won) {
+    const expected = JSON.stringify({level: won.level, coins: won.coins});
+    await page.reload();
+    const reloaded = await Progress(page);
+    Check('a reload finds the stored level and coins', JSON.stringify(reloaded) === expected,
+      `${JSON.stringify(reloaded)}, stored ${expected}`);
+
+    // Installed: the service worker has the whole build, so the game starts
+    // with the network gone.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    await page.reload();
+    const offline = await Progress(page);
+    Check('offline, the service worker starts the game with its saves', JSON.stringify(offline) === expected,
+      JSON.stringify(offline));
+    await page.setOfflineMode(false);
+
+    // A killed browser gets no chance to write anything more.
+    browser.process().kill('SIGKILL');
+    await new Promise((r) => browser.process().once('exit', r));
+    page = await OpenPage();
+    const restarted = await Progress(page);
+    Check('a killed and restarted browser finds them too', JSON.stringify(restarted) === expected,
+      `${JSON.stringify(restarted)}, stored ${expected}`);
+  }
+  Check('no page error, console error or failed request', problems.length === 0, problems.join('; '));
+} catch (e) {
+  Check('the browser session ran to its end', false, e.stack);
+} finally {
+  await browser?.close().catch(() => {});
+  server.close();
+  rmSync(profile, {recursive: true, force: true});
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
