@@ -1,7 +1,11 @@
 #include "game/diagnostics/ScriptRunner.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -52,9 +56,13 @@ std::optional<engine::Key> ParseKey(const std::string& s) {
   return std::nullopt;
 }
 
+// strtof, not from_chars: the web's libc++ has no floating-point from_chars.
 bool ParseFloat(const std::string& s, float& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtof(s.c_str(), &end);
+  return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
 }
 
 bool ParsePoint(const std::string& s, glm::vec2& out) {
