@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/scene/MeshRenderer.h"
 #include "game/board/Block.h"
 
@@ -13,7 +15,25 @@ engine::MeshRenderer* BeveledCube::Renderer() const { return GetComponent<engine
 
 void BeveledCube::ShowLook(const CubeLook& look) {
   if (engine::MeshRenderer* r = Renderer()) r->material().mainTextureOffset = look.TextureOffset();
-  look.ShowSymbol(symbol);
+  ShowSymbol(look);
+}
+
+void BeveledCube::ShowSymbol(const CubeLook& look) {
+  constexpr glm::vec2 kSymbolSize{30, 30};
+  constexpr glm::vec2 kSymbolInset{4, -4};
+  if (!look.showSymbol || !look.symbol) {
+    if (symbol) engine::Destroy(symbol->Owner());
+    symbol = nullptr;
+    return;
+  }
+  if (!symbol && numberHolder) {
+    // In the corner of the top face, where the number leaves room.
+    engine::GameObject& o = Owner().GetWorld().CreateObject("Symbol", &numberHolder->GetTransform());
+    o.AddComponent<engine::RectTransform>().Place({0.0f, 1.0f}, kSymbolSize, kSymbolInset, {0.0f, 1.0f});
+    symbol = &o.AddComponent<engine::Image>();
+    symbol->raycastTarget = false;
+  }
+  if (symbol) symbol->sprite = look.symbol;
 }
 
 void BeveledCube::ChangeColorAccordingToSkinColor() {

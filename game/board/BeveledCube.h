@@ -20,11 +20,17 @@ class BeveledCube : public engine::Behaviour {
 
   engine::Text* numberText = nullptr;
   engine::RectTransform* numberHolder = nullptr;  // rides on top of the cube, holding the number
-  engine::Image* symbol = nullptr;                // the owner's symbol beside the number
+  // The owner's symbol beside the number, made only while colour-blind play
+  // is on: a board has thousands of cubes, and an object kept hidden on each
+  // would still be visited every frame.
+  engine::Image* symbol = nullptr;
 
   void ChangeColorAccordingToSkinColor();
   void ChangeColorAccordingToSkinColorForPlayer();
   void ShowLook(const CubeLook& look);
+
+  // The look's owner symbol only (the texture stays as it is).
+  void ShowSymbol(const CubeLook& look);
 
   engine::MeshRenderer* Renderer() const;
 };

@@ -1,5 +1,7 @@
 #include "game/board/Block.h"
 
+#include <cmath>
+
 #include "engine/app/Runtime.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
@@ -13,6 +15,7 @@
 namespace game {
 namespace {
 
+constexpr float kPi = 3.14159265f;
 constexpr glm::vec3 kPlacedScale{1.0f, 2.5f, 1.0f};
 constexpr glm::vec3 kBounceScale{1.1f, 2.75f, 1.1f};
 
@@ -162,10 +165,15 @@ void Block::ShowCapture(const Block& source, BlockType owner, int weight) {
 }
 
 void Block::Squash(engine::Transform& t) {
+  // One tween out and back (a flood lands thousands of cubes): the squash
+  // follows half a sine over the tween.
   const glm::vec3 rest = t.LocalScale();
-  engine::Scale(t, rest * kSquash, kSquashSeconds).SetEase(engine::Ease::OutQuad).OnComplete([&t, rest] {
-    engine::Scale(t, rest, kUnsquashSeconds).SetEase(engine::Ease::OutBack);
-  });
+  engine::Tweens()
+      .To([] { return 0.0f; },
+          [&t, rest](float u) { t.SetLocalScale(glm::mix(rest, rest * kSquash, std::sin(u * kPi))); }, 1.0f,
+          kSquashSeconds)
+      .SetEase(engine::Ease::Linear)
+      .SetTarget(t.Owner().Id());
 }
 
 void Block::Landing(engine::GameObject& cube) {

@@ -31,8 +31,7 @@ class Block : public engine::Behaviour {
   // The landing squash: wider and lower for a moment, then back. It only
   // touches the cube's scale, so no timing of the spread moves.
   static constexpr glm::vec3 kSquash{1.12f, 0.8f, 1.12f};
-  static constexpr float kSquashSeconds = 0.07f;
-  static constexpr float kUnsquashSeconds = 0.13f;
+  static constexpr float kSquashSeconds = 0.2f;
 
   GridCoord blockCoord;
   // The level's starting owner and weight of this tile: what the round starts from.

@@ -88,8 +88,8 @@ void BlockGrid::TriggerInitialBeveledCubeColorChange() {
 void BlockGrid::ShowOwnerSymbols() {
   for (Block* b : allBlockList)
     if (engine::GameObject* cube = b->Cube())
-      if (auto* bc = cube->GetComponent<BeveledCube>()) CubeLook::Current(b->Type()).ShowSymbol(bc->symbol);
-  for (BeveledCube* bc : playerBeveledCubeList) CubeLook::Current(BlockType::Player).ShowSymbol(bc->symbol);
+      if (auto* bc = cube->GetComponent<BeveledCube>()) bc->ShowSymbol(CubeLook::Current(b->Type()));
+  for (BeveledCube* bc : playerBeveledCubeList) bc->ShowSymbol(CubeLook::Current(BlockType::Player));
 }
 
 void BlockGrid::CheckUpgradePanel() { OnUpgradeCheck.Raise(); }

@@ -59,11 +59,6 @@ void BuildCube(GameObject& root, LevelAssetCreate& asset) {
   cube.numberText->outlineWidth = 2.5f;
   cube.numberText->outlineColor = {0.08f, 0.1f, 0.2f, 0.55f};
   cube.numberText->raycastTarget = false;
-  // The owner's symbol in the corner of the top face, hidden until a look asks for it.
-  auto& symbol = ui::Rect(holder.GetTransform(), "Symbol", {0.0f, 1.0f}, {30, 30}, {4, -4}, {0.0f, 1.0f});
-  cube.symbol = &ui::AddImage(symbol, "owner_0");
-  cube.symbol->raycastTarget = false;
-  symbol.Owner().SetActive(false);
   Extention::ChangeWeightScale(root, 1, 0);
 }
 

@@ -110,9 +110,11 @@ TEST_F(BoardViewTest, ColourBlindPlayShowsEachOwnersSymbolOnCubesCountersAndRows
   auto symbolOf = [](const engine::GameObject& cube) { return cube.GetComponent<game::BeveledCube>()->symbol; };
   for (int x = 0; x < 4; ++x) {
     const engine::Image* s = symbolOf(*Tile(x, 0).Cube());
-    EXPECT_TRUE(s->Owner().ActiveSelf());
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->Owner().ActiveInHierarchy());
     EXPECT_EQ(s->sprite, symbols[static_cast<size_t>(x + 1)]);
   }
+  ASSERT_NE(symbolOf(*TrayCube(0)), nullptr);
   EXPECT_EQ(symbolOf(*TrayCube(0))->sprite, symbols[0]);
 
   Drop(0, 4, 0);
@@ -128,9 +130,10 @@ TEST_F(BoardViewTest, ColourBlindPlayShowsEachOwnersSymbolOnCubesCountersAndRows
   });
   EXPECT_EQ(counters, 5);
 
-  // Switched off, every cube drops its symbol at once.
+  // Switched off, every cube drops its symbol at once (none is kept hidden:
+  // a flood makes thousands of cubes).
   game::LevelManager::instance->SetColorBlind(false);
-  for (const game::Block* b : Grid().allBlockList) EXPECT_FALSE(symbolOf(*b->Cube())->Owner().ActiveSelf());
+  for (const game::Block* b : Grid().allBlockList) EXPECT_EQ(symbolOf(*b->Cube()), nullptr);
   EXPECT_EQ(game::GameManager::ColorBlind(), 0);
 }
 
