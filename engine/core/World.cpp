@@ -122,6 +122,8 @@ void World::OnActivationChanged(GameObject& object, bool wasActiveInHierarchy) {
   if (now == wasActiveInHierarchy) return;
   if (now) {
     if (buildDepth_ == 0) AwakeTree(object);
+    unstarted_.insert(unstarted_.end(), dormant_.begin(), dormant_.end());
+    dormant_.clear();
   } else {
     StopRoutinesInTree(object);
   }
@@ -132,12 +134,16 @@ void World::RunStarts() {
   // so the loop runs to the end of a list that may grow.
   for (size_t i = 0; i < unstarted_.size(); ++i) {
     Behaviour* b = unstarted_[i];
-    if (b->started_ || !b->awoken_ || !b->enabled_) continue;
-    if (b->Owner().IsDestroying() || !b->Owner().ActiveInHierarchy()) continue;
+    if (b->started_ || !b->enabled_ || b->Owner().IsDestroying()) continue;
+    if (!b->awoken_ || !b->Owner().ActiveInHierarchy()) {
+      dormant_.push_back(b);
+      unstarted_[i] = nullptr;
+      continue;
+    }
     b->started_ = true;
     b->Start();
   }
-  std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
+  std::erase_if(unstarted_, [](const Behaviour* b) { return !b || b->started_; });
 }
 
 void World::RunPhase(size_t phase, unsigned char idleBit, void (Behaviour::*hook)()) {
@@ -179,6 +185,7 @@ const std::vector<void*>& World::TypeList(const void* key, Cast cast) const {
 
 void World::RebuildDerivedLists() {
   unstarted_.clear();
+  dormant_.clear();
   for (auto& phase : phases_) phase.clear();
   for (Behaviour* b : behaviours_) {
     if (!b->started_) unstarted_.push_back(b);
@@ -276,6 +283,7 @@ void World::DestroyEverything() {
   behaviours_.clear();
   behaviourEpoch_ = ++lastEpoch_;
   unstarted_.clear();
+  dormant_.clear();
   for (auto& phase : phases_) phase.clear();
   for (auto& entry : typeLists_) entry->items.clear();
   typeListsStale_ = false;

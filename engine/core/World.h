@@ -147,6 +147,10 @@ class World {
   // that act cost: those not started yet, and per phase those that may still
   // override the hook (a behaviour leaves a phase once the base hook ran).
   std::vector<Behaviour*> unstarted_;
+  // Unstarted behaviours of objects not active in the hierarchy (a hidden
+  // screen's widgets): left out of the per-frame start check until something
+  // is activated, so a large hidden screen costs no frame anything.
+  std::vector<Behaviour*> dormant_;
   std::array<std::vector<Behaviour*>, 3> phases_;  // Update, LateUpdate, OnGui
   mutable std::vector<std::unique_ptr<TypeEntry>> typeLists_;
   mutable bool typeListsStale_ = false;
