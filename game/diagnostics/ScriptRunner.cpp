@@ -162,10 +162,12 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const s
         s.kind = Step::Kind::DragObject;
         s.name = w[1];
       }
-    } else if (verb == "place" && args(1)) {
-      s.kind = Step::Kind::Place;
+    } else if ((verb == "place" || verb == "carry") && args(1)) {
+      s.kind = verb == "place" ? Step::Kind::Place : Step::Kind::Carry;
       if (!ParsePoint(w[1], s.from) || s.from != glm::floor(s.from))
-        return bad("place wants a tile X,Y in whole numbers, not '" + w[1] + "'");
+        return bad(verb + " wants a tile X,Y in whole numbers, not '" + w[1] + "'");
+    } else if (verb == "release" && args(0)) {
+      s.kind = Step::Kind::Release;
     } else if (verb == "wait" && args(1)) {
       s.kind = Step::Kind::Wait;
       if (!ParseFloat(w[1], s.seconds) || s.seconds < 0 || s.seconds > 3600)
@@ -183,7 +185,7 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const s
     } else if (verb == "list-ui" && args(0)) {
       s.kind = Step::Kind::ListUi;
     } else {
-      static const char* kVerbs[] = {"press", "tap", "drag", "place", "wait", "key", "shot", "die", "list-ui"};
+      static const char* kVerbs[] = {"press", "tap", "drag", "place", "carry", "release", "wait", "key", "shot", "die", "list-ui"};
       bool known = std::find(std::begin(kVerbs), std::end(kVerbs), verb) != std::end(kVerbs);
       return bad(known ? "wrong arguments for '" + verb + "'" : "unknown step '" + verb + "'");
     }
@@ -289,7 +291,8 @@ void ScriptRunner::QueuePointerPath(glm::vec2 from, glm::vec2 to, int moves) {
 }
 
 void ScriptRunner::QueuePlace(const Step& step) {
-  // Like --place: press the cube, carry it so it hangs over the tile, let go.
+  // Like --place: press the cube, carry it so it hangs over the tile, let go
+  // (a carry keeps holding it until a release step).
   struct State {
     engine::GameObject* cube = nullptr;
     glm::vec2 from{0}, to{0};
@@ -334,9 +337,11 @@ void ScriptRunner::QueuePlace(const Step& step) {
       in.pointerHeld = true;
       return Result::Next;
     });
-  actions_.push_back([state](engine::InputFrame& in) {
+  const bool release = step.kind == Step::Kind::Place;
+  actions_.push_back([this, state, release](engine::InputFrame& in) {
     in.pointer = state->to;
-    in.pointerReleased = true;
+    if (release) in.pointerReleased = true;
+    else in.pointerHeld = held_ = true;
     return Result::Next;
   });
 }
@@ -354,7 +359,15 @@ bool ScriptRunner::StartStep(const Step& s) {
     }
     case Step::Kind::Tap: QueuePointerPath(ToPointer(s.from), ToPointer(s.from), 0); return true;
     case Step::Kind::Drag: QueuePointerPath(ToPointer(s.from), ToPointer(s.to), kDragFrames); return true;
-    case Step::Kind::Place: QueuePlace(s); return true;
+    case Step::Kind::Place:
+    case Step::Kind::Carry: QueuePlace(s); return true;
+    case Step::Kind::Release:
+      actions_.push_back([this](engine::InputFrame& in) {
+        in.pointerReleased = true;
+        held_ = false;
+        return Result::Next;
+      });
+      return true;
     case Step::Kind::Wait: {
       double end = engine::Time::Now() + s.seconds;
       actions_.push_back([end](engine::InputFrame&) { return engine::Time::Now() + 1e-6 >= end ? Result::Skip : Result::Stay; });
@@ -377,6 +390,7 @@ bool ScriptRunner::BeforeFrame(engine::InputFrame& input) {
   glm::vec2 pointer = input.pointer;
   input = {};
   input.pointer = pointer;
+  input.pointerHeld = held_;
   if (!ready_) {
     // Scripts start on the game screen, after the start-up scene has moved on.
     if (readySince_ < 0) readySince_ = engine::Time::UnscaledNow();

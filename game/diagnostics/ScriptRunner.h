@@ -34,7 +34,7 @@ class ScriptRunner {
   static constexpr float kReadySeconds = 10.0f;
 
   struct Step {
-    enum class Kind { Press, Tap, DragObject, Drag, Place, Wait, Key, Shot, Die, ListUi };
+    enum class Kind { Press, Tap, DragObject, Drag, Place, Carry, Release, Wait, Key, Shot, Die, ListUi };
     Kind kind = Kind::Wait;
     int line = 0;
     std::string name;  // object to press or drag, or the shot's file
@@ -89,6 +89,7 @@ class ScriptRunner {
   size_t next_ = 0;
   std::deque<Action> actions_;
   bool ready_ = false;  // the game scene is up
+  bool held_ = false;   // a carried cube: the pointer stays down between steps
   double readySince_ = -1.0;
   bool ended_ = false;
   bool failed_ = false;
