@@ -341,7 +341,10 @@ void ScriptRunner::QueuePlace(const Step& step) {
   actions_.push_back([this, state, release](engine::InputFrame& in) {
     in.pointer = state->to;
     if (release) in.pointerReleased = true;
-    else in.pointerHeld = held_ = true;
+    else {
+      in.pointerHeld = held_ = true;
+      heldAt_ = state->to;
+    }
     return Result::Next;
   });
 }
@@ -387,7 +390,9 @@ bool ScriptRunner::StartStep(const Step& s) {
 
 bool ScriptRunner::BeforeFrame(engine::InputFrame& input) {
   if (ended_) return false;
-  glm::vec2 pointer = input.pointer;
+  // A carried cube stays where the script left the pointer, not under the
+  // real mouse.
+  glm::vec2 pointer = held_ ? heldAt_ : input.pointer;
   input = {};
   input.pointer = pointer;
   input.pointerHeld = held_;

@@ -90,6 +90,7 @@ class ScriptRunner {
   std::deque<Action> actions_;
   bool ready_ = false;  // the game scene is up
   bool held_ = false;   // a carried cube: the pointer stays down between steps
+  glm::vec2 heldAt_{0.0f};
   double readySince_ = -1.0;
   bool ended_ = false;
   bool failed_ = false;
