@@ -153,7 +153,10 @@ void Block::ShowCapture(const Block& source, BlockType owner, int weight) {
   ChangeBlockColor(cube, owner);
 
   StartPose pose = PoseFor(DetermineDirection(source.blockCoord, blockCoord));
-  ct.SetPosition(source.GetTransform().Position() + pose.offset);
+  // The pose is in grid steps; the board's world scale carries it.
+  const engine::Transform* board = source.GetTransform().Parent();
+  const glm::vec3 offset = board ? glm::vec3(board->LocalToWorld() * glm::vec4(pose.offset, 0.0f)) : pose.offset;
+  ct.SetPosition(source.GetTransform().Position() + offset);
   ct.SetEulerAngles(pose.euler);
 
   float d = SpreadSeconds();

@@ -19,6 +19,7 @@
 #include "game/content/UiKit.h"
 #include "game/core/LevelAssetCreate.h"
 #include "game/board/ScoreSequence.h"
+#include "game/input/DragableController.h"
 #include "game/input/StartingDragArea.h"
 #include "game/input/TutorialHand.h"
 #include "game/input/TutorialHandGuide.h"
@@ -37,6 +38,10 @@ constexpr float kCounterScale = 0.0062f;
 
 engine::World& W() { return engine::Runtime::Get().GetWorld(); }
 
+// A tap without a drag lifts the cube ahead of its slot; it must stay short of
+// the near row's edge so the release sends it back.
+static_assert(GameTemplates::kTrayGap - 0.5f > DragableController::kLiftForward / GameTemplates::kBoardScale + 0.5f);
+
 engine::Canvas& WorldCanvas(GameObject& o, glm::vec2 size) {
   auto& rt = o.AddComponent<engine::RectTransform>();
   rt.SetSizeDelta(size);
@@ -46,6 +51,9 @@ engine::Canvas& WorldCanvas(GameObject& o, glm::vec2 size) {
 }
 
 void BuildCube(GameObject& root, LevelAssetCreate& asset) {
+  // Made at the scene root and then parented keeping its world size: it comes
+  // at the board's scale.
+  root.GetTransform().SetLocalScale(glm::vec3(GameTemplates::kBoardScale));
   root.AddComponent<engine::MeshRenderer>(engine::MeshShape::RoundedBox, asset.beveledBoxMat);
   auto& cube = root.AddComponent<BeveledCube>();
   GameObject& holder = W().CreateObject("Number Holder", &root.GetTransform());
@@ -67,7 +75,15 @@ void BuildGhost(GameObject& root) {
   mat->name = "Ghost";
   mat->color = {1.0f, 1.0f, 1.0f, 0.38f};
   mat->transparent = true;
-  auto& r = root.AddComponent<engine::MeshRenderer>(engine::MeshShape::RoundedBox, mat);
+  // Made at the scene root, so it takes the board's scale itself. The drag
+  // puts it a fixed 0.2 world units over the tile's centre: the shape is
+  // raised onto the tile's top, which the board's scale puts higher.
+  root.GetTransform().SetLocalScale(glm::vec3(GameTemplates::kBoardScale));
+  GameObject& shape = W().CreateObject("Ghost Shape", &root.GetTransform());
+  constexpr float kDropHeight = 0.2f;
+  shape.GetTransform().SetLocalPosition(
+      {0, GameTemplates::kTileHeight * 0.5f - kDropHeight / GameTemplates::kBoardScale, 0});
+  auto& r = shape.AddComponent<engine::MeshRenderer>(engine::MeshShape::RoundedBox, mat);
   r.castShadows = false;
   r.SetBlendShapeWeight(0, static_cast<float>(Extention::kHeightPerWeight));
 }
@@ -108,6 +124,7 @@ void BuildScoreCanvas(GameObject& root) {
 
 void BuildHand(GameObject& root) {
   root.AddComponent<TutorialHand>();
+  root.GetTransform().SetLocalScale(glm::vec3(GameTemplates::kBoardScale));  // made at the scene root
   WorldCanvas(root, {200, 200}).overlay = true;
   const engine::Sprite* sprite = GameSprites::Get("hand");
   glm::vec2 pivot = sprite ? sprite->pivot : glm::vec2(0.5f);
@@ -138,6 +155,7 @@ void GameTemplates::Fill(LevelAssetCreate& asset) {
 engine::Template GameTemplates::Level(std::shared_ptr<const LevelDefinition> level, LevelAssetCreate& asset) {
   LevelAssetCreate* a = &asset;
   return {level->name.empty() ? level->file : level->name, [level, a](GameObject& root) {
+            root.GetTransform().SetLocalScale(glm::vec3(kBoardScale));
             // Beside the board, handed the board they listen to: the tutorial
             // hand's guide and the end-of-level sequence.
             auto& grid = root.AddComponent<BlockGrid>();
@@ -210,6 +228,12 @@ engine::Template GameTemplates::Level(std::shared_ptr<const LevelDefinition> lev
               c.GetTransform().SetLocalEulerAngles({0, 0, side * 28.0f});
               auto& ps = c.AddComponent<engine::ParticleSystem>();
               ps.colors.assign(a->beveledBoxMats.begin(), a->beveledBoxMats.end());
+              // Particles fly in world units: the board's scale carries them too.
+              ps.speedMin *= kBoardScale;
+              ps.speedMax *= kBoardScale;
+              ps.sizeMin *= kBoardScale;
+              ps.sizeMax *= kBoardScale;
+              ps.gravity *= kBoardScale;
               grid.victoryConffetties.push_back(&ps);
             }
 

@@ -12,14 +12,18 @@ class LevelAssetCreate;
 
 class GameTemplates {
  public:
-  // Tiles are one world unit apart; a tile is a box flattened to this height.
+  // World units per grid step: a level is built in grid steps under a root of
+  // this scale. The drag lifts a cube by a fixed amount of world units, which
+  // at this scale reads as a short lift ahead of the finger.
+  static constexpr float kBoardScale = 2.5f;
+  // In grid steps from here on. A tile is a box flattened to this height.
   static constexpr float kTileHeight = 0.4f;
   static constexpr float kTileFootprint = 0.94f;
   static constexpr float kSlotSpacing = 1.55f;
-  // From the near row of tiles to the slots. A picked-up cube rides 3 units
-  // ahead of its slot and must still be short of that row, so that a tap
-  // without a drag sends it back instead of dropping it on the board.
-  static constexpr float kTrayGap = 3.75f;
+  // From the near row of tiles to the slots. A picked-up cube rides ahead of
+  // its slot and must still be short of that row, so that a tap without a
+  // drag sends it back instead of dropping it on the board.
+  static constexpr float kTrayGap = 2.5f;
   static constexpr int kTileLayer = 6;
   static constexpr int kBlockingLayer = 8;
 

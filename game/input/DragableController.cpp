@@ -33,7 +33,7 @@ void DragableController::Start() {
     tempGhostObject->SetName("Ghost Object");
     tempGhostObject->SetActive(false);
     // In the player's colour: a white ghost vanishes on the light themes.
-    if (auto* ghost = tempGhostObject->GetComponent<engine::MeshRenderer>()) {
+    if (auto* ghost = tempGhostObject->GetComponentInChildren<engine::MeshRenderer>(true)) {
       glm::vec4 c = CubeLook::Current(BlockType::Player).colour;
       ghost->material().color = {c.r, c.g, c.b, kGhostAlpha};
     }

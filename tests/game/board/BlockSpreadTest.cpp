@@ -165,3 +165,25 @@ TEST_F(BlockSpreadTest, CubesGrowToTheirWeightAsTheSpreadRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BlockSpreadTest, ACapturedCubeStartsOverTheEdgeItCrosses) {
+  // The start pose is half a grid step from the source whatever the board's
+  // world scale: the cube tips over the shared edge, not inside its source.
+  BootLevels({"moves 1\nvalues 1\ngrid\n. . .\n. R1 .\n. . .\n"});
+  Drop(0, 0, 0);
+  ASSERT_TRUE(harness->StepUntil([this] { return Grid().SpreadStarted(); }, 1.0f));
+  const glm::vec3 source = Tile(1, 1).GetTransform().Position();
+  for (game::GridCoord t : {game::GridCoord{1, 2}, {2, 1}, {1, 0}, {0, 1}}) {
+    SCOPED_TRACE("to " + std::to_string(t.x) + "," + std::to_string(t.y));
+    ASSERT_EQ(Tile(t.x, t.y).Type(), BlockType::RedEnemy);
+    const glm::vec3 target = Tile(t.x, t.y).GetTransform().Position();
+    const glm::vec3 start = Tile(t.x, t.y).Cube()->GetTransform().Position();
+    const glm::vec3 edge = (source + target) * 0.5f;
+    // One frame of the jump may have run.
+    EXPECT_LT(glm::distance(glm::vec2(start.x, start.z), glm::vec2(edge.x, edge.z)), 0.1f * glm::distance(source, target));
+  }
+}
+
+}  // namespace

@@ -32,6 +32,7 @@ inline void BuildNumberedCubeBoard(engine::World& world, int cubes) {
     const int x = i % side, y = i / side;
     engine::GameObject& cube = world.Instantiate(asset->beveledBoxTemplate, &board.GetTransform());
     cube.GetTransform().SetLocalPosition({x - centre, 0, y - centre});
+    cube.GetTransform().SetLocalScale(glm::vec3(1.0f));  // one grid step a cube
     const int weight = 1 + (x * 7 + y * 3) % kMaxWeight;
     game::Extention::ChangeWeightScale(cube, weight, 0);
     game::Extention::ChangeWeightText(cube, weight);
