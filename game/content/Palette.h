@@ -12,7 +12,7 @@ inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kTextShadow{0.10f, 0.14f, 0.28f, 0.45f};
 inline constexpr glm::vec4 kDim{0.05f, 0.07f, 0.16f, 0.62f};
 inline constexpr glm::vec4 kGold{1.0f, 0.80f, 0.25f, 1.0f};
-inline constexpr glm::vec4 kPanelTint{1.0f, 1.0f, 1.0f, 0.96f};
+inline constexpr glm::vec4 kPanelTint{1.0f, 1.0f, 1.0f, 1.0f};  // opaque: the board must not show through a card
 inline constexpr glm::vec4 kSoftInk{0.38f, 0.44f, 0.58f, 1.0f};
 
 }  // namespace game::palette

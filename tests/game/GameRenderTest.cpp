@@ -3,7 +3,9 @@
 // folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -12,7 +14,10 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/scene/SceneRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/ScoreBoardPanel.h"
+#include "game/diagnostics/ScriptRunner.h"
+#include "game/input/TutorialHandGuide.h"
 #include "tests/game/Scenario.h"
 #include "tests/engine/render/OffscreenGl.h"
 
@@ -83,6 +88,47 @@ TEST_F(GameRenderTest, FirstLevelAtStartAndAfterItsResolution) {
     for (int x = 0; x < kWidth; x += 8)
       if (glm::length(At(start, {x, y}) - At(start, {0, 0})) > 0.05f) ++changed;
   EXPECT_GT(changed, (kWidth / 8) * (kHeight / 8) / 4);
+}
+
+TEST_F(GameRenderTest, TheSettingsWindowDimsEverythingUnderItsCardTheTutorialHandToo) {
+  Options options;
+  options.width = kWidth;
+  options.height = kHeight;
+  Boot("", options);  // level 1, fresh install: the tutorial hand runs
+  harness->StepSeconds(2.6f);
+  auto* guide = harness->GetRuntime().GetWorld().FindObjectOfType<game::TutorialHandGuide>();
+  ASSERT_TRUE(guide && guide->TutorialFinger());
+  engine::World& world = harness->GetRuntime().GetWorld();
+  engine::GameObject* gear = game::ScriptRunner::FindPressable(world, "settingsButton");
+  ASSERT_NE(gear, nullptr);
+  harness->Tap(game::ScriptRunner::CentreOf(*gear));
+  harness->StepSeconds(1.0f);
+  ASSERT_TRUE(guide->TutorialFinger()) << "the hand should still be there, under the dim";
+  const engine::PixelImage image = Shoot("settings_over_tutorial.png");
+
+  // The card and its close button, which stands out over the card's corner.
+  struct Box {
+    glm::vec2 lo, hi;
+  };
+  std::vector<Box> lit;
+  for (const char* name : {"Card", "exitButton"}) {
+    engine::GameObject* o = game::ScriptRunner::FindPressable(world, name);
+    ASSERT_NE(o, nullptr) << name;
+    auto* rect = o->GetComponent<engine::RectTransform>();
+    constexpr float kEdge = 4.0f;  // antialiased edges
+    lit.push_back({glm::vec2(rect->GetTransform().TransformPoint({rect->RectMin(), 0.0f})) - kEdge,
+                   glm::vec2(rect->GetTransform().TransformPoint({rect->RectMax(), 0.0f})) + kEdge});
+  }
+  // White under the dim is far darker than white over it.
+  float brightest = 0.0f;
+  for (int y = 0; y < kHeight; y += 3)
+    for (int x = 0; x < kWidth; x += 3) {
+      auto inside = [&](const Box& b) { return x >= b.lo.x && x <= b.hi.x && y >= b.lo.y && y <= b.hi.y; };
+      if (std::any_of(lit.begin(), lit.end(), inside)) continue;
+      const glm::vec3 c = At(image, {x, y});
+      brightest = std::max(brightest, std::max(c.r, std::max(c.g, c.b)));
+    }
+  EXPECT_LT(brightest, 0.6f) << "something is drawn over the settings window's dim";
 }
 
 }  // namespace
