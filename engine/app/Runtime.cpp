@@ -119,7 +119,7 @@ void Runtime::Step(float unscaledDelta, const InputFrame& input) {
   glm::vec2 screen(screen_);
   ui_.FitCanvases(world, screen);
   ui_.DispatchPointer(world, input.pointer, input.pointerPressed, input.pointerReleased);
-  pointer_.Dispatch(world, input);
+  pointer_.Dispatch(world, input, ui_.PressBlocksScene());
   world.RunUpdates();
   world.RunRoutines();
   tweens_.Update(Time::DeltaTime(), Time::UnscaledDeltaTime());

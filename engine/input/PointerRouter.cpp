@@ -27,10 +27,10 @@ void ForBehaviours(World& world, ObjectId id, F&& f) {
 
 }  // namespace
 
-void PointerRouter::Dispatch(World& world, const InputFrame& input) {
+void PointerRouter::Dispatch(World& world, const InputFrame& input, bool pressTakenByUi) {
   if (input.pointerPressed) {
     pressed_ = {};
-    if (Camera* cam = Camera::Main()) {
+    if (Camera* cam = pressTakenByUi ? nullptr : Camera::Main()) {
       Ray ray = cam->ScreenPointToRay(input.pointer);
       RaycastHit hit;
       uint32_t mask = Physics::kAllLayers & ~(1u << kIgnoreRaycastLayer);

@@ -1,7 +1,8 @@
 #pragma once
 // Routes the pointer to colliders: a press picks the nearest collider under the
 // main camera's ray; that object then gets drag every frame the pointer stays
-// held and the release, wherever the pointer has gone.
+// held and the release, wherever the pointer has gone. A press the UI kept for
+// itself picks nothing.
 #include <cstdint>
 
 #include "engine/core/ObjectId.h"
@@ -16,7 +17,7 @@ class PointerRouter {
   // Objects on this layer are never picked by the pointer.
   static constexpr int kIgnoreRaycastLayer = 2;
 
-  void Dispatch(World& world, const InputFrame& input);
+  void Dispatch(World& world, const InputFrame& input, bool pressTakenByUi = false);
   ObjectId Pressed() const { return pressed_; }
 
  private:

@@ -13,6 +13,10 @@ class Graphic : public Behaviour {
  public:
   glm::vec4 color{1.0f};
   bool raycastTarget = true;
+  // A press on this graphic stays with the UI: the 3D scene's colliders
+  // behind it do not get it. Off for a surface that lets presses through,
+  // such as a transparent tap-to-start panel over the scene.
+  bool blocksScene = true;
 
   float Alpha() const { return color.a; }
   void SetAlpha(float a) { color.a = a; }

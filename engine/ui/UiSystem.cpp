@@ -103,10 +103,12 @@ Graphic* UiSystem::Raycast(World& world, const glm::vec2& point) const {
 
 void UiSystem::DispatchPointer(World& world, const glm::vec2& pointer, bool pressed, bool released) {
   PointerEventData event{pointer};
+  pressBlocksScene_ = false;
   if (pressed) {
     Graphic* hit = Raycast(world, pointer);
     pressedTarget_.Reset();
     pressedGraphic_ = hit;
+    pressBlocksScene_ = hit && hit->blocksScene;
     if (hit) {
       PointerDownHandler* down = nullptr;
       if (FindHandler(&hit->Owner(), down)) down->OnPointerDown(event);

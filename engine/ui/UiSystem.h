@@ -39,6 +39,8 @@ class UiSystem {
 
   // Pointer routing for this frame (after FitCanvases).
   void DispatchPointer(World& world, const glm::vec2& pointer, bool pressed, bool released);
+  // Whether this frame's press landed on a graphic that keeps it from the scene.
+  bool PressBlocksScene() const { return pressBlocksScene_; }
 
   // The labels behaviours draw from OnGui; the renderer draws them last.
   ImmediateGui& Gui() { return gui_; }
@@ -50,6 +52,7 @@ class UiSystem {
   uint64_t listedEpoch_ = 0;
   Ref<Behaviour> pressedTarget_;  // handler of the pointer-up that ends the current press
   Ref<Graphic> pressedGraphic_;   // what was hit by that press
+  bool pressBlocksScene_ = false;
   ImmediateGui gui_;
 };
 

@@ -35,7 +35,9 @@ constexpr int kMoveIcons = 3;
 
 void BuildInputPanel(Transform& root) {
   auto& panel = ui::Fill(root, "Input Panel");
-  ui::AddImage(panel, "", {0, 0, 0, 0});
+  // Under everything, over the board: a tap starts the game, a press on a
+  // tray cube still picks it up.
+  ui::AddImage(panel, "", {0, 0, 0, 0}).blocksScene = false;
   panel.Owner().AddComponent<InputPanel>();
 }
 

@@ -5,7 +5,6 @@
 #include "engine/services/FileSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
-#include "game/input/DragableController.h"
 #include "game/shop/FileHandler.h"
 #include "game/shop/SkinSlotController.h"
 #include "game/shop/ThemeSlotController.h"
@@ -146,24 +145,7 @@ void ShowTab(engine::GameObject* page, engine::Button* tab, engine::Text* captio
 }
 }  // namespace
 
-void ShopPanel::HoldTray(bool held) {
-  // Presses on the screen reach the board's colliders as well as the UI, so
-  // a press on the shop would otherwise also pick up the cube under it.
-  if (held) {
-    engine::Runtime::Get().GetWorld().ForEachBehaviour<DragableController>([this](DragableController& cube) {
-      if (!cube.isInteractable) return;
-      cube.isInteractable = false;
-      heldCubes_.push_back(&cube);
-    });
-  } else {
-    for (auto& cube : heldCubes_)
-      if (cube) cube->isInteractable = true;
-    heldCubes_.clear();
-  }
-}
-
 void ShopPanel::OpenShopPanel() {
-  if (heldCubes_.empty()) HoldTray(true);
   if (bgShop) bgShop->SetActive(true);
   OpenThemeSlotPanel();
   CloseSkinSlotPanel();
@@ -173,7 +155,6 @@ void ShopPanel::CloseShopPanel() {
   // A hidden page stops its routines: a travel under way ends on its theme now.
   if (themeSlotController) themeSlotController->FinishTravelNow();
   if (bgShop) bgShop->SetActive(false);
-  HoldTray(false);
 }
 
 void ShopPanel::OpenThemeSlotPanel() {

@@ -15,7 +15,6 @@
 
 namespace game {
 
-class DragableController;
 class SkinSlotController;
 class ThemeSlotController;
 
@@ -78,15 +77,9 @@ class ShopPanel : public engine::Behaviour {
   static int Balance();
   static void SetBalance(int value);
 
-  // The tray's cubes take no press while the shop covers them.
-  void HoldTray(bool held);
-
   // The records marked in use (0 when none is).
   int SelectedThemeIndex() const;
   int SelectedSkinIndex() const;
-
- private:
-  std::vector<engine::Ref<DragableController>> heldCubes_;
 };
 
 }  // namespace game

@@ -194,7 +194,7 @@ TEST(Runtime, FrameRunsItsPhasesInTheDocumentedOrder) {
   canvas.AddComponent<engine::RectTransform>();
   GameObject& target = world.CreateObject("target", &canvas.GetTransform());
   target.AddComponent<engine::RectTransform>().Stretch();
-  target.AddComponent<engine::Image>();
+  target.AddComponent<engine::Image>().blocksScene = false;  // both see the press
   FrameRecorder& recorder = target.AddComponent<FrameRecorder>();
   recorder.j = &j;
   struct ColliderNote : engine::Behaviour {
@@ -230,4 +230,39 @@ TEST(Runtime, OnlyOneRunsAtATime) {
     EXPECT_FALSE(t.IsActive());
   }
   EXPECT_FALSE(engine::Runtime::Exists());
+}
+
+TEST(Runtime, APressOnTheUiReachesTheSceneBehindOnlyThroughAGraphicThatLetsItThrough) {
+  engine::Log::SetQuiet(true);
+  struct Case {
+    const char* what;
+    bool blocksScene;
+    bool colliderPressed;
+  };
+  for (const Case& c : {Case{"a window over the scene keeps the press", true, false},
+                        Case{"a transparent tap surface passes it on", false, true}}) {
+    SCOPED_TRACE(c.what);
+    HeadlessHarness h;
+    engine::World& world = h.GetRuntime().GetWorld();
+    world.CreateObject("camera").AddComponent<engine::Camera>().GetTransform().SetPosition({0, 0, -10});
+    GameObject& canvas = world.CreateObject("canvas");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::RectTransform>();
+    GameObject& panel = world.CreateObject("panel", &canvas.GetTransform());
+    panel.AddComponent<engine::RectTransform>().Stretch();
+    panel.AddComponent<engine::Image>().blocksScene = c.blocksScene;
+    struct Pressed : engine::Behaviour {
+      int downs = 0;
+      void OnMouseDown() override { ++downs; }
+    };
+    GameObject& box = world.CreateObject("box");
+    box.AddComponent<engine::BoxCollider>();
+    Pressed& pressed = box.AddComponent<Pressed>();
+    h.Tap({270, 480});
+    EXPECT_EQ(pressed.downs, c.colliderPressed ? 1 : 0);
+    // With the panel hidden nothing stands in the way.
+    panel.SetActive(false);
+    h.Tap({270, 480});
+    EXPECT_EQ(pressed.downs, c.colliderPressed ? 2 : 1);
+  }
 }

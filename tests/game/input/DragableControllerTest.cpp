@@ -2,6 +2,7 @@
 // feedback, accepted and refused drops, and the return to the slot.
 #include "engine/scene/LineRenderer.h"
 #include "game/core/UpperPanel.h"
+#include "game/diagnostics/ScriptRunner.h"
 #include "tests/game/Scenario.h"
 
 namespace {
@@ -183,6 +184,41 @@ TEST_F(DragableControllerTest, PlacedCubeIgnoresLaterPresses) {
   EXPECT_EQ(BoardText(), ". R4 . . Y2");
   EXPECT_EQ(Grid().Round().movementCount, 1);
   EXPECT_EQ(PlaysOf("Wrong"), 0);
+}
+
+TEST_F(DragableControllerTest, APressOnAWindowOverTheTrayPicksUpNoCube) {
+  struct Window {
+    const char* open;
+    const char* close;
+  };
+  auto tap = [this](const char* name) {
+    engine::GameObject* o = game::ScriptRunner::FindPressable(harness->GetRuntime().GetWorld(), name);
+    ASSERT_NE(o, nullptr) << name;
+    harness->Tap(game::ScriptRunner::CentreOf(*o));
+    harness->StepSeconds(0.6f);
+  };
+  for (const Window& w : {Window{"settingsButton", "exitButton"}, Window{"shopButton", "exitButton"}}) {
+    SCOPED_TRACE(w.open);
+    BootLevels({kRow});
+    tap(w.open);
+    if (HasFatalFailure()) return;
+    engine::GameObject& cube = *TrayCube(0);
+    harness->PointerDown(PressPointOf(cube));
+    harness->Step();
+    harness->PointerMove(ScreenOf(TileCentre(4, 0)));
+    harness->Step(3);
+    Release();
+    harness->StepSeconds(0.4f);
+    EXPECT_EQ(BoardText(), ". R4 . . .");
+    EXPECT_EQ(cube.GetTransform().LocalPosition(), glm::vec3(0.0f)) << "the cube was lifted through the window";
+    EXPECT_EQ(PlaysOf("Wrong"), 0);
+
+    tap(w.close);
+    if (HasFatalFailure()) return;
+    Drop(0, 4, 0);
+    harness->StepSeconds(0.4f);
+    EXPECT_EQ(BoardText(), ". R4 . . Y2") << "the tray takes presses again once the window is closed";
+  }
 }
 
 }  // namespace
