@@ -74,7 +74,6 @@ void World::OnComponentAttached(Component& component) {
   behaviours_.push_back(behaviour);
   behaviourEpoch_ = ++lastEpoch_;
   unstarted_.push_back(behaviour);
-  for (auto& phase : phases_) phase.push_back(behaviour);
   if (!typeListsStale_)
     for (auto& entry : typeLists_)
       if (void* t = entry->cast(behaviour)) entry->items.push_back(t);
@@ -122,14 +121,23 @@ void World::OnActivationChanged(GameObject& object, bool wasActiveInHierarchy) {
   if (now == wasActiveInHierarchy) return;
   if (now) {
     if (buildDepth_ == 0) AwakeTree(object);
-    unstarted_.insert(unstarted_.end(), dormant_.begin(), dormant_.end());
-    dormant_.clear();
+    if (!dormant_.empty()) {
+      unstarted_.insert(unstarted_.end(), dormant_.begin(), dormant_.end());
+      dormant_.clear();
+      unstartedUnsorted_ = true;
+    }
   } else {
     StopRoutinesInTree(object);
   }
 }
 
 void World::RunStarts() {
+  // Woken sleepers were appended after younger behaviours; Start runs in
+  // creation order like every other phase.
+  if (unstartedUnsorted_) {
+    std::sort(unstarted_.begin(), unstarted_.end(), CreatedBefore);
+    unstartedUnsorted_ = false;
+  }
   // Starts may create objects whose Start must also run before the first frame,
   // so the loop runs to the end of a list that may grow.
   for (size_t i = 0; i < unstarted_.size(); ++i) {
@@ -141,9 +149,37 @@ void World::RunStarts() {
       continue;
     }
     b->started_ = true;
+    justStarted_.push_back(b);
     b->Start();
   }
   std::erase_if(unstarted_, [](const Behaviour* b) { return !b || b->started_; });
+  if (justStarted_.empty()) return;
+  // One woken mid-loop by a Start may be older than those started before it.
+  if (!std::is_sorted(justStarted_.begin(), justStarted_.end(), CreatedBefore))
+    std::sort(justStarted_.begin(), justStarted_.end(), CreatedBefore);
+  for (auto& phase : phases_) MergeInCreationOrder(phase, justStarted_);
+  justStarted_.clear();
+}
+
+bool World::CreatedBefore(const Behaviour* a, const Behaviour* b) { return a->listIndex_ < b->listIndex_; }
+
+// Both lists are in creation order; merged from the back, in place, so only a
+// list outgrowing its capacity allocates.
+void World::MergeInCreationOrder(std::vector<Behaviour*>& list, const std::vector<Behaviour*>& started) {
+  if (list.empty() || CreatedBefore(list.back(), started.front())) {
+    list.insert(list.end(), started.begin(), started.end());  // the usual case: all younger
+    return;
+  }
+  size_t kept = list.size();
+  size_t added = started.size();
+  list.resize(kept + added);
+  size_t write = kept + added;
+  while (added > 0) {
+    if (kept > 0 && list[kept - 1]->listIndex_ > started[added - 1]->listIndex_)
+      list[--write] = list[--kept];
+    else
+      list[--write] = started[--added];
+  }
 }
 
 void World::RunPhase(size_t phase, unsigned char idleBit, void (Behaviour::*hook)()) {
@@ -152,7 +188,7 @@ void World::RunPhase(size_t phase, unsigned char idleBit, void (Behaviour::*hook
   bool idle = false;
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = list[i];
-    if (!b->started_ || !b->enabled_ || !b->Owner().ActiveInHierarchy()) continue;
+    if (!b->enabled_ || !b->Owner().ActiveInHierarchy()) continue;
     (b->*hook)();
     idle = idle || (b->idlePhases_ & idleBit);
   }
@@ -185,10 +221,15 @@ const std::vector<void*>& World::TypeList(const void* key, Cast cast) const {
 
 void World::RebuildDerivedLists() {
   unstarted_.clear();
+  unstartedUnsorted_ = false;
   dormant_.clear();
+  justStarted_.clear();  // a rebuild puts every started behaviour in its phases
   for (auto& phase : phases_) phase.clear();
   for (Behaviour* b : behaviours_) {
-    if (!b->started_) unstarted_.push_back(b);
+    if (!b->started_) {
+      unstarted_.push_back(b);
+      continue;
+    }
     if (!(b->idlePhases_ & Behaviour::kIdleUpdate)) phases_[0].push_back(b);
     if (!(b->idlePhases_ & Behaviour::kIdleLateUpdate)) phases_[1].push_back(b);
     if (!(b->idlePhases_ & Behaviour::kIdleGui)) phases_[2].push_back(b);
@@ -283,7 +324,9 @@ void World::DestroyEverything() {
   behaviours_.clear();
   behaviourEpoch_ = ++lastEpoch_;
   unstarted_.clear();
+  unstartedUnsorted_ = false;
   dormant_.clear();
+  justStarted_.clear();
   for (auto& phase : phases_) phase.clear();
   for (auto& entry : typeLists_) entry->items.clear();
   typeListsStale_ = false;

@@ -109,6 +109,8 @@ class World {
   void CollectTree(GameObject& object, std::vector<GameObject*>& out);
   void Awaken(Behaviour& behaviour);
   void RunPhase(size_t phase, unsigned char idleBit, void (Behaviour::*hook)());
+  static bool CreatedBefore(const Behaviour* a, const Behaviour* b);
+  static void MergeInCreationOrder(std::vector<Behaviour*>& list, const std::vector<Behaviour*>& started);
   // After destroys: the derived lists drop what behaviours_ no longer holds.
   void RebuildDerivedLists();
 
@@ -144,14 +146,17 @@ class World {
   size_t liveCount_ = 0;
   std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
   // Subsets of behaviours_, in its order, so a frame costs what the behaviours
-  // that act cost: those not started yet, and per phase those that may still
-  // override the hook (a behaviour leaves a phase once the base hook ran).
+  // that act cost: those not started yet, and per phase the started ones that
+  // may still override the hook (a behaviour joins the phases when it starts,
+  // at its creation-order place, and leaves one once the base hook ran).
   std::vector<Behaviour*> unstarted_;
+  bool unstartedUnsorted_ = false;  // sleepers were woken onto its end
   // Unstarted behaviours of objects not active in the hierarchy (a hidden
   // screen's widgets): left out of the per-frame start check until something
   // is activated, so a large hidden screen costs no frame anything.
   std::vector<Behaviour*> dormant_;
   std::array<std::vector<Behaviour*>, 3> phases_;  // Update, LateUpdate, OnGui
+  std::vector<Behaviour*> justStarted_;  // this frame's starts, merged into phases_ after them
   mutable std::vector<std::unique_ptr<TypeEntry>> typeLists_;
   mutable bool typeListsStale_ = false;
   // Epochs come from one process-wide counter, so two worlds never share one.

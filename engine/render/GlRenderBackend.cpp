@@ -32,6 +32,9 @@ constexpr float kWorldQuadDepthPull = -2.0f;  // keeps labels lying on a face in
 constexpr uint32_t kInitialQuadCapacity = 1024;  // quads the shared index buffer first holds
 constexpr int kDamageMargin = 2;     // pixels around a changed quad, for filtering and antialiasing
 constexpr int kDamageHistory = 4;    // the oldest back buffer a partial redraw can bring up to date
+// How long a frame waits for the one before it to finish: long enough for any
+// real frame, short enough that a driver that never signals cannot hang us.
+constexpr GLuint64 kFrameWaitNanoseconds = 100'000'000;
 
 // A rectangle of target pixels, hi exclusive.
 struct Damage {
@@ -88,6 +91,12 @@ struct GlRenderBackend::Impl {
   GLuint shadowTexture = 0, shadowFramebuffer = 0;
   bool shadowTried = false, shadowValid = false;
 
+  // Signalled when the last frame's commands are done. A frame waits for it
+  // before issuing its own, so the driver never holds two frames' work at
+  // once (with llvmpipe that cost 7 MB more on level 1) and what a frame
+  // shows is never a frame behind input.
+  GLsync lastFrameDone = nullptr;
+
   // The 3D scene is drawn into its own target, antialiased once into the
   // kept one (FXAA: 4x multisampling looked the same and cost 15 MB more)
   // and copied to the window, so a frame where only the overlay changed
@@ -104,6 +113,7 @@ struct GlRenderBackend::Impl {
   int lastWidth = 0, lastHeight = 0;
 
   ~Impl() {
+    if (lastFrameDone) glDeleteSync(lastFrameDone);
     for (GLuint t : textures) {
       if (t) glDeleteTextures(1, &t);
     }
@@ -116,6 +126,13 @@ struct GlRenderBackend::Impl {
     glDeleteTextures(1, &shadowTexture);
     glDeleteFramebuffers(1, &shadowFramebuffer);
     ReleaseSceneTargets();
+  }
+
+  void WaitForLastFrame() {
+    if (!lastFrameDone) return;
+    glClientWaitSync(lastFrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+    glDeleteSync(lastFrameDone);
+    lastFrameDone = nullptr;
   }
 
   void ReleaseSceneTargets() {
@@ -550,6 +567,7 @@ void GlRenderBackend::ReleaseMesh(uint32_t id) { Impl::Release(impl_->meshes[id 
 void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches, FrameChange change) {
   Impl& g = *impl_;
   if (frame.width <= 0 || frame.height <= 0) return;
+  g.WaitForLastFrame();
   g.lastWidth = frame.width;
   g.lastHeight = frame.height;
   const bool geometry = !batches.opaque.empty() || !batches.transparent.empty() || !batches.worldQuadBatches.empty() ||
@@ -610,6 +628,10 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
+#ifndef __EMSCRIPTEN__
+  // WebGL allows no blocking wait; the browser queues and paces frames itself.
+  g.lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 void GlRenderBackend::DrawScene(const RenderFrame& frame, const BatchedFrame& batches, unsigned target) {

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/FreedMemory.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -30,6 +31,15 @@ TextureHandle RenderBackend::LoadTexture(const std::string& path, const TextureO
 
 TextureHandle RenderBackend::LoadTexture(const std::string& path, const TextureOptions& options,
                                          std::optional<PixelImage> decoded) {
+  const TextureHandle texture = Upload(path, options, std::move(decoded));
+  // The decoder's buffers and the image itself are free now; the GPU has its
+  // copy. Left to the allocator they stay resident as long as the game runs.
+  FreedMemory::ReturnToSystem();
+  return texture;
+}
+
+TextureHandle RenderBackend::Upload(const std::string& path, const TextureOptions& options,
+                                    std::optional<PixelImage> decoded) {
   std::string why;
   std::optional<PixelImage> image = decoded ? std::move(decoded) : PixelImage::LoadRgba(path, &why);
   TextureOptions used = options;

@@ -90,6 +90,8 @@ class RenderBackend {
   const std::vector<MeshInfo>& Meshes() const { return meshes_; }
 
  private:
+  // Decodes (unless given the image) and creates the texture; the image is gone when it returns.
+  TextureHandle Upload(const std::string& path, const TextureOptions& options, std::optional<PixelImage> decoded);
   TextureHandle Create(int width, int height, TextureFormat format, std::span<const uint8_t> pixels,
                        std::span<const std::vector<uint8_t>> mips, const TextureOptions& options);
 

@@ -1,5 +1,6 @@
 #include "engine/scene/AssetPreload.h"
 
+#include "engine/core/FreedMemory.h"
 #include "engine/core/Threads.h"
 #include "engine/text/FontAtlasFile.h"
 
@@ -25,6 +26,12 @@ std::optional<PixelImage> AssetPreload::TakeImage(const std::string& path) {
   std::optional<PixelImage> image = it->second.get();
   images_.erase(it);
   return image;
+}
+
+void AssetPreload::DropUnused() {
+  if (images_.empty()) return;
+  images_.clear();
+  FreedMemory::ReturnToSystem();  // they were decoded into the worker threads' arenas
 }
 
 }  // namespace engine

@@ -27,7 +27,7 @@ class AssetPreload {
   std::optional<PixelImage> TakeImage(const std::string& path);
   Font TakeFont() { return font_.get(); }
   // Frees what the first frames did not use (it loads on first use later).
-  void DropUnused() { images_.clear(); }
+  void DropUnused();
 
  private:
   std::map<std::string, std::future<std::optional<PixelImage>>> images_;

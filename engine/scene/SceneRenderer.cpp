@@ -83,6 +83,7 @@ void SceneRenderer::CreateDeviceObjects() {
   opts.mipmaps = false;
   fontTexture_ = backend_.CreateTexture(font_.AtlasWidth(), font_.AtlasHeight(), TextureFormat::R8,
                                         font_.AtlasPixels(), opts);
+  font_.DropAtlasPixels();
   box_ = backend_.CreateMesh(MeshFactory::UnitBox(1.0f));
   roundedBox_ = backend_.CreateMesh(MeshFactory::RoundedBox());
   backend_.SetLowDetail(roundedBox_, backend_.CreateMesh(MeshFactory::RoundedBoxLowDetail()), kLowDetailCubePixels);

@@ -2,7 +2,7 @@
 // A font ready for drawing: one single-channel signed-distance-field atlas
 // plus per-glyph metrics, built once at start-up from a TTF (or from the
 // built-in glyph set when the file cannot be used). The Font owns its atlas
-// pixels; the renderer uploads them and the text layout reads the metrics.
+// pixels until the renderer has uploaded them; the text layout reads the metrics.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,6 +47,8 @@ class Font {
   int AtlasWidth() const { return atlasWidth_; }
   int AtlasHeight() const { return atlasHeight_; }
   const std::vector<std::uint8_t>& AtlasPixels() const { return atlas_; }
+  // Once the atlas is on the GPU its pixels are only weight; the size stays.
+  void DropAtlasPixels() { std::vector<std::uint8_t>().swap(atlas_); }
   glm::vec2 AtlasTexelSize() const { return {1.0f / float(atlasWidth_), 1.0f / float(atlasHeight_)}; }
   // Atlas pixels per em: a glyph drawn at font size S covers S / BasePixelSize()
   // label units per atlas pixel.

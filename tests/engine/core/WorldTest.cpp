@@ -18,6 +18,40 @@ TEST_F(WorldTest, PhasesRunInCreationOrder) {
   EXPECT_EQ(j, expected);
 }
 
+// A behaviour held back from starting (hidden, or disabled) joins every phase
+// at its creation-order place when it finally starts, ahead of younger ones
+// already running and of one that starts in the same frame.
+TEST_F(WorldTest, ABehaviourThatStartsLateKeepsItsCreationPlace) {
+  struct Case {
+    const char* name;
+    void (*hold)(GameObject& holder, Recorder&);
+    void (*release)(GameObject& holder, Recorder&);
+  };
+  const Case cases[] = {
+      {"under a hidden parent", [](GameObject& h, Recorder&) { h.SetActive(false); },
+       [](GameObject& h, Recorder&) { h.SetActive(true); }},
+      {"disabled", [](GameObject&, Recorder& r) { r.SetEnabled(false); },
+       [](GameObject&, Recorder& r) { r.SetEnabled(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& holder = world.CreateObject("holder");
+    Recorder& late = world.CreateObject("late", &holder.GetTransform()).AddComponent<Recorder>(j, "late");
+    c.hold(holder, late);
+    world.CreateObject("early").AddComponent<Recorder>(j, "early");
+    for (int i = 0; i < 2; ++i) Step();
+    world.CreateObject("young").AddComponent<Recorder>(j, "young");
+    c.release(holder, late);
+    j.clear();
+    Step();
+    EXPECT_EQ(j, (Journal{"late:Start", "young:Start", "late:Update", "early:Update", "young:Update",
+                          "late:LateUpdate", "early:LateUpdate", "young:LateUpdate"}));
+    for (GameObject* root : world.Roots()) world.Destroy(*root);
+    Step();
+    j.clear();
+  }
+}
+
 TEST_F(WorldTest, AwakeWaitsForTheWholeTemplateTree) {
   struct CountsChildren : engine::Behaviour {
     int seen = -1;

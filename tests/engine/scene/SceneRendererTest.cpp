@@ -58,6 +58,7 @@ TEST_F(SceneRendererFont, MissingFontLogsItsPathOnceAndLabelsStillDraw) {
     engine::Log::ClearHistory();
     engine::SceneRenderer renderer(backend_, harness_.GetRuntime().Res(), c.path);
     EXPECT_EQ(renderer.GetFont().IsBuiltIn(), c.builtIn);
+    EXPECT_TRUE(renderer.GetFont().AtlasPixels().empty()) << "uploaded, the atlas's CPU copy is only weight";
     const auto& lines = engine::Log::History();
     ASSERT_EQ(lines.size(), c.lines);
     if (c.lines) {
