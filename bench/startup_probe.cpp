@@ -4,7 +4,9 @@
 // the first that takes the player's input (the splash's wait runs in
 // fixed 1/60 s offscreen steps). All are started from here in turns, timed
 // from just before the fork to the line each prints when that frame is
-// presented and finished. Prints the medians, their ratios and the peak RSS.
+// presented and finished. Prints the medians, their ratios and the peak RSS,
+// and the RSS over the same window drawing one triangle (bench_empty_window
+// --draw): what the GL driver takes for drawing anything at all.
 //   bench_startup_probe [--runs N]   (N >= 11, default 11)
 #include <algorithm>
 #include <cstdio>
@@ -97,6 +99,7 @@ int main(int argc, char** argv) {
     return args;
   };
   Program empty{"empty window", {dir + "/bench_empty_window"}, kEmptyMarker};
+  Program drawing{"one triangle", {dir + "/bench_empty_window", "--draw"}, kEmptyMarker};
   std::vector<Program> programs = {
       {"game splash", game({"--frames", "1"}), kGameMarker, kFirstFrameGoal},
       {"showcase", game({"--showcase", "--frames", "1"}), kGameMarker},
@@ -105,10 +108,10 @@ int main(int argc, char** argv) {
 
   // One untimed run each warms the file cache and makes the game's data folder;
   // then turns, so a busy spell on the machine falls on all of them.
-  bool ok = empty.RunOnce(false);
+  bool ok = empty.RunOnce(false) && drawing.RunOnce(false);
   for (Program& p : programs) ok = ok && p.RunOnce(false);
   for (int i = 0; ok && i < runs; ++i) {
-    ok = empty.RunOnce(true);
+    ok = empty.RunOnce(true) && drawing.RunOnce(true);
     for (Program& p : programs) ok = ok && p.RunOnce(true);
   }
   std::error_code ec;
@@ -117,7 +120,10 @@ int main(int argc, char** argv) {
 
   std::printf("%d runs each, SDL_VIDEODRIVER=%s\n", runs, std::getenv("SDL_VIDEODRIVER"));
   empty.Print();
+  drawing.Print();
   for (const Program& p : programs) p.Print();
   for (const Program& p : programs) p.PrintRatio(empty);
+  std::printf("peak RSS over one triangle (the driver's share left out):\n");
+  for (const Program& p : programs) std::printf("%-14s %+.1f MB\n", p.name, Median(p.rssMb) - Median(drawing.rssMb));
   return 0;
 }

@@ -56,9 +56,15 @@ void DragableController::PlayArrival() {
   arrival_ = engine::Scale(t, rest, kArrivalSeconds).SetEase(engine::Ease::OutBack);
 }
 
+void DragableController::SetCastsShadow(bool casts) {
+  if (auto* r = GetComponent<engine::MeshRenderer>()) r->castShadows = casts;
+}
+
 void DragableController::OnMouseDown() {
   if (!isInteractable || isPlaced) return;
   arrival_.Kill(true);  // a cube picked up at once is at its full size
+  // Carried high, its shadow would fall off the board; the ghost marks where it lands.
+  SetCastsShadow(false);
   if (BlockGrid::instance) BlockGrid::instance->ShowTutorialHandNew(false);
   if (engine::Camera* cam = engine::Camera::Main()) mZCoord = cam->WorldToScreenPoint(GetTransform().Position()).z;
   mOffset = GetTransform().Position() + glm::vec3(0, kLiftHeight, 0) + glm::vec3(0, 0, kLiftForward) - GetMouseWorldPos();
@@ -127,6 +133,7 @@ void DragableController::SendBevelCubeToBlockGrid() {
       if (it != slots.end()) slots.erase(it);
     }
   }
+  SetCastsShadow(true);
   engine::Transform& t = GetTransform();
   t.SetParent(&targetObject->GetTransform(), true);
   t.SetLocalScale({0, 2.5f, 0});
@@ -138,6 +145,7 @@ void DragableController::SendBevelCubeToBlockGrid() {
 void DragableController::ResetBevelCube() {
   if (tray) tray->OnCubeReturned.Raise();
   isInteractable = false;
+  SetCastsShadow(true);
   engine::Transform& t = GetTransform();
   engine::LocalMove(t, glm::vec3(0.0f), kReturnSeconds).OnComplete([this] { isInteractable = true; });
   lineRenderer->SetEnabled(false);

@@ -58,6 +58,8 @@ class DragableController : public engine::Behaviour {
   void PlayArrival();
 
  private:
+  void SetCastsShadow(bool casts);
+
   bool setUp_ = false;
   engine::Tween arrival_;
 };

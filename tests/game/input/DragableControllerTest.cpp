@@ -1,6 +1,7 @@
 // Dragging tray cubes through the real pointer path: the lift, the drop ray's
 // feedback, accepted and refused drops, and the return to the slot.
 #include "engine/scene/LineRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "game/core/UpperPanel.h"
 #include "game/diagnostics/ScriptRunner.h"
 #include "tests/game/Scenario.h"
@@ -22,7 +23,9 @@ class DragableControllerTest : public Scenario {
     EXPECT_FALSE(DragOf(*cube).isPlaced);
     EXPECT_FALSE(DragOf(*cube).lineRenderer->Enabled());
     EXPECT_FALSE(DragOf(*cube).tempGhostObject->ActiveSelf());
+    EXPECT_TRUE(CastsShadow(*cube));
   }
+  static bool CastsShadow(engine::GameObject& cube) { return cube.GetComponent<engine::MeshRenderer>()->castShadows; }
   bool UsedMarkShown(int icon) {
     return game::UpperPanel::instance->movementPanel->GetTransform().GetChild(icon).GetChild(0).Owner().ActiveSelf();
   }
@@ -48,6 +51,7 @@ TEST_F(DragableControllerTest, ShortTapLiftsTheCubeThenSendsItBack) {
       harness->Step(5);
       EXPECT_NEAR(cube.GetTransform().Position().y, rest.y + 2.0f, 1e-3f);
       EXPECT_NEAR(cube.GetTransform().Position().z, rest.z + 3.0f, 1e-3f);
+      EXPECT_FALSE(CastsShadow(cube)) << "carried, its shadow would fall off the board";
       Release();
 
       EXPECT_EQ(PlaysOf("Wrong"), 1);
@@ -181,6 +185,7 @@ TEST_F(DragableControllerTest, PlacedCubeIgnoresLaterPresses) {
 
   EXPECT_EQ(placed.GetTransform().Parent(), &Tile(4, 0).GetTransform());
   EXPECT_EQ(placed.GetTransform().LocalPosition(), glm::vec3(0, 0.5f, 0));
+  EXPECT_TRUE(CastsShadow(placed)) << "on its tile it casts a shadow again";
   EXPECT_EQ(BoardText(), ". R4 . . Y2");
   EXPECT_EQ(Grid().Round().movementCount, 1);
   EXPECT_EQ(PlaysOf("Wrong"), 0);
