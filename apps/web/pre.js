@@ -78,3 +78,10 @@ document.addEventListener('visibilitychange', function () {
 Module['cubefloodState'] = function () {
   return JSON.parse(UTF8ToString(Module['_cubeflood_state']()));
 };
+
+// A touch the browser cancels (a system gesture, a call) reaches the game as
+// an ordinary finger lifted; it is told first, so the cancelled press is
+// abandoned, not completed: a carried cube goes back to the tray.
+document.addEventListener('touchcancel', function () {
+  if (Module['_engine_touch_cancelled']) Module['_engine_touch_cancelled']();
+}, {capture: true, passive: true});

@@ -49,7 +49,7 @@ bool FrameLoop::RunFrame() {
   if (!window_.IsOffscreen())
     dt = std::min(kMaxFrameSeconds, static_cast<float>(now - lastSeconds_));
   lastSeconds_ = now;
-  InputFrame input{in.pointer, in.pointerPressed, in.pointerHeld, in.pointerReleased, in.keysDown};
+  InputFrame input{in.pointer, in.pointerPressed, in.pointerHeld, in.pointerReleased, in.keysDown, in.pointerCancelled};
   if (options_.beforeFrame && !options_.beforeFrame(input)) return false;
   if (in.exposed) runtime_.ForgetLastFrame();
   bool last = options_.frames >= 0 && frames_ + 1 == options_.frames;

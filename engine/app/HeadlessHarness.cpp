@@ -68,6 +68,7 @@ void HeadlessHarness::Step(int frames) {
     // Edges last one frame; the held state and position carry over.
     next_.pointerPressed = false;
     next_.pointerReleased = false;
+    next_.pointerCancelled = false;
     next_.keysDown.clear();
   }
 }
@@ -86,6 +87,12 @@ void HeadlessHarness::PointerDown(const glm::vec2& screen) {
 }
 
 void HeadlessHarness::PointerMove(const glm::vec2& screen) { next_.pointer = screen; }
+
+void HeadlessHarness::PointerCancel() {
+  next_.pointerHeld = false;
+  next_.pointerReleased = true;
+  next_.pointerCancelled = true;
+}
 
 void HeadlessHarness::PointerUp(const glm::vec2& screen) {
   next_.pointer = screen;

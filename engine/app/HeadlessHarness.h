@@ -66,6 +66,8 @@ class HeadlessHarness {
   void PointerDown(const glm::vec2& screen);
   void PointerMove(const glm::vec2& screen);
   void PointerUp(const glm::vec2& screen);
+  // The press is taken away where the pointer is (a cancelled touch).
+  void PointerCancel();
   void Tap(const glm::vec2& screen);
 
  private:

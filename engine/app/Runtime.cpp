@@ -118,7 +118,7 @@ void Runtime::Step(float unscaledDelta, const InputFrame& input) {
   world.RunStarts();
   glm::vec2 screen(screen_);
   ui_.FitCanvases(world, screen);
-  ui_.DispatchPointer(world, input.pointer, input.pointerPressed, input.pointerReleased);
+  ui_.DispatchPointer(world, input.pointer, input.pointerPressed, input.pointerReleased, input.pointerCancelled);
   pointer_.Dispatch(world, input, ui_.PressBlocksScene());
   world.RunUpdates();
   world.RunRoutines();

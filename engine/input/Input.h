@@ -17,6 +17,10 @@ struct InputFrame {
   bool pointerHeld = false;      // down now
   bool pointerReleased = false;  // went up this frame
   std::vector<Key> keysDown;     // went down this frame
+  // That release was no letting go: the press was taken away (the window
+  // lost focus, the system cancelled the touch). Whatever the press was
+  // doing is abandoned, not completed.
+  bool pointerCancelled = false;
 };
 
 class Input {
@@ -28,6 +32,7 @@ class Input {
   static bool GetPointerDown() { return state_.pointerPressed; }
   static bool GetPointer() { return state_.pointerHeld; }
   static bool GetPointerUp() { return state_.pointerReleased; }
+  static bool PointerCancelled() { return state_.pointerCancelled; }
 
   static void SetFrame(InputFrame frame) { state_ = std::move(frame); }
   static const InputFrame& Frame() { return state_; }

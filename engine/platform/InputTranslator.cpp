@@ -10,6 +10,7 @@ void InputTranslator::BeginFrame() {
   input_.exposed = false;
   input_.pointerPressed = false;
   input_.pointerReleased = false;
+  input_.pointerCancelled = false;
   input_.keysDown.clear();
 }
 
@@ -44,9 +45,10 @@ void InputTranslator::Press(glm::vec2 pixel) {
   input_.pointerHeld = true;
 }
 
-void InputTranslator::Release(glm::vec2 pixel) {
+void InputTranslator::Release(glm::vec2 pixel, bool cancelled) {
   input_.pointer = pixel;
   input_.pointerReleased = true;
+  input_.pointerCancelled = cancelled;
   input_.pointerHeld = false;
   owner_ = Owner::None;
 }
@@ -77,8 +79,8 @@ void InputTranslator::OnFingerMove(int64_t finger, glm::vec2 normalised) {
   if (owner_ == Owner::Finger && finger == finger_) input_.pointer = FromNormalised(normalised);
 }
 
-void InputTranslator::OnFingerUp(int64_t finger, glm::vec2 normalised) {
-  if (owner_ == Owner::Finger && finger == finger_) Release(FromNormalised(normalised));
+void InputTranslator::OnFingerUp(int64_t finger, glm::vec2 normalised, bool cancelled) {
+  if (owner_ == Owner::Finger && finger == finger_) Release(FromNormalised(normalised), cancelled);
 }
 
 void InputTranslator::OnKeyDown(Key key, bool repeat) {
@@ -86,7 +88,7 @@ void InputTranslator::OnKeyDown(Key key, bool repeat) {
 }
 
 void InputTranslator::CancelPointer() {
-  if (owner_ != Owner::None) Release(input_.pointer);
+  if (owner_ != Owner::None) Release(input_.pointer, true);
 }
 
 }  // namespace engine

@@ -29,9 +29,11 @@ class InputTranslator {
   // Finger positions are normalised 0..1 over the window, origin top-left.
   void OnFingerDown(int64_t finger, glm::vec2 normalised);
   void OnFingerMove(int64_t finger, glm::vec2 normalised);
-  void OnFingerUp(int64_t finger, glm::vec2 normalised);
+  // cancelled: the system took the touch away rather than the finger lifting.
+  void OnFingerUp(int64_t finger, glm::vec2 normalised, bool cancelled = false);
   void OnKeyDown(Key key, bool repeat);
-  // The pointer device vanished (focus lost, touch cancelled): a held press ends.
+  // The pointer device vanished (focus lost, touch cancelled): a held press
+  // ends as a cancelled release.
   void CancelPointer();
 
   const PlatformInput& Input() const { return input_; }
@@ -42,7 +44,7 @@ class InputTranslator {
   glm::vec2 FromWindow(glm::vec2 windowPos) const;
   glm::vec2 FromNormalised(glm::vec2 normalised) const;
   void Press(glm::vec2 pixel);
-  void Release(glm::vec2 pixel);
+  void Release(glm::vec2 pixel, bool cancelled = false);
 
   PlatformInput input_;
   glm::ivec2 windowSize_{1, 1};

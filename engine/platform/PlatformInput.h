@@ -21,6 +21,7 @@ struct PlatformInput {
   bool pointerPressed = false;   // went down this frame
   bool pointerHeld = false;      // down at the end of this frame
   bool pointerReleased = false;  // went up this frame
+  bool pointerCancelled = false; // that release was a cancel (focus lost, touch cancelled)
 
   std::vector<Key> keysDown;  // went down this frame, in order, no auto-repeat
 

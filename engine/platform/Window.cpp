@@ -9,6 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/platform/InputTranslator.h"
@@ -45,6 +50,11 @@ std::optional<Key> TranslateKey(SDL_Keycode code) {
     default: return std::nullopt;
   }
 }
+
+// Set by the page when the browser cancels a touch (a system gesture took
+// it): the window library reports that as an ordinary finger-up, which must
+// not complete what the press was doing.
+bool touchCancelled = false;
 
 bool OffscreenRequested(const WindowOptions& options) {
   if (options.offscreen) return true;
@@ -99,7 +109,9 @@ struct Window::Impl {
         break;
       case SDL_FINGERDOWN: translator.OnFingerDown(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}); break;
       case SDL_FINGERMOTION: translator.OnFingerMove(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}); break;
-      case SDL_FINGERUP: translator.OnFingerUp(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}); break;
+      case SDL_FINGERUP:
+        translator.OnFingerUp(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}, std::exchange(touchCancelled, false));
+        break;
       case SDL_KEYDOWN:
         if (auto key = TranslateKey(e.key.keysym.sym)) translator.OnKeyDown(*key, e.key.repeat != 0);
         break;
@@ -184,6 +196,7 @@ const PlatformInput& Window::PollInput() {
   impl_->translator.BeginFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e)) impl_->Handle(e);
+  if (std::exchange(touchCancelled, false)) impl_->translator.CancelPointer();
   // Sizes are read after the events so a resize from any cause (a drag, a
   // fullscreen switch, a rotation) is reported in the frame that sees it.
   impl_->UpdateGeometry();
@@ -264,3 +277,8 @@ std::string Window::GlDescription() const {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// Called by the page's touchcancel listener.
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_touch_cancelled() { engine::touchCancelled = true; }
+#endif

@@ -101,7 +101,7 @@ Graphic* UiSystem::Raycast(World& world, const glm::vec2& point) const {
   return best;
 }
 
-void UiSystem::DispatchPointer(World& world, const glm::vec2& pointer, bool pressed, bool released) {
+void UiSystem::DispatchPointer(World& world, const glm::vec2& pointer, bool pressed, bool released, bool cancelled) {
   PointerEventData event{pointer};
   pressBlocksScene_ = false;
   if (pressed) {
@@ -120,7 +120,7 @@ void UiSystem::DispatchPointer(World& world, const glm::vec2& pointer, bool pres
     if (Behaviour* b = pressedTarget_.Get()) {
       if (auto* up = dynamic_cast<PointerUpHandler*>(b)) {
         Graphic* g = pressedGraphic_.Get();
-        up->OnPointerUp(event, g && g->Contains(pointer));
+        up->OnPointerUp(event, !cancelled && g && g->Contains(pointer));
       }
     }
     pressedTarget_.Reset();

@@ -38,7 +38,8 @@ class UiSystem {
   Graphic* Raycast(World& world, const glm::vec2& screenPoint) const;
 
   // Pointer routing for this frame (after FitCanvases).
-  void DispatchPointer(World& world, const glm::vec2& pointer, bool pressed, bool released);
+  // A cancelled release ends the press without a click.
+  void DispatchPointer(World& world, const glm::vec2& pointer, bool pressed, bool released, bool cancelled = false);
   // Whether this frame's press landed on a graphic that keeps it from the scene.
   bool PressBlocksScene() const { return pressBlocksScene_; }
 

@@ -111,10 +111,11 @@ void DragableController::NotAvailable() {
 void DragableController::OnMouseUp() {
   if (isPlaced || !setUp_) return;
   if (tray) tray->OnDragReleased.Raise();
-  // The tile must still be there and empty at the moment of the release.
+  // The tile must still be there and empty at the moment of the release, and
+  // the press must have been let go, not taken away (a cancelled touch).
   engine::World& world = Owner().GetWorld();
   Block* tile = targetObject && world.IsAlive(targetObject->Id()) ? targetObject->GetComponent<Block>() : nullptr;
-  if (tile && tile->Type() == BlockType::Null) {
+  if (tile && tile->Type() == BlockType::Null && !engine::Input::PointerCancelled()) {
     SendBevelCubeToBlockGrid();
     tile->TriggerOnMouse(Owner(), weight);
     isPlaced = true;

@@ -58,7 +58,12 @@ async function OpenPage() {
   const page = await browser.newPage();
   await page.setViewport(B.kPhone);
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+  // The window library's touch handler asks to cancel every touch event; on a
+  // touchcancel, which cannot be cancelled, Chrome says so as an error. Harmless.
+  const kCancelNotice = 'Ignored attempt to cancel a touchcancel event';
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !m.text().startsWith(kCancelNotice)) problems.push(`console error: ${m.text()}`);
+  });
   page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
   await page.goto(url);
   return page;
@@ -100,6 +105,26 @@ async function Play(page) {
   const tile = state.emptyTiles.find((t) => t.x === 1 && t.y === 1) ?? state.emptyTiles[0];
   const from = await B.ToPage(page, state.tray[0].at);
   const to = await B.ToPage(page, tile.drop);
+
+  // The same drag, taken away by the system at the end (a gesture, a call):
+  // the cube goes back to the tray, the tile stays empty.
+  const cdp = await page.createCDPSession();
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent',
+    {type, touchPoints: p ? [{x: p.x, y: p.y, id: 0}] : []});
+  await touch('touchStart', from);
+  await B.Frames(page, 3);
+  for (let i = 1; i <= kDragSteps; i++) {
+    await touch('touchMove', {x: from.x + (to.x - from.x) * i / kDragSteps, y: from.y + (to.y - from.y) * i / kDragSteps});
+    await B.Frames(page, 2);
+  }
+  await touch('touchCancel');
+  await B.Frames(page, 30);
+  const cancelled = await B.State(page);
+  Check('a cancelled touch drag leaves the tile empty and the cube in the tray',
+    cancelled.emptyTiles.some((t) => t.x === tile.x && t.y === tile.y) && cancelled.tray.length === state.tray.length,
+    JSON.stringify({tray: cancelled.tray.length, before: state.tray.length}));
+  await cdp.detach();
+
   await page.touchscreen.touchStart(from.x, from.y);
   await B.Frames(page, 3);
   for (let i = 1; i <= kDragSteps; i++) {

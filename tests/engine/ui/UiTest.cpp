@@ -94,18 +94,20 @@ TEST_F(UiTest, ButtonClicksOnlyOnPressAndReleaseInside) {
     glm::vec2 press, release;
     bool interactable;
     int expected;
+    bool cancelled = false;
   };
   const Case cases[] = {
       {"press and release inside", inside, inside, true, 1},
       {"release outside", inside, outside, true, 0},
       {"press outside, release inside", outside, inside, true, 0},
       {"not interactable", inside, inside, false, 0},
+      {"the press taken away inside", inside, inside, true, 0, true},
   };
   for (const Case& c : cases) {
     clicks = 0;
     button.SetInteractable(c.interactable);
     ui.DispatchPointer(world, c.press, true, false);
-    ui.DispatchPointer(world, c.release, false, true);
+    ui.DispatchPointer(world, c.release, false, true, c.cancelled);
     EXPECT_EQ(clicks, c.expected) << c.name;
   }
 }

@@ -226,4 +226,21 @@ TEST_F(DragableControllerTest, APressOnAWindowOverTheTrayPicksUpNoCube) {
   }
 }
 
+TEST_F(DragableControllerTest, APressTakenAwayOverAnEmptyTileSendsTheCubeBack) {
+  // A touch the system cancels (a gesture, a call) is no drop, wherever the cube hangs.
+  BootLevels({kRow});
+  Press(0);
+  engine::GameObject& cube = *TrayCube(0);
+  HoldOver(DragOf(cube), 4, 0);
+  ASSERT_EQ(DragOf(cube).targetObject, &Tile(4, 0).Owner());
+  harness->PointerCancel();
+  harness->Step();
+  harness->StepSeconds(0.25f);
+  ExpectBackInSlot(0);
+  EXPECT_EQ(BoardText(), ". R4 . . .");
+  EXPECT_EQ(Grid().Round().movementCount, 2);
+  Drop(0, 4, 0);
+  EXPECT_EQ(BoardText(), ". R4 . . Y2") << "the next drag drops as usual";
+}
+
 }  // namespace
