@@ -76,13 +76,12 @@ void BuildGhost(GameObject& root) {
   mat->color = {1.0f, 1.0f, 1.0f, 0.38f};
   mat->transparent = true;
   // Made at the scene root, so it takes the board's scale itself. The drag
-  // puts it a fixed 0.2 world units over the tile's centre: the shape is
-  // raised onto the tile's top, which the board's scale puts higher.
+  // puts it a fixed height in world units over the tile's centre: the shape
+  // is raised onto the tile's top, which the board's scale puts higher.
   root.GetTransform().SetLocalScale(glm::vec3(GameTemplates::kBoardScale));
   GameObject& shape = W().CreateObject("Ghost Shape", &root.GetTransform());
-  constexpr float kDropHeight = 0.2f;
   shape.GetTransform().SetLocalPosition(
-      {0, GameTemplates::kTileHeight * 0.5f - kDropHeight / GameTemplates::kBoardScale, 0});
+      {0, GameTemplates::kTileHeight * 0.5f - DragableController::kGhostHeight / GameTemplates::kBoardScale, 0});
   auto& r = shape.AddComponent<engine::MeshRenderer>(engine::MeshShape::RoundedBox, mat);
   r.castShadows = false;
   r.SetBlendShapeWeight(0, static_cast<float>(Extention::kHeightPerWeight));
