@@ -19,7 +19,10 @@ struct RoundHapticsTest : RoundTripFixture {
         out.push_back(std::to_string(c.milliseconds) + " ms");
       } else if (c.kind == Call::Kind::Pattern) {
         std::string p = "pattern";
-        for (int64_t v : c.pattern) p += " " + std::to_string(v);
+        for (int64_t v : c.pattern) {
+          p += ' ';  // appended apart: GCC 12 misreads " " + to_string() as an overlapping copy
+          p += std::to_string(v);
+        }
         out.push_back(p + " repeat " + std::to_string(c.repeat));
       } else {
         out.push_back("cancel");
