@@ -18,7 +18,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
-#include "game/board/rules/LevelLoader.h"
+#include "game/rules/LevelLoader.h"
 #include "game/content/GameScenes.h"
 #include "game/core/LevelAssetCreate.h"
 #include "game/diagnostics/HeadlessPlay.h"

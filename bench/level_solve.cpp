@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/board/rules/LevelLoader.h"
-#include "game/board/rules/LevelSolver.h"
+#include "game/rules/LevelLoader.h"
+#include "game/rules/LevelSolver.h"
 
 namespace {
 

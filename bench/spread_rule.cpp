@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/board/rules/BoardState.h"
-#include "game/board/rules/WaveSpread.h"
+#include "game/rules/BoardState.h"
+#include "game/rules/WaveSpread.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/board/rules/LevelChecks.h"
-#include "game/board/rules/LevelLoader.h"
-#include "game/board/rules/WaveSpread.h"
+#include "game/rules/LevelChecks.h"
+#include "game/rules/LevelLoader.h"
+#include "game/rules/WaveSpread.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > game::LevelLoader::kMaxFileBytes) return -1;  // LoadFile refuses these unread

@@ -2,9 +2,7 @@
 """Reports include cycles between the folders of engine/ and of game/.
 
 A folder is the first level below engine/ or game/ (engine/render,
-game/board), except game/board/rules, which is a folder of its own: it is
-plain C++ the level tool links without the engine, so it must not reach back
-into the board. It also checks the layers: engine/ includes nothing outside
+game/board). It also checks the layers: engine/ includes nothing outside
 engine/, and game/ nothing outside game/ and engine/.
 
     scripts/check_includes.py            # engine/ only
@@ -21,18 +19,13 @@ from collections import defaultdict
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
-# Sub-folders that count as folders of their own.
-OWN_FOLDERS = {"game": ["board/rules"]}
 # What each tree may include besides itself.
 ALLOWED_LAYERS = {"engine": set(), "game": {"engine"}}
 PROJECT_TREES = ("engine", "game", "apps", "tests", "tools", "bench")
 
 
-def folder_of(tree, relative):
+def folder_of(relative):
     """The folder of a path relative to its tree (None for files at the top)."""
-    for own in OWN_FOLDERS.get(tree, []):
-        if relative == own or relative.startswith(own + "/"):
-            return own
     parts = relative.split("/")
     return parts[0] if len(parts) > 1 else None
 
@@ -48,7 +41,7 @@ def scan(root, tree):
                 continue
             path = os.path.join(directory, name)
             relative = os.path.relpath(path, base).replace(os.sep, "/")
-            source = folder_of(tree, relative)
+            source = folder_of(relative)
             with open(path, encoding="utf-8", errors="replace") as text:
                 for number, line in enumerate(text, 1):
                     match = INCLUDE.match(line)
@@ -63,7 +56,7 @@ def scan(root, tree):
                         continue
                     if head != tree:
                         continue  # a system or library header
-                    destination = folder_of(tree, rest)
+                    destination = folder_of(rest)
                     if source and destination and source != destination:
                         edges.setdefault((source, destination), f"{where}: includes {target}")
     return edges, layer_breaks

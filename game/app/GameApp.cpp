@@ -19,7 +19,7 @@
 #include "engine/services/FileSystem.h"
 #include "engine/services/SqlitePreferences.h"
 #include "game/app/PlayReadout.h"
-#include "game/board/rules/LevelLoader.h"
+#include "game/rules/LevelLoader.h"
 #include "game/content/GameScenes.h"
 #include "game/content/ShowcaseScene.h"
 #include "game/core/GameInfo.h"

@@ -9,9 +9,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "game/board/rules/BlockType.h"
-#include "game/board/rules/BoardState.h"
-#include "game/board/rules/GridCoord.h"
+#include "game/rules/BlockType.h"
+#include "game/rules/BoardState.h"
+#include "game/rules/GridCoord.h"
 #include "game/core/LevelAssetCreate.h"
 
 namespace game {

@@ -15,8 +15,8 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Curve.h"
 #include "game/board/LevelRound.h"
-#include "game/board/rules/BlockType.h"
-#include "game/board/rules/GridCoord.h"
+#include "game/rules/BlockType.h"
+#include "game/rules/GridCoord.h"
 #include "game/core/LevelAssetCreate.h"
 
 namespace engine {

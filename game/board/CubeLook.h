@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/ui/Image.h"
-#include "game/board/rules/BlockType.h"
+#include "game/rules/BlockType.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // form of coin amounts and the score board's names.
 #include <string>
 
-#include "game/board/rules/BlockType.h"
+#include "game/rules/BlockType.h"
 
 namespace engine {
 class GameObject;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "game/board/rules/BoardState.h"
-#include "game/board/rules/Resolution.h"
+#include "game/rules/BoardState.h"
+#include "game/rules/Resolution.h"
 
 namespace game {
 

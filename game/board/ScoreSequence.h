@@ -8,7 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "game/board/rules/Resolution.h"
+#include "game/rules/Resolution.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Template.h"
-#include "game/board/rules/LevelDefinition.h"
+#include "game/rules/LevelDefinition.h"
 
 namespace game {
 

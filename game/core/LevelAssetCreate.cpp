@@ -4,7 +4,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
-#include "game/board/rules/LevelLoader.h"
+#include "game/rules/LevelLoader.h"
 #include "game/core/LevelAssetConfig.h"
 
 namespace game {

@@ -15,8 +15,8 @@
 #include "engine/scene/Material.h"
 #include "engine/tween/Curve.h"
 #include "engine/ui/Sprite.h"
-#include "game/board/rules/BlockType.h"
-#include "game/board/rules/LevelDefinition.h"
+#include "game/rules/BlockType.h"
+#include "game/rules/LevelDefinition.h"
 #include "game/core/InventoryRecords.h"
 
 namespace game {

@@ -12,7 +12,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "game/board/rules/GridCoord.h"
+#include "game/rules/GridCoord.h"
 
 namespace engine {
 class Camera;

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
-#include "game/board/rules/LevelLoader.h"
+#include "game/rules/LevelLoader.h"
 #include "game/content/GameScenes.h"
 #include "game/core/LevelAssetCreate.h"
 #include "game/core/LevelManager.h"

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "game/board/rules/LevelDefinition.h"
-#include "game/board/rules/LevelSolver.h"
+#include "game/rules/LevelDefinition.h"
+#include "game/rules/LevelSolver.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // Trays are not compared: a player sees the board. Stateless.
 #include <string>
 
-#include "game/board/rules/LevelDefinition.h"
+#include "game/rules/LevelDefinition.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "game/board/rules/LevelChecks.h"
-#include "game/board/rules/LevelLoader.h"
+#include "game/rules/LevelChecks.h"
+#include "game/rules/LevelLoader.h"
 #include "tools/level_tool/BatchSolver.h"
 
 namespace game {

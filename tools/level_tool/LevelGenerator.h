@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/board/rules/LevelDefinition.h"
-#include "game/board/rules/LevelSolver.h"
+#include "game/rules/LevelDefinition.h"
+#include "game/rules/LevelSolver.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/scene/SceneRenderer.h"
-#include "game/board/rules/LevelLoader.h"
+#include "game/rules/LevelLoader.h"
 #include "game/content/GameScenes.h"
 #include "game/core/GameInfo.h"
 #include "game/core/LevelAssetCreate.h"

@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Time.h"
-#include "game/board/rules/LevelSolver.h"
-#include "game/board/rules/Resolution.h"
-#include "game/board/rules/WaveSpread.h"
+#include "game/rules/LevelSolver.h"
+#include "game/rules/Resolution.h"
+#include "game/rules/WaveSpread.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/agreement/RandomBoard.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/rules/GridCoord.h"
+#include "game/rules/GridCoord.h"
 
 namespace game::agreement {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/board/rules/LevelLoader.h"
+#include "game/rules/LevelLoader.h"
 
 namespace game {
 namespace {

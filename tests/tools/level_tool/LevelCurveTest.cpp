@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/rules/LevelLoader.h"
+#include "game/rules/LevelLoader.h"
 
 namespace game {
 namespace {

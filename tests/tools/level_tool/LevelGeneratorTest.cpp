@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "game/board/rules/LevelChecks.h"
-#include "game/board/rules/LevelLoader.h"
+#include "game/rules/LevelChecks.h"
+#include "game/rules/LevelLoader.h"
 
 namespace game {
 namespace {

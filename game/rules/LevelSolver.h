@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/board/rules/BoardState.h"
-#include "game/board/rules/LevelDefinition.h"
+#include "game/rules/BoardState.h"
+#include "game/rules/LevelDefinition.h"
 
 namespace game {
 

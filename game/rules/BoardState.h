@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "game/board/rules/BlockType.h"
-#include "game/board/rules/BoardLayout.h"
-#include "game/board/rules/GridCoord.h"
+#include "game/rules/BlockType.h"
+#include "game/rules/BoardLayout.h"
+#include "game/rules/GridCoord.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/board/rules/LevelDefinition.h"
+#include "game/rules/LevelDefinition.h"
 
 namespace game {
 

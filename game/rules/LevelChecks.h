@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/board/rules/LevelDefinition.h"
-#include "game/board/rules/LevelLoader.h"
+#include "game/rules/LevelDefinition.h"
+#include "game/rules/LevelLoader.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
-#include "game/board/rules/LevelSolver.h"
+#include "game/rules/LevelSolver.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "game/board/rules/Resolution.h"
-#include "game/board/rules/WaveSpread.h"
+#include "game/rules/Resolution.h"
+#include "game/rules/WaveSpread.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/board/rules/LevelLoader.h"
+#include "game/rules/LevelLoader.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,12 +1,12 @@
-#include "game/board/rules/WaveSpread.h"
+#include "game/rules/WaveSpread.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
-#include "game/board/rules/Resolution.h"
-#include "tests/game/board/rules/RowBoard.h"
+#include "game/rules/Resolution.h"
+#include "tests/game/rules/RowBoard.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/board/rules/LevelDefinition.h"
+#include "game/rules/LevelDefinition.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/board/rules/BoardState.h"
+#include "game/rules/BoardState.h"
 
 namespace game::rows {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/rules/BoardState.h"
+#include "game/rules/BoardState.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/board/rules/BlockType.h"
+#include "game/rules/BlockType.h"
 
 namespace game {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/board/rules/LevelChecks.h"
-#include "game/board/rules/LevelLoader.h"
-#include "game/board/rules/LevelSolver.h"
-#include "game/board/rules/Resolution.h"
+#include "game/rules/LevelChecks.h"
+#include "game/rules/LevelLoader.h"
+#include "game/rules/LevelSolver.h"
+#include "game/rules/Resolution.h"
 #include "tools/level_tool/BatchSolver.h"
 #include "tools/level_tool/LevelCurve.h"
 #include "tools/level_tool/LevelPlayList.h"

@@ -1,4 +1,4 @@
-#include "game/board/rules/BoardState.h"
+#include "game/rules/BoardState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/board/rules/BoardLayout.h"
+#include "game/rules/BoardLayout.h"
 
 #include <algorithm>
 #include <limits>

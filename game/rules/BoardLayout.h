@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/board/rules/GridCoord.h"
+#include "game/rules/GridCoord.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/board/rules/WaveSpread.h"
+#include "game/rules/WaveSpread.h"
 
 namespace game {
 

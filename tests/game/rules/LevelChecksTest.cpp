@@ -1,11 +1,11 @@
-#include "game/board/rules/LevelChecks.h"
+#include "game/rules/LevelChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "game/board/rules/LevelLoader.h"
-#include "game/board/rules/LevelSolver.h"
+#include "game/rules/LevelLoader.h"
+#include "game/rules/LevelSolver.h"
 
 namespace game {
 namespace {

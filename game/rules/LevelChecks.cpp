@@ -1,8 +1,8 @@
-#include "game/board/rules/LevelChecks.h"
+#include "game/rules/LevelChecks.h"
 
 #include <vector>
 
-#include "game/board/rules/BoardState.h"
+#include "game/rules/BoardState.h"
 
 namespace game {
 namespace {

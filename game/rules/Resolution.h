@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "game/board/rules/BlockType.h"
-#include "game/board/rules/BoardState.h"
+#include "game/rules/BlockType.h"
+#include "game/rules/BoardState.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/board/rules/Resolution.h"
+#include "game/rules/Resolution.h"
 
 #include <algorithm>
 #include <limits>

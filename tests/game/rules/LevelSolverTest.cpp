@@ -1,10 +1,10 @@
-#include "game/board/rules/LevelSolver.h"
+#include "game/rules/LevelSolver.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/board/rules/Resolution.h"
+#include "game/rules/Resolution.h"
 
 namespace game {
 namespace {

@@ -1,5 +1,5 @@
-#include "game/board/rules/Resolution.h"
-#include "tests/game/board/rules/RowBoard.h"
+#include "game/rules/Resolution.h"
+#include "tests/game/rules/RowBoard.h"
 
 #include <gtest/gtest.h>
 
