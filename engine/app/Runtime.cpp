@@ -72,6 +72,13 @@ void Runtime::AttachRenderer(std::unique_ptr<RenderBackend> backend, std::unique
   framesDrawn_ = 0;
 }
 
+void Runtime::PreloadTextures(const std::vector<std::string>& resourcePaths) {
+  if (!preload_) return;
+  std::vector<std::string> files;
+  for (const std::string& path : resourcePaths) files.push_back(resources_.PathOf(path));
+  preload_->Add(files);
+}
+
 void Runtime::DetachRenderer() {
   sceneRenderer_.reset();
   preload_.reset();

@@ -93,6 +93,10 @@ class Runtime {
   // From the next frame on, each frame is drawn through `backend`. The
   // preload, if any, hands over the font and the textures it has decoded.
   void AttachRenderer(std::unique_ptr<RenderBackend> backend, std::unique_ptr<AssetPreload> preload = nullptr);
+  // Decodes these textures (resource paths) on other threads, where there
+  // are any, for a later frame to upload: the next scene's, while this one
+  // shows. Call after the first frame, which drops what it did not use.
+  void PreloadTextures(const std::vector<std::string>& resourcePaths);
   // Releases the renderer (while the context it draws with is still current).
   void DetachRenderer();
   bool HasRenderer() const { return backend_ != nullptr; }

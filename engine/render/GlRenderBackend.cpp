@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 
 #include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/Etc1Image.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/MipChain.h"
@@ -62,6 +64,35 @@ const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); 
 GLenum InternalFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_R8 : GL_RGBA8; }
 GLenum PixelFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_RED : GL_RGBA; }
 
+#ifdef __EMSCRIPTEN__
+bool HasExtension(std::string_view name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (e && std::string_view(e).ends_with(name)) return true;
+  }
+  return false;
+}
+#endif
+
+// How this context takes ETC1 blocks, or 0 to have them decoded: as ETC2,
+// which reads them unchanged and which GL ES 3 hardware samples natively.
+// A CPU rasteriser decodes every compressed texel it samples (llvmpipe took
+// 5 ms more a frame and saved a fraction of the memory), and WebGL has ETC
+// only through an extension.
+GLenum Etc1Upload() {
+#ifdef __EMSCRIPTEN__
+  return HasExtension("WEBGL_compressed_texture_etc") ? GL_COMPRESSED_RGB8_ETC2 : 0;
+#else
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view name = renderer ? renderer : "";
+  for (std::string_view software : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (name.find(software) != std::string_view::npos) return 0;
+  return GL_COMPRESSED_RGB8_ETC2;
+#endif
+}
+
 }  // namespace
 
 struct GlRenderBackend::Impl {
@@ -80,6 +111,7 @@ struct GlRenderBackend::Impl {
   std::vector<GLuint> textures;  // by id - 1
   std::vector<GlMesh> meshes;    // by id - 1
   GLuint whiteTexture = 0;
+  GLenum etc1Format = 0;  // see Etc1Upload
 
   GLuint instanceBuffer = 0;
   GLuint colourBuffer = 0, colourVao = 0;
@@ -341,6 +373,7 @@ struct GlRenderBackend::Impl {
     glUniform1i(uiProgram.Uniform("u_font"), kFontUnit);
     uiViewProjection = uiProgram.Uniform("u_viewProjection");
     glGenVertexArrays(1, &copyVao);
+    etc1Format = Etc1Upload();
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);
@@ -456,6 +489,10 @@ void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::s
   GLuint& texture = impl_->textures[id - 1];
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
+  if (info.format == TextureFormat::Etc1) {
+    UploadEtc1(info, pixels, mips);
+    return;
+  }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const int channels = info.format == TextureFormat::R8 ? 1 : 4;
   auto levelSize = [&](size_t level) {
@@ -507,6 +544,38 @@ void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::s
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
 }
+
+void GlRenderBackend::UploadEtc1(const TextureInfo& info, std::span<const uint8_t> blocks,
+                                 std::span<const std::vector<uint8_t>> mips) {
+  const GLenum format = impl_->etc1Format;
+  auto levelSize = [&](size_t level) {
+    return glm::max(glm::ivec2(info.width >> level, info.height >> level), glm::ivec2(1));
+  };
+  // Every level or only the first: a compressed texture cannot have its mipmaps generated.
+  bool whole = info.options.mipmaps && levelSize(mips.size()) == glm::ivec2(1);
+  for (size_t level = 1; whole && level <= mips.size(); ++level) {
+    const glm::ivec2 size = levelSize(level);
+    whole = mips[level - 1].size() == Etc1Image::LevelBytes(size.x, size.y);
+  }
+  const size_t levels = whole ? mips.size() + 1 : 1;
+  glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels), format, info.width, info.height);
+  for (size_t level = 0; level < levels; ++level) {
+    const glm::ivec2 size = levelSize(level);
+    const std::span<const uint8_t> data = level == 0 ? blocks : std::span<const uint8_t>(mips[level - 1]);
+    glCompressedTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, size.x, size.y, format,
+                              static_cast<GLsizei>(data.size()), data.data());
+  }
+  const GLint wrap = info.options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  const bool linear = info.options.linear;
+  const GLint minFilter = levels > 1 ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                     : (linear ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+}
+
+bool GlRenderBackend::SamplesEtc1() const { return impl_->etc1Format != 0; }
 
 void GlRenderBackend::UploadTextureRegion(uint32_t id, const TextureInfo& info, int x, int glY, int width, int height,
                                           std::span<const uint8_t> pixels) {

@@ -24,12 +24,15 @@ class GlRenderBackend final : public RenderBackend {
   void UploadTextureRegion(uint32_t id, const TextureInfo& info, int x, int glY, int width, int height,
                            std::span<const uint8_t> pixels) override;
   void ReleaseTexture(uint32_t id) override;
+  bool SamplesEtc1() const override;
   void UploadMesh(uint32_t id, const MeshData& mesh) override;
   void ReleaseMesh(uint32_t id) override;
   void Draw(const RenderFrame& frame, const BatchedFrame& batches, FrameChange change) override;
 
  private:
   struct Impl;
+  // Into the bound texture: every level given, or the first alone.
+  void UploadEtc1(const TextureInfo& info, std::span<const uint8_t> blocks, std::span<const std::vector<uint8_t>> mips);
   // The 3D passes into framebuffer `target` (0: the window).
   void DrawScene(const RenderFrame& frame, const BatchedFrame& batches, unsigned target);
   GlRenderBackend();

@@ -14,6 +14,7 @@ class HeadlessRenderBackend final : public RenderBackend {
   void UploadTexture(uint32_t, const TextureInfo&, std::span<const uint8_t>, std::span<const std::vector<uint8_t>>) override {}
   void UploadTextureRegion(uint32_t, const TextureInfo&, int, int, int, int, std::span<const uint8_t>) override {}
   void ReleaseTexture(uint32_t) override {}
+  bool SamplesEtc1() const override { return true; }  // nothing is drawn, so nothing needs decoding
   void UploadMesh(uint32_t, const MeshData&) override {}
   void ReleaseMesh(uint32_t) override {}
   void Draw(const RenderFrame&, const BatchedFrame&, FrameChange) override {}

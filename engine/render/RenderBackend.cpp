@@ -7,11 +7,17 @@
 
 #include "engine/core/FreedMemory.h"
 #include "engine/core/Log.h"
+#include "engine/render/Etc1Image.h"
 
 namespace engine {
 namespace {
 
 int BytesPerPixel(TextureFormat format) { return format == TextureFormat::R8 ? 1 : 4; }
+
+size_t TextureBytes(TextureFormat format, int width, int height) {
+  if (format == TextureFormat::Etc1) return Etc1Image::LevelBytes(width, height);
+  return static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(BytesPerPixel(format));
+}
 
 // Rows reversed, so the top row of the image lands at v = 1.
 std::vector<uint8_t> FlipRows(std::span<const uint8_t> pixels, size_t stride) {
@@ -40,18 +46,40 @@ TextureHandle RenderBackend::LoadTexture(const std::string& path, const TextureO
 
 TextureHandle RenderBackend::Upload(const std::string& path, const TextureOptions& options,
                                     std::optional<PixelImage> decoded) {
+  if (Etc1Image::IsEtc1Path(path)) return UploadEtc1(path, options);
   std::string why;
   std::optional<PixelImage> image = decoded ? std::move(decoded) : PixelImage::LoadRgba(path, &why);
   TextureOptions used = options;
-  if (!image) {
-    Log::Warning("texture: cannot load " + path + " (" + why + "); drawing a checker instead");
-    image = PixelImage::Checker();
-    used.linear = false;
-    used.mipmaps = false;
-  }
+  if (!image) return Checker(path, why, options);
   if (used.flipY) image->FlipRows();  // its mips too, or drops them where a flip breaks them
   used.flipY = false;
   return Create(image->Width(), image->Height(), TextureFormat::Rgba8, image->Pixels(), image->Mips(), used);
+}
+
+TextureHandle RenderBackend::Checker(const std::string& path, const std::string& why, TextureOptions options) {
+  Log::Warning("texture: cannot load " + path + " (" + why + "); drawing a checker instead");
+  const PixelImage checker = PixelImage::Checker();
+  options.linear = false;
+  options.mipmaps = false;
+  return Create(checker.Width(), checker.Height(), TextureFormat::Rgba8, checker.Pixels(), {}, options);
+}
+
+TextureHandle RenderBackend::UploadEtc1(const std::string& path, const TextureOptions& options) {
+  std::string why;
+  std::optional<Etc1Image> image = Etc1Image::Load(path, &why);
+  if (!image) return Checker(path, why, options);
+  // The file is already in upload order.
+  TextureOptions used = options;
+  used.flipY = false;
+  const std::vector<std::vector<uint8_t>>& levels = image->Levels();
+  if (SamplesEtc1()) {
+    return Create(image->Width(), image->Height(), TextureFormat::Etc1, levels[0],
+                  std::span(levels).subspan(1), used);
+  }
+  std::vector<std::vector<uint8_t>> decoded;
+  for (size_t level = 0; level < levels.size(); ++level) decoded.push_back(image->DecodeLevel(level));
+  return Create(image->Width(), image->Height(), TextureFormat::Rgba8, decoded[0], std::span(decoded).subspan(1),
+                used);
 }
 
 TextureHandle RenderBackend::CreateTexture(int width, int height, TextureFormat format,
@@ -61,14 +89,19 @@ TextureHandle RenderBackend::CreateTexture(int width, int height, TextureFormat 
 
 TextureHandle RenderBackend::Create(int width, int height, TextureFormat format, std::span<const uint8_t> pixels,
                                     std::span<const std::vector<uint8_t>> mips, const TextureOptions& options) {
-  const size_t expected = static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * BytesPerPixel(format);
   if (width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize) {
     Log::Error("texture: invalid size " + std::to_string(width) + "x" + std::to_string(height));
     return {};
   }
+  const size_t expected = TextureBytes(format, width, height);
   if (!pixels.empty() && pixels.size() != expected) {
     Log::Error("texture: " + std::to_string(pixels.size()) + " bytes given for " + std::to_string(width) + "x" +
                std::to_string(height) + " (" + std::to_string(expected) + " expected)");
+    return {};
+  }
+  if (format == TextureFormat::Etc1 && (pixels.empty() || options.flipY)) {
+    // Blocks cannot be flipped by rows, and a blank one could never be filled.
+    Log::Error("texture: an ETC1 texture needs its blocks, in upload order");
     return {};
   }
   TextureInfo info{true, width, height, format, options};
@@ -88,6 +121,10 @@ bool RenderBackend::UpdateTexture(TextureHandle texture, int x, int y, int width
   const TextureInfo* info = FindTexture(texture);
   if (!info) {
     Log::Error("texture: update of a texture that does not exist");
+    return false;
+  }
+  if (info->format == TextureFormat::Etc1) {
+    Log::Error("texture: an ETC1 texture cannot be updated in place");
     return false;
   }
   const int bpp = BytesPerPixel(info->format);

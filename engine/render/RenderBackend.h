@@ -25,8 +25,10 @@ class RenderBackend {
 
   virtual ~RenderBackend() = default;
 
-  // A PNG (or any stb_image format) as RGBA. A missing or unreadable file logs
-  // one warning naming it and gives a magenta/black checker instead.
+  // A PNG (or any stb_image format) as RGBA, or an .etc1 file (Etc1Image) as
+  // it is, decoded only where the device cannot sample it. A missing or
+  // unreadable file logs one warning naming it and gives a magenta/black
+  // checker instead.
   TextureHandle LoadTexture(const std::string& path, const TextureOptions& options = {});
   // The same with the file already decoded (nullopt: decode it here).
   TextureHandle LoadTexture(const std::string& path, const TextureOptions& options, std::optional<PixelImage> decoded);
@@ -34,7 +36,8 @@ class RenderBackend {
   // a zeroed texture to fill with UpdateTexture. Invalid sizes log and give none.
   TextureHandle CreateTexture(int width, int height, TextureFormat format, std::span<const uint8_t> pixels,
                               const TextureOptions& options = {});
-  // Replaces the region at (x, y) (from the top-left, in image rows) of width x height.
+  // Replaces the region at (x, y) (from the top-left, in image rows) of width
+  // x height; not for Etc1 textures.
   bool UpdateTexture(TextureHandle texture, int x, int y, int width, int height, std::span<const uint8_t> pixels);
   void DestroyTexture(TextureHandle texture);
   glm::ivec2 TextureSize(TextureHandle texture) const;  // (0, 0) for no texture
@@ -75,12 +78,15 @@ class RenderBackend {
 
   // Pixels arrive bottom row first (GL order), already checked, possibly empty.
   // `mips` are levels 1.. when the caller made them (same row order as
-  // `pixels`); empty: a backend that wants mipmaps makes them.
+  // `pixels`); empty: a backend that wants mipmaps makes them, except for
+  // Etc1, which then has one level.
   virtual void UploadTexture(uint32_t id, const TextureInfo& info, std::span<const uint8_t> pixels,
                              std::span<const std::vector<uint8_t>> mips) = 0;
   virtual void UploadTextureRegion(uint32_t id, const TextureInfo& info, int x, int glY, int width, int height,
                                    std::span<const uint8_t> pixels) = 0;
   virtual void ReleaseTexture(uint32_t id) = 0;
+  // Whether Etc1 data can be uploaded as it is; otherwise it arrives decoded.
+  virtual bool SamplesEtc1() const { return false; }
   virtual void UploadMesh(uint32_t id, const MeshData& mesh) = 0;
   virtual void ReleaseMesh(uint32_t id) = 0;
   virtual void Draw(const RenderFrame& frame, const BatchedFrame& batches, FrameChange change) = 0;
@@ -92,6 +98,9 @@ class RenderBackend {
  private:
   // Decodes (unless given the image) and creates the texture; the image is gone when it returns.
   TextureHandle Upload(const std::string& path, const TextureOptions& options, std::optional<PixelImage> decoded);
+  TextureHandle UploadEtc1(const std::string& path, const TextureOptions& options);
+  // Logs why `path` failed and gives the checker in its place.
+  TextureHandle Checker(const std::string& path, const std::string& why, TextureOptions options);
   TextureHandle Create(int width, int height, TextureFormat format, std::span<const uint8_t> pixels,
                        std::span<const std::vector<uint8_t>> mips, const TextureOptions& options);
 

@@ -19,7 +19,8 @@ struct MeshHandle {
   friend bool operator==(MeshHandle, MeshHandle) = default;
 };
 
-enum class TextureFormat : uint8_t { Rgba8, R8 };
+// Etc1: 4x4 blocks of 8 bytes (Etc1Image); the others tightly packed pixels.
+enum class TextureFormat : uint8_t { Rgba8, R8, Etc1 };
 
 struct TextureOptions {
   bool repeat = false;   // wrap instead of clamping (tiled lines, tiled floors)

@@ -2,6 +2,7 @@
 
 #include "engine/core/FreedMemory.h"
 #include "engine/core/Threads.h"
+#include "engine/render/Etc1Image.h"
 #include "engine/text/FontAtlasFile.h"
 
 namespace engine {
@@ -11,8 +12,12 @@ AssetPreload::AssetPreload(const std::vector<std::string>& texturePaths, const s
   font_ = std::async(Threads::kAsyncLaunch, [fontPath, fontAtlasPath] {
     return fontAtlasPath.empty() ? Font::Load(fontPath) : FontAtlasFile::LoadOrBuild(fontAtlasPath, fontPath);
   });
+  Add(texturePaths);
+}
+
+void AssetPreload::Add(const std::vector<std::string>& texturePaths) {
   for (const std::string& path : texturePaths)
-    if (!images_.count(path))
+    if (!images_.count(path) && !Etc1Image::IsEtc1Path(path))  // read as it is, at upload
       images_[path] = std::async(Threads::kAsyncLaunch, [path] {
         std::optional<PixelImage> image = PixelImage::LoadRgba(path);
         if (image) image->BuildMips();  // off the render thread; unused levels cost only this thread's time

@@ -25,6 +25,9 @@ class AssetPreload {
   // The decoded image for a path (once), or nullopt if it was not preloaded or
   // could not be read (the caller then loads it itself and reports the error).
   std::optional<PixelImage> TakeImage(const std::string& path);
+  // Starts decoding more files (paths it holds already are skipped), say the
+  // next scene's while this one shows.
+  void Add(const std::vector<std::string>& texturePaths);
   Font TakeFont() { return font_.get(); }
   // Frees what the first frames did not use (it loads on first use later).
   void DropUnused();

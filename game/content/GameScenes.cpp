@@ -14,6 +14,7 @@
 #include "game/audio/RoundSounds.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/content/GameHud.h"
+#include "game/content/GameSprites.h"
 #include "game/content/GameTemplates.h"
 #include "game/content/Palette.h"
 #include "game/content/UiKit.h"
@@ -74,7 +75,7 @@ void GameScenes::Register(engine::SceneManager& scenes) {
 void GameScenes::BuildStartup(engine::World& world) {
   MakeCamera(world);
   GameObject& loader = world.CreateObject("Scene Loader");
-  loader.AddComponent<SceneLoader>();
+  loader.AddComponent<SceneLoader>().preloadTextures = {GameSprites::kAtlasTexture};
   engine::RectTransform& canvas = MakeCanvas(world, "Splash", 0);
   auto& bg = ui::Fill(canvas.GetTransform(), "Background");
   ui::AddImage(bg, "", palette::kSky);
@@ -90,7 +91,7 @@ void GameScenes::BuildStartup(engine::World& world) {
   auto colours = LevelAssetCreate::Load()->beveledBoxMats;
   for (int i = 0; i < 5 && i < static_cast<int>(colours.size()); ++i) {
     auto& cube = ui::Rect(row.GetTransform(), "Cube", {0.5f, 0.5f}, {110, 110});
-    ui::AddImage(cube, "move_icon", colours[static_cast<size_t>(i)]);
+    ui::AddImage(cube, "", colours[static_cast<size_t>(i)]).sprite = GameSprites::GetSplash("move_icon");
   }
 }
 

@@ -21,7 +21,7 @@ struct LevelAssetConfig {
 
   std::vector<glm::vec4> beveledBoxMats;             // at least kCubeColours
   std::vector<glm::vec4> beveledBoxAfterFinishMats;  // at least kFinishColours
-  std::string cubeAtlas = "Textures/CubeAtlas.png";
+  std::string cubeAtlas = "Textures/CubeAtlas.etc1";
   std::string guideLine = "Textures/GuideLine.png";
   std::vector<std::string> themeTextures;
   std::string levelList = "Levels/levels.txt";

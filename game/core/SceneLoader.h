@@ -1,5 +1,8 @@
 #pragma once
 // The start-up scene's loader: waits a moment, then loads the game scene.
+#include <string>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 
 namespace game {
@@ -10,6 +13,8 @@ class SceneLoader : public engine::Behaviour {
   static constexpr int kGameSceneIndex = 1;
 
   void Start() override;
+
+  std::vector<std::string> preloadTextures;  // resource paths the game scene draws first
 
  private:
   engine::Routine SceneLoad();

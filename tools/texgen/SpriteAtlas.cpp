@@ -8,8 +8,8 @@ namespace texgen {
 
 namespace {
 
-constexpr std::pair<int, int> kPageSizes[] = {{256, 256},   {512, 256},   {512, 512},  {1024, 512},
-                                              {1024, 1024}, {2048, 1024}, {2048, 2048}};
+constexpr std::pair<int, int> kPageSizes[] = {{128, 128},  {256, 128},   {256, 256},   {512, 256},  {512, 512},
+                                              {1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}};
 
 bool TryPack(std::vector<stbrp_rect>& rects, int width, int height) {
   std::vector<stbrp_node> nodes(static_cast<size_t>(width));

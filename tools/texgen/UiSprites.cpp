@@ -680,6 +680,8 @@ std::vector<Sprite> UiSprites::PaintAll() {
   return sprites;
 }
 
+std::vector<Sprite> UiSprites::PaintSplash() { return {MoveIcon()}; }
+
 Canvas UiSprites::PaintGuideLine() {
   Canvas c(kGuideLineSize, kGuideLineSize);
   c.Fill(Circle(vec2(kGuideLineSize * 0.5f), kGuideLineSize * 0.22f), kWhite);

@@ -13,6 +13,9 @@ class UiSprites {
   static constexpr int kGuideLineSize = 64;
 
   static std::vector<Sprite> PaintAll();
+  // What the splash draws, for an atlas of its own: the first frame need
+  // not wait for the whole UI atlas.
+  static std::vector<Sprite> PaintSplash();
   // White dots on transparent, one dot per texture width, tileable along u.
   static Canvas PaintGuideLine();
 };

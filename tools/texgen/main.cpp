@@ -1,7 +1,9 @@
 // texgen: paints the game's textures into a folder, or the web app's icons.
-//   texgen --out DIR [--preview FILE]
+//   texgen --out DIR [--preview FILE] [--painted DIR]
+//     --painted: the compressed textures as painted, in PNG, for checking
 //   texgen --icons DIR
-// Every PNG is 8-bit RGBA with straight (non-premultiplied) alpha.
+// Every PNG is 8-bit RGBA with straight (non-premultiplied) alpha; opaque
+// textures are written as ETC1 with their mipmaps (.etc1) instead.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/Etc1Image.h"
+#include "engine/render/MipChain.h"
 #include "tools/texgen/AppIcon.h"
 #include "tools/texgen/ContactSheet.h"
 #include "tools/texgen/CubeAtlas.h"
@@ -33,8 +37,20 @@ constexpr int kIconSmall = 192;
 constexpr int kIconLarge = 512;
 
 int Usage() {
-  std::fprintf(stderr, "usage: texgen --out DIR [--preview FILE] | --icons DIR\n");
+  std::fprintf(stderr, "usage: texgen --out DIR [--preview FILE] [--painted DIR] | --icons DIR\n");
   return 2;
+}
+
+// Rows bottom first, as the game uploads them, with the box-filtered mip chain.
+bool WriteEtc1(const texgen::Image& image, const std::filesystem::path& path) {
+  const int w = image.Width(), h = image.Height();
+  std::vector<std::vector<uint8_t>> levels(1, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4));
+  for (int y = 0; y < h; ++y) std::copy_n(image.Pixel(0, h - 1 - y), size_t(w) * 4, &levels[0][size_t(y) * w * 4]);
+  for (std::vector<uint8_t>& mip : engine::MipChain::Build(levels[0], w, h, 4)) levels.push_back(std::move(mip));
+  std::string why;
+  if (engine::Etc1Image::Encode(w, h, levels).Save(path.string(), &why)) return true;
+  std::fprintf(stderr, "texgen: cannot write %s: %s\n", path.string().c_str(), why.c_str());
+  return false;
 }
 
 bool Write(const texgen::Image& image, const std::filesystem::path& path) {
@@ -112,10 +128,11 @@ int main(int argc, char** argv) {
   std::filesystem::path out;
   std::filesystem::path preview;
   std::filesystem::path icons;
+  std::filesystem::path painted;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if ((arg == "--out" || arg == "--preview" || arg == "--icons") && i + 1 < argc) {
-      (arg == "--out" ? out : arg == "--preview" ? preview : icons) = argv[++i];
+    if ((arg == "--out" || arg == "--preview" || arg == "--icons" || arg == "--painted") && i + 1 < argc) {
+      (arg == "--out" ? out : arg == "--preview" ? preview : arg == "--icons" ? icons : painted) = argv[++i];
     } else {
       std::fprintf(stderr, "texgen: unknown or incomplete argument '%s'\n", argv[i]);
       return Usage();
@@ -133,19 +150,24 @@ int main(int argc, char** argv) {
     return ok ? 0 : 1;
   }
   std::filesystem::create_directories(out, ec);
+  if (!ec && !painted.empty()) std::filesystem::create_directories(painted, ec);
   if (ec) {
     std::fprintf(stderr, "texgen: cannot create %s: %s\n", out.string().c_str(), ec.message().c_str());
     return 1;
   }
   const auto start = std::chrono::steady_clock::now();
 
+  auto writeOpaque = [&](const texgen::Image& image, const std::string& name) {
+    const bool shipped = WriteEtc1(image, out / (name + ".etc1"));
+    return (painted.empty() || Write(image, painted / (name + ".png"))) && shipped;
+  };
   const texgen::Image cubes = texgen::CubeAtlas::Paint();
-  bool ok = Write(cubes, out / "CubeAtlas.png");
+  bool ok = writeOpaque(cubes, "CubeAtlas");
 
   std::vector<texgen::Image> themes;
   for (int theme = 0; theme < texgen::ThemeTiles::kThemeCount; ++theme) {
     themes.push_back(texgen::ThemeTiles::Paint(theme).ToImage());
-    ok = Write(themes.back(), out / ("Theme" + std::to_string(theme) + ".png")) && ok;
+    ok = writeOpaque(themes.back(), "Theme" + std::to_string(theme)) && ok;
   }
 
   const texgen::SpriteAtlas::Result ui = texgen::SpriteAtlas::Pack(texgen::UiSprites::PaintAll());
@@ -155,6 +177,9 @@ int main(int argc, char** argv) {
   }
   ok = Write(ui.image, out / "UiAtlas.png") && ok;
   ok = WriteText(ui.index.dump(2) + "\n", out / "UiAtlas.json") && ok;
+  const texgen::SpriteAtlas::Result splash = texgen::SpriteAtlas::Pack(texgen::UiSprites::PaintSplash());
+  ok = splash.ok && Write(splash.image, out / "SplashAtlas.png") && ok;
+  ok = splash.ok && WriteText(splash.index.dump(2) + "\n", out / "SplashAtlas.json") && ok;
 
   texgen::Image guide = texgen::UiSprites::PaintGuideLine().ToImage();
   guide.BleedTransparent();

@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Etc1Image.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/PixelImage.h"
@@ -203,9 +204,13 @@ TEST_F(ShowcaseRender, DrawsCubesInTheirColoursLabelsAndButton) {
   ASSERT_TRUE(image.SavePng(png)) << png;
 
   engine::Runtime& runtime = harness_->GetRuntime();
-  const std::optional<engine::PixelImage> atlas =
-      engine::PixelImage::LoadRgba(runtime.Res().PathOf("Textures/CubeAtlas.png"));
-  ASSERT_TRUE(atlas);
+  // The atlas as the game samples it, rows turned back to the image's.
+  const std::optional<engine::Etc1Image> shipped =
+      engine::Etc1Image::Load(runtime.Res().PathOf("Textures/CubeAtlas.etc1"));
+  ASSERT_TRUE(shipped);
+  std::optional<engine::PixelImage> atlas(std::in_place, shipped->Width(), shipped->Height(), 4);
+  atlas->Pixels() = shipped->DecodeLevel(0);
+  atlas->FlipRows();
   const engine::Camera* camera = engine::Camera::Main();
   ASSERT_NE(camera, nullptr);
 

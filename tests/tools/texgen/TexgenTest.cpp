@@ -13,14 +13,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Etc1Image.h"
+#include "engine/render/MipChain.h"
+
 namespace {
 
 const std::string kTextures = std::string(CUBEFLOOD_BINARY_DIR) + "/assets/Textures/";
+// The opaque textures as painted, before the build compresses them for shipping.
+const std::string kPainted = std::string(CUBEFLOOD_BINARY_DIR) + "/tools/texgen/painted/";
 const std::string kTexgen = std::string(CUBEFLOOD_BINARY_DIR) + "/bin/texgen";
 
 constexpr std::array<std::array<int, 3>, 8> kPalette = {{{51, 170, 255},
@@ -45,13 +51,13 @@ struct Png {
   const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-Png Load(const std::string& name) {
+Png Load(const std::string& name, const std::string& folder = kTextures) {
   Png png;
   int channels = 0;
   stbi_set_flip_vertically_on_load(0);
-  std::uint8_t* data = stbi_load((kTextures + name).c_str(), &png.width, &png.height, &channels, 4);
+  std::uint8_t* data = stbi_load((folder + name).c_str(), &png.width, &png.height, &channels, 4);
   if (data == nullptr) {
-    ADD_FAILURE() << "cannot load " << kTextures + name;
+    ADD_FAILURE() << "cannot load " << folder + name;
     return png;
   }
   png.rgba.assign(data, data + static_cast<size_t>(png.width) * png.height * 4);
@@ -99,7 +105,7 @@ double CentreVariance(const Png& png, int x0, int y0) {
 }
 
 TEST(CubeAtlas, PlainBottomRowShowsTheExactPalette) {
-  const Png atlas = Load("CubeAtlas.png");
+  const Png atlas = Load("CubeAtlas.png", kPainted);
   ASSERT_EQ(atlas.width, kAtlasSize);
   ASSERT_EQ(atlas.height, kAtlasSize);
   for (int column = 0; column < 8; ++column) {
@@ -113,7 +119,7 @@ TEST(CubeAtlas, PlainBottomRowShowsTheExactPalette) {
 
 TEST(CubeAtlas, BottomRowIsTheCalmestSkin) {
   // Catches an atlas painted upside down: opponents would wear a shop skin.
-  const Png atlas = Load("CubeAtlas.png");
+  const Png atlas = Load("CubeAtlas.png", kPainted);
   ASSERT_EQ(atlas.height, kAtlasSize);
   for (int column = 0; column < 8; ++column) {
     const double plain = CentreVariance(atlas, column * kCell, SkinTop(0));
@@ -125,7 +131,7 @@ TEST(CubeAtlas, BottomRowIsTheCalmestSkin) {
 }
 
 TEST(CubeAtlas, EverySkinStaysNearestToItsColumnColour) {
-  const Png atlas = Load("CubeAtlas.png");
+  const Png atlas = Load("CubeAtlas.png", kPainted);
   ASSERT_EQ(atlas.width, kAtlasSize);
   for (int skin = 0; skin < 8; ++skin) {
     for (int column = 0; column < 8; ++column) {
@@ -139,7 +145,7 @@ TEST(CubeAtlas, EverySkinStaysNearestToItsColumnColour) {
 }
 
 TEST(CubeAtlas, CellMarginsRepeatTheFaceEdge) {
-  const Png atlas = Load("CubeAtlas.png");
+  const Png atlas = Load("CubeAtlas.png", kPainted);
   ASSERT_EQ(atlas.width, kAtlasSize);
   for (int cy = 0; cy < 8; ++cy) {
     for (int cx = 0; cx < 8; ++cx) {
@@ -166,7 +172,7 @@ double Luma(const std::uint8_t* px) { return 0.2126 * px[0] + 0.7152 * px[1] + 0
 TEST(ThemeTiles, AreOpaqueMutedTilesWithADarkerGap) {
   for (int theme = 0; theme < 9; ++theme) {
     SCOPED_TRACE("Theme" + std::to_string(theme));
-    const Png tile = Load("Theme" + std::to_string(theme) + ".png");
+    const Png tile = Load("Theme" + std::to_string(theme) + ".png", kPainted);
     ASSERT_EQ(tile.width, 256);
     ASSERT_EQ(tile.height, 256);
     double chroma = 0.0;
@@ -185,6 +191,42 @@ TEST(ThemeTiles, AreOpaqueMutedTilesWithADarkerGap) {
     EXPECT_LT(Luma(tile.At(128, 254)), Luma(tile.At(128, 231)));
     // Left and right gaps meet seamlessly between neighbouring tiles.
     for (int y = 0; y < 256; y += 4) EXPECT_LE(ChannelGap(tile.At(0, y), tile.At(255, y), 3), 6) << "row " << y;
+  }
+}
+
+// What the game samples: every level of the shipped file, in upload order
+// (bottom row first), close to the painted image and its box-filtered mips.
+TEST(OpaqueTextures, ShipAsEtc1CloseToThePaintedImageAtEveryLevel) {
+  std::vector<std::string> names = {"CubeAtlas"};
+  for (int theme = 0; theme < 9; ++theme) names.push_back("Theme" + std::to_string(theme));
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const Png painted = Load(name + ".png", kPainted);
+    std::string why;
+    const std::optional<engine::Etc1Image> shipped = engine::Etc1Image::Load(kTextures + name + ".etc1", &why);
+    ASSERT_TRUE(shipped) << why;
+    ASSERT_EQ(shipped->Width(), painted.width);
+    ASSERT_EQ(shipped->Height(), painted.height);
+    std::vector<std::uint8_t> level(painted.rgba.size());
+    const size_t stride = static_cast<size_t>(painted.width) * 4;
+    for (int y = 0; y < painted.height; ++y)
+      std::copy_n(painted.At(0, painted.height - 1 - y), stride, &level[size_t(y) * stride]);
+    std::vector<std::vector<std::uint8_t>> expected = {level};
+    for (auto& mip : engine::MipChain::Build(level, painted.width, painted.height, 4)) expected.push_back(std::move(mip));
+    ASSERT_EQ(shipped->Levels().size(), expected.size());
+    for (size_t l = 0; l < expected.size(); ++l) {
+      const std::vector<std::uint8_t> decoded = shipped->DecodeLevel(l);
+      ASSERT_EQ(decoded.size(), expected[l].size()) << "level " << l;
+      // Below 32 px a side whole cells share a block; the format cannot hold them.
+      if (std::min(painted.width, painted.height) >> l < 32) continue;
+      double squared = 0.0;
+      for (size_t i = 0; i < decoded.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c) squared += std::pow(double(decoded[i + c]) - expected[l][i + c], 2.0);
+      const double mse = squared / double(decoded.size() / 4 * 3);
+      // 30 dB: compression noise (the first level has 38), not a flipped,
+      // shifted or mis-coded level, which falls under 25.
+      EXPECT_GT(10.0 * std::log10(255.0 * 255.0 / std::max(mse, 1e-9)), 30.0) << "level " << l;
+    }
   }
 }
 
