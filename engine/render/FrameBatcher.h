@@ -93,8 +93,9 @@ struct BatchedFrame {
 
 class FrameBatcher {
  public:
-  // Matches the 2048 map it replaced to the eye on the game's boards at a quarter of the memory.
-  static constexpr int kShadowMapSize = 1024;
+  // Matches the 2048 map it replaced to the eye on the game's boards (crops
+  // compared at 3x) at a sixteenth of the memory.
+  static constexpr int kShadowMapSize = 512;
 
   const BatchedFrame& Build(const RenderFrame& frame, const std::vector<MeshInfo>& meshes);
   const BatchedFrame& Result() const { return out_; }

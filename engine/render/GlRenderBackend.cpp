@@ -25,9 +25,9 @@ namespace {
 constexpr GLuint kTextureUnit = 0;
 constexpr GLuint kShadowUnit = 1;
 constexpr GLuint kFontUnit = 2;
-// In texels of the 1024 map: the same world-space softness and offset the 2048 map had.
-constexpr float kShadowSoftnessTexels = 1.25f;  // Poisson disc radius
-constexpr float kShadowNormalOffsetTexels = 0.75f;
+// In texels of the 512 map: the same world-space softness and offset the 2048 map had.
+constexpr float kShadowSoftnessTexels = 0.625f;  // Poisson disc radius
+constexpr float kShadowNormalOffsetTexels = 0.375f;
 constexpr float kShadowSlopeBias = 2.0f;
 constexpr float kShadowConstantBias = 4.0f;
 constexpr float kWorldQuadDepthPull = -2.0f;  // keeps labels lying on a face in front of it
@@ -132,7 +132,9 @@ struct GlRenderBackend::Impl {
   // The 3D scene is drawn into its own target, antialiased once into the
   // kept one (FXAA: 4x multisampling looked the same and cost 15 MB more)
   // and copied to the window, so a frame where only the overlay changed
-  // redraws the overlay over the copy.
+  // redraws the overlay over the copy. Antialiasing the drawn scene onto the
+  // window every frame instead saves the kept target (2 MB at phone size)
+  // but tripled the CPU of a level where only the tutorial hand moves.
   GLuint sceneFramebuffer = 0, sceneColour = 0, sceneDepth = 0;
   GLuint keptFramebuffer = 0, keptColour = 0;
   bool sceneValid = false;
