@@ -4,7 +4,10 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <thread>
 
+#include "engine/core/Threads.h"
 #include "engine/services/FileSystem.h"
 
 namespace engine {
@@ -249,20 +252,29 @@ Etc1Image Etc1Image::Encode(int width, int height, std::span<const std::vector<u
   image.height_ = height;
   int w = width, h = height;
   for (const std::vector<uint8_t>& pixels : rgbaLevels) {
-    std::vector<uint8_t> blocks;
-    blocks.reserve(LevelBytes(w, h));
-    std::array<uint8_t, 64> tile;
-    for (int by = 0; by < h; by += 4)
-      for (int bx = 0; bx < w; bx += 4) {
-        // A partial block repeats the level's edge pixels.
-        for (int y = 0; y < 4; ++y)
-          for (int x = 0; x < 4; ++x) {
-            const size_t from = (static_cast<size_t>(std::min(by + y, h - 1)) * w + std::min(bx + x, w - 1)) * 4;
-            std::memcpy(&tile[size_t((y * 4 + x) * 4)], &pixels[from], 4);
-          }
-        const Block b = EncodeBlock(tile);
-        blocks.insert(blocks.end(), b.begin(), b.end());
-      }
+    std::vector<uint8_t> blocks(LevelBytes(w, h));
+    const int rows = (h + 3) / 4, across = (w + 3) / 4;
+    // Rows of blocks share nothing: each worker codes every n-th.
+    auto codeRows = [&, w, h](int first, int step) {
+      std::array<uint8_t, 64> tile;
+      for (int row = first; row < rows; row += step)
+        for (int column = 0; column < across; ++column) {
+          // A partial block repeats the level's edge pixels.
+          for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+              const size_t from =
+                  (static_cast<size_t>(std::min(row * 4 + y, h - 1)) * w + std::min(column * 4 + x, w - 1)) * 4;
+              std::memcpy(&tile[size_t((y * 4 + x) * 4)], &pixels[from], 4);
+            }
+          const Block b = EncodeBlock(tile);
+          std::memcpy(&blocks[(static_cast<size_t>(row) * across + column) * 8], b.data(), 8);
+        }
+    };
+    const int workers = Threads::kWorkers ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u)) : 1;
+    std::vector<std::future<void>> running;
+    for (int i = 1; i < workers; ++i) running.push_back(std::async(Threads::kAsyncLaunch, codeRows, i, workers));
+    codeRows(0, workers);
+    for (std::future<void>& f : running) f.get();
     image.levels_.push_back(std::move(blocks));
     w = std::max(1, w / 2);
     h = std::max(1, h / 2);
