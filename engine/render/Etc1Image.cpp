@@ -252,6 +252,7 @@ Etc1Image Etc1Image::Encode(int width, int height, std::span<const std::vector<u
   image.height_ = height;
   int w = width, h = height;
   for (const std::vector<uint8_t>& pixels : rgbaLevels) {
+    if (pixels.size() != static_cast<size_t>(w) * h * 4) break;  // not this level's size: the chain ends here
     std::vector<uint8_t> blocks(LevelBytes(w, h));
     const int rows = (h + 3) / 4, across = (w + 3) / 4;
     // Rows of blocks share nothing: each worker codes every n-th.

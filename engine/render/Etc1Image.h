@@ -28,7 +28,8 @@ class Etc1Image {
   static size_t LevelBytes(int width, int height);
 
   // Encodes RGBA8 levels (level 0 first, each tightly packed, rows in upload
-  // order); alpha is ignored. Levels must halve down from width x height.
+  // order); alpha is ignored. Levels halve down from width x height; the
+  // chain stops at the first level of the wrong size.
   static Etc1Image Encode(int width, int height, std::span<const std::vector<uint8_t>> rgbaLevels);
   // Nullopt, with why, when the file is missing, short, oversized or not this format.
   static std::optional<Etc1Image> Load(const std::string& path, std::string* why = nullptr);

@@ -215,6 +215,12 @@ TEST_F(Etc1File, KeepsEveryLevelThroughSaveAndLoad) {
   EXPECT_NEAR(loaded->DecodeLevel(3)[0], 50, 5);
 }
 
+TEST_F(Etc1File, EndsTheChainAtALevelOfTheWrongSize) {
+  const std::vector<std::vector<uint8_t>> levels = {std::vector<uint8_t>(8 * 4 * 4, 200), std::vector<uint8_t>(3, 150),
+                                                    std::vector<uint8_t>(2 * 1 * 4, 100)};
+  EXPECT_EQ(engine::Etc1Image::Encode(8, 4, levels).Levels().size(), 1u);
+}
+
 TEST_F(Etc1File, RefusesBrokenFilesAndSaysWhy) {
   ASSERT_TRUE(Small().Save(dir_.File("good.etc1")));
   const std::string good = services_test::ReadBytes(dir_.File("good.etc1"));
