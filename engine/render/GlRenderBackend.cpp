@@ -64,6 +64,22 @@ const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); 
 GLenum InternalFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_R8 : GL_RGBA8; }
 GLenum PixelFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_RED : GL_RGBA; }
 
+glm::ivec2 LevelSize(int width, int height, size_t level) {
+  return glm::max(glm::ivec2(width >> level, height >> level), glm::ivec2(1));
+}
+
+// Wrap and filters of the bound texture.
+void SetSampling(const TextureOptions& options, bool mipmapped) {
+  const GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  const bool linear = options.linear;
+  const GLint minFilter = mipmapped ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                    : (linear ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+}
+
 #ifdef __EMSCRIPTEN__
 bool HasExtension(std::string_view name) {
   GLint count = 0;
@@ -497,9 +513,7 @@ void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::s
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const int channels = info.format == TextureFormat::R8 ? 1 : 4;
-  auto levelSize = [&](size_t level) {
-    return glm::max(glm::ivec2(info.width >> level, info.height >> level), glm::ivec2(1));
-  };
+  auto levelSize = [&](size_t level) { return LevelSize(info.width, info.height, level); };
   size_t levels = 1;
   if (info.options.mipmaps)
     while (levelSize(levels - 1) != glm::ivec2(1)) ++levels;
@@ -513,13 +527,8 @@ void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::s
     data = zeros.data();
   }
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, info.width, info.height, PixelFormat(info.format), GL_UNSIGNED_BYTE, data);
-  const GLint wrap = info.options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  const bool linear = info.options.linear;
-  GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
+  SetSampling(info.options, info.options.mipmaps);
   if (info.options.mipmaps) {
-    minFilter = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
     if (pixels.empty()) {
       glGenerateMipmap(GL_TEXTURE_2D);
     } else {
@@ -543,16 +552,12 @@ void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::s
       }
     }
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
 }
 
 void GlRenderBackend::UploadEtc1(const TextureInfo& info, std::span<const uint8_t> blocks,
                                  std::span<const std::vector<uint8_t>> mips) {
   const GLenum format = impl_->etc1Format;
-  auto levelSize = [&](size_t level) {
-    return glm::max(glm::ivec2(info.width >> level, info.height >> level), glm::ivec2(1));
-  };
+  auto levelSize = [&](size_t level) { return LevelSize(info.width, info.height, level); };
   // Every level or only the first: a compressed texture cannot have its mipmaps generated.
   bool whole = info.options.mipmaps && levelSize(mips.size()) == glm::ivec2(1);
   for (size_t level = 1; whole && level <= mips.size(); ++level) {
@@ -567,14 +572,7 @@ void GlRenderBackend::UploadEtc1(const TextureInfo& info, std::span<const uint8_
     glCompressedTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, size.x, size.y, format,
                               static_cast<GLsizei>(data.size()), data.data());
   }
-  const GLint wrap = info.options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  const bool linear = info.options.linear;
-  const GLint minFilter = levels > 1 ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
-                                     : (linear ? GL_LINEAR : GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+  SetSampling(info.options, levels > 1);
 }
 
 bool GlRenderBackend::SamplesEtc1() const { return impl_->etc1Format != 0; }
