@@ -40,9 +40,11 @@
 
 namespace engine {
 
+class DataFolderLock;
 class SceneRenderer;
 
 struct RuntimeServices {
+  std::shared_ptr<DataFolderLock> dataFolderLock;  // held for the run; destroyed after the stores
   std::unique_ptr<Preferences> preferences;
   std::unique_ptr<Analytics> analytics;
   std::unique_ptr<AudioDevice> audio;

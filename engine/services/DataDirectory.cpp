@@ -36,6 +36,8 @@ DataDirectory DataDirectory::Resolve(std::string_view overridePath, std::string_
     result.error_ = "cannot create data folder " + result.path_ + ": " + ec.message() + kInMemory;
   } else if (!std::filesystem::is_directory(result.path_, ec)) {
     result.error_ = "data folder " + result.path_ + " exists but is not a folder" + kInMemory;
+  } else if (std::string why; !(result.lock_ = DataFolderLock::Acquire(result.path_, &why, &result.busy_))) {
+    result.error_ = result.busy_ ? why : why + kInMemory;
   } else {
     FileSystem::RemoveStaleTemporaries(result.path_);
   }

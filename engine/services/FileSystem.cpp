@@ -215,6 +215,28 @@ bool FileSystem::WriteWholeFile(const std::string& path, std::string_view conten
   return true;
 }
 
+std::optional<std::string> FileSystem::KeepAside(const std::string& path, std::string* why) {
+  constexpr int kMaxCopies = 99;  // a file damaged this often is not worth more of the disk
+  for (int n = 1; n <= kMaxCopies; ++n) {
+    const std::string copy = path + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+    struct stat info {};
+    if (::lstat(copy.c_str(), &info) == 0) continue;
+    if (::link(path.c_str(), copy.c_str()) == 0) {
+      StorageSync::Flush();
+      return copy;
+    }
+    // A folder, or a file system without hard links: the thing itself moves.
+    if (::rename(path.c_str(), copy.c_str()) == 0) {
+      StorageSync::Flush();
+      return copy;
+    }
+    if (why) *why = "cannot keep " + path + " as " + copy + ": " + ErrnoText(errno);
+    return std::nullopt;
+  }
+  if (why) *why = path + " already has " + std::to_string(kMaxCopies) + " damaged copies";
+  return std::nullopt;
+}
+
 int FileSystem::RemoveStaleTemporaries(const std::string& directory) {
   DIR* dir = ::opendir(directory.c_str());
   if (!dir) return 0;

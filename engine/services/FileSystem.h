@@ -42,6 +42,13 @@ class FileSystem {
   static bool WriteWholeFile(const std::string& path, std::string_view content,
                              std::string* error = nullptr);
 
+  // Keeps a file that cannot be used under "path.damaged" (a later one under
+  // ".damaged.2", ".damaged.3", ...; an earlier copy is never replaced) with
+  // its bytes exactly as they are, whatever its size or kind. A regular file
+  // stays at path too (a hard link), so a crash before its replacement is
+  // written loses nothing. Returns the copy's name, or nullopt with why.
+  static std::optional<std::string> KeepAside(const std::string& path, std::string* why = nullptr);
+
   // Removes the temporary files AtomicReplace leaves in directory when its
   // process is killed mid-save ("name.tmp.PID.N" whose process is gone).
   // Returns how many were removed.

@@ -12,12 +12,22 @@ int MemoryPreferences::GetInt(std::string_view key, int defaultValue) const {
 void MemoryPreferences::SetInt(std::string_view key, int value) { SetInts({{key, value}}); }
 
 void MemoryPreferences::SetInts(std::span<const Entry> entries) {
+  if (failing_) {
+    for (const auto& [key, value] : entries) values_.insert_or_assign(std::string(key), value);
+    return;
+  }
   commits_.emplace_back();
   for (const auto& [key, value] : entries) {
     values_.insert_or_assign(std::string(key), value);
     writes_.emplace_back(std::string(key), value);
     commits_.back().emplace_back(std::string(key), value);
   }
+}
+
+bool MemoryPreferences::Commit(std::span<const Entry> entries) {
+  if (failing_) return false;
+  SetInts(entries);
+  return true;
 }
 
 }  // namespace engine

@@ -18,6 +18,13 @@ class MemoryPreferences final : public Preferences {
   void SetInt(std::string_view key, int value) override;
   void SetInts(std::span<const Entry> entries) override;
   using Preferences::SetInts;
+  bool Commit(std::span<const Entry> entries) override;
+  using Preferences::Commit;
+  bool Saved() const override { return !failing_; }
+
+  // Every commit from now on fails, as a full disk would: SetInts keeps its
+  // values in memory, Commit keeps nothing. Nothing is recorded meanwhile.
+  void SetFailing(bool failing) { failing_ = failing; }
 
   const std::vector<std::pair<std::string, int>>& Writes() const { return writes_; }
   // The writes of each commit, in order; a SetInt is a commit of one.
@@ -31,6 +38,7 @@ class MemoryPreferences final : public Preferences {
   std::map<std::string, int, std::less<>> values_;
   std::vector<std::pair<std::string, int>> writes_;
   std::vector<std::vector<std::pair<std::string, int>>> commits_;
+  bool failing_ = false;
 };
 
 }  // namespace engine

@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
+#include <optional>
+#include <vector>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -71,9 +74,35 @@ void SqlitePreferences::SetInts(std::span<const Entry> entries) {
   if (db_) SaveUnsaved();
 }
 
+bool SqlitePreferences::Commit(std::span<const Entry> entries) {
+  if (!db_) return false;
+  struct Before {
+    std::string key;
+    std::optional<int> value;
+    bool unsaved;
+  };
+  std::vector<Before> before;
+  for (const auto& [key, value] : entries) {
+    auto it = values_.find(key);
+    before.push_back({std::string(key), it == values_.end() ? std::nullopt : std::optional<int>(it->second),
+                      unsaved_.find(key) != unsaved_.end()});
+    values_.insert_or_assign(std::string(key), value);
+    unsaved_.emplace(key);
+  }
+  if (SaveUnsaved()) return true;
+  // Back to what was there, older unsaved values included: they still wait
+  // for the next write that works.
+  for (auto it = before.rbegin(); it != before.rend(); ++it) {
+    if (it->value) values_.insert_or_assign(it->key, *it->value);
+    else values_.erase(it->key);
+    if (!it->unsaved) unsaved_.erase(it->key);
+  }
+  return false;
+}
+
 // Everything not yet on disk goes in one transaction, so values that failed
 // to save earlier catch up with the first commit that works.
-void SqlitePreferences::SaveUnsaved() {
+bool SqlitePreferences::SaveUnsaved() {
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it) {
     // SQLITE_STATIC is safe: the statement is stepped and unbound before the key goes away.
@@ -90,14 +119,16 @@ void SqlitePreferences::SaveUnsaved() {
     if (saveFailing_) Log::Info("Preferences: " + path_ + " is saved again");
     saveFailing_ = false;
     StorageSync::Flush();
-    return;
+    return true;
   }
   std::string reason = Reason(rc, true);
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  if (saveFailing_) return;  // said once; the next write tries again
+  if (saveFailing_) return false;  // said once; the next write tries again
   saveFailing_ = true;
   Log::Error("Preferences: cannot save to " + path_ + ": " + reason +
              "; the file keeps its previous values and the change is saved with the next one that works");
+  if (saveFailed_) saveFailed_(reason.substr(0, reason.find(" (")));  // the player needs no SQLite detail
+  return false;
 }
 
 void SqlitePreferences::Open() {
@@ -221,7 +252,10 @@ bool SqlitePreferences::LoadValues() {
     Log::Warning("Preferences: " + path_ + ": ignored " + std::to_string(skipped) +
                  " entries that are not 32-bit integers (first: '" + firstSkipped + "')");
   }
-  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_DONE) {
+    valuesRead_ = true;
+    return true;
+  }
   if (IsCorruption(rc)) {
     FallBackToMemory("Preferences: " + path_ + " is corrupt (" + sqlite3_errmsg(db_) +
                      "); the file is left untouched and settings are kept in memory for this run");
@@ -263,6 +297,10 @@ std::string SqlitePreferences::Reason(int resultCode, bool writing) const {
 
 void SqlitePreferences::FallBackToMemory(std::string message) {
   Log::Error(message);
+  // Only a file that is not there at all holds nothing of the player's that
+  // defaults would stand in for (a dangling link or a loop is something).
+  struct stat info {};
+  loaded_ = valuesRead_ || (::lstat(path_.c_str(), &info) != 0 && errno == ENOENT);
   problem_ = std::move(message);
   sqlite3_finalize(upsert_);
   upsert_ = nullptr;

@@ -6,7 +6,9 @@
 // missing folder, a table it did not make) the store logs one line and keeps
 // working in memory for the rest of the run. A write that fails (full disk,
 // failing sync) logs one line and leaves the file as it was; the values wait
-// in memory and go to disk with the next write that succeeds.
+// in memory and go to disk with the next write that succeeds. Commit is the
+// all-or-nothing write: what it could not commit it does not keep.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -36,10 +38,15 @@ class SqlitePreferences final : public Preferences {
   void SetInt(std::string_view key, int value) override;
   void SetInts(std::span<const Entry> entries) override;
   using Preferences::SetInts;
+  bool Commit(std::span<const Entry> entries) override;
+  using Preferences::Commit;
+  bool Loaded() const override { return loaded_; }
+  bool Saved() const override { return db_ != nullptr && unsaved_.empty(); }
 
   const std::string& Path() const { return path_; }
-  // True while every value set is on disk.
-  bool IsPersistent() const { return db_ != nullptr && unsaved_.empty(); }
+  // Told, with the reason, when a write could not be saved (once per run of
+  // failures, as the log is), so the player can be told too.
+  void OnSaveFailed(std::function<void(const std::string& reason)> listener) { saveFailed_ = std::move(listener); }
   // The line that was logged when the store fell back to memory; empty before.
   const std::string& Problem() const { return problem_; }
 
@@ -48,7 +55,7 @@ class SqlitePreferences final : public Preferences {
   bool LoadValues();
   bool TableExists();
   bool TableHasKeyColumn();
-  void SaveUnsaved();
+  bool SaveUnsaved();
   std::string Reason(int resultCode, bool writing = false) const;
   void FallBackToMemory(std::string message);
 
@@ -58,7 +65,10 @@ class SqlitePreferences final : public Preferences {
   std::map<std::string, int, std::less<>> values_;
   std::set<std::string, std::less<>> unsaved_;  // set in memory, not yet committed
   bool saveFailing_ = false;                     // the last commit failed (and was logged)
+  bool valuesRead_ = false;                      // the file's values are in memory
+  bool loaded_ = true;                           // false once a file that exists could not be read
   std::string problem_;
+  std::function<void(const std::string&)> saveFailed_;
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@
 #include "game/core/GameInfo.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelAssetCreate.h"
+#include "game/core/SaveStatus.h"
 #include "game/diagnostics/HeadlessPlay.h"
 #include "game/diagnostics/ScriptRunner.h"
 
@@ -35,14 +36,36 @@ constexpr int kDefaultHeadlessFrames = 600;
 // Names SDL's per-user folder: <user data>/CubeFlood/CubeFlood.
 constexpr const char* kDataFolderName = "CubeFlood";
 
-engine::RuntimeServices RealServices(const CommandLine& o, const std::string& assetDir, bool headless) {
+// The log has the details; the player gets one line of what it means for them.
+void TellThePlayer(engine::SqlitePreferences& prefs) {
+  prefs.OnSaveFailed([](const std::string& why) { SaveStatus::Report("Progress could not be saved: " + why); });
+  if (!prefs.Loaded()) {
+    SaveStatus::Report("Your saved progress could not be read. Playing on defaults; your saves are left as they were.");
+  } else if (!prefs.Problem().empty()) {
+    SaveStatus::Report("Progress cannot be saved on this run: the save folder cannot be written.");
+  }
+}
+
+// Exit code of a game that found its data folder held by another one.
+constexpr int kFolderInUse = 3;
+
+// None when another game holds the data folder: it has said so, and nothing
+// in the folder was read or written.
+std::optional<engine::RuntimeServices> RealServices(const CommandLine& o, const std::string& assetDir, bool headless) {
   engine::DataDirectory data = engine::DataDirectory::Resolve(o.dataDir, kDataFolderName);
+  if (data.Busy()) {
+    std::fprintf(stderr, "cubeflood: %s; close it first\n", engine::PrintableText::Of(data.Error()).c_str());
+    return std::nullopt;
+  }
   if (!data.Ok()) engine::Log::Error(data.Error());
   if (data.Ok()) engine::Log::OpenFile(data.File("log.txt"));
   engine::RuntimeServices s;
+  s.dataFolderLock = data.Lock();
   s.dataDir = data.Ok() ? data.Path() : std::string();
   s.assetDir = assetDir;
-  s.preferences = std::make_unique<engine::SqlitePreferences>(data.File(engine::SqlitePreferences::kFileName));
+  auto prefs = std::make_unique<engine::SqlitePreferences>(data.File(engine::SqlitePreferences::kFileName));
+  TellThePlayer(*prefs);
+  s.preferences = std::move(prefs);
   s.analytics = std::make_unique<engine::FileAnalytics>(data.File(engine::FileAnalytics::kFileName));
   s.audio = engine::CreateAudioDevice(headless);
   s.haptics = engine::Haptics::Create(headless);
@@ -75,6 +98,7 @@ void Boot(engine::Runtime& runtime, const CommandLine& o) {
 
 int GameApp::Run(const CommandLine& o, const std::string& executablePath) {
   engine::Log::SetVerbose(o.verbose);
+  SaveStatus::Reset();
   std::string assetDir = o.assetDir.empty() ? engine::Resources::FindAssetDir(executablePath) : o.assetDir;
   engine::Log::Info(std::string(kGameTitle) + " " + GameVersion() + ", assets in " + assetDir);
   if (o.headless) return RunHeadless(o, assetDir);
@@ -97,7 +121,9 @@ int GameApp::RunWindowed(const CommandLine& o, const std::string& assetDir) {
   // The scene is built first so its textures can be decoded, and the font
   // built, on other threads (where there are any) while the window and the GL
   // context open.
-  run->runtime = std::make_unique<engine::Runtime>(RealServices(o, assetDir, false));
+  std::optional<engine::RuntimeServices> services = RealServices(o, assetDir, false);
+  if (!services) return kFolderInUse;
+  run->runtime = std::make_unique<engine::Runtime>(std::move(*services));
   engine::Runtime& runtime = *run->runtime;
   if (!o.level.empty() && !UseLevelFile(o.level)) return 1;
   runtime.SetScreenSize(o.width, o.height);
@@ -151,7 +177,9 @@ int GameApp::RunHeadless(const CommandLine& o, const std::string& assetDir) {
   std::optional<ScriptRunner> script;
   if (!ScriptRunner::FromOptions(o.script, o.listUi, script)) return ScriptRunner::kFailed;
   engine::Log::Info("running headless (no window)");
-  engine::Runtime runtime(RealServices(o, assetDir, true));
+  std::optional<engine::RuntimeServices> services = RealServices(o, assetDir, true);
+  if (!services) return kFolderInUse;
+  engine::Runtime runtime(std::move(*services));
   if (!o.level.empty() && !UseLevelFile(o.level)) return 1;
   runtime.SetScreenSize(o.width, o.height);
   Boot(runtime, o);
@@ -169,9 +197,10 @@ int GameApp::RunHeadlessPlay(const CommandLine& o, const std::string& assetDir) 
     return 1;
   }
   // On the real services: --data-dir keeps what the play wrote.
-  engine::RuntimeServices services = RealServices(o, assetDir, true);
-  services.seed = o.seed.value_or(1);
-  engine::HeadlessHarness h(std::move(services), o.width, o.height);
+  std::optional<engine::RuntimeServices> services = RealServices(o, assetDir, true);
+  if (!services) return kFolderInUse;
+  services->seed = o.seed.value_or(1);
+  engine::HeadlessHarness h(std::move(*services), o.width, o.height);
   LevelLoadResult loaded = LevelLoader::LoadFile(o.level);
   if (!loaded.level) {
     for (const LevelError& e : loaded.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());

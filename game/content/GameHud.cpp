@@ -18,6 +18,7 @@
 #include "game/ui/CashPanel.h"
 #include "game/ui/LosePanel.h"
 #include "game/ui/MovePanel.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/SidePanel.h"
 #include "game/ui/UpgradePanel.h"
 #include "game/ui/VictoryPanel.h"
@@ -328,6 +329,19 @@ void BuildLosePanel(Transform& root) {
   for (engine::GameObject* part : lose.screen) part->SetActive(false);
 }
 
+// Under the top bar, clear of the coins; it takes no presses.
+void BuildSaveNotice(Transform& root) {
+  auto& host = ui::Rect(root, "Save Notice", {0.5f, 1.0f}, {1000, 130}, {0, -262});
+  auto& notice = host.Owner().AddComponent<SaveNotice>();
+  auto& panel = ui::Fill(host.GetTransform(), "Panel");
+  ui::AddImage(panel, "pill", {0.1f, 0.14f, 0.3f, 0.88f}, true).raycastTarget = false;
+  auto& line = ui::Fill(panel.GetTransform(), "Message", {40, 12}, {40, 12});
+  notice.label = &ui::AddText(line, "", 38, pal::kWhite);
+  notice.label->wrap = true;
+  notice.label->raycastTarget = false;
+  notice.panel = &panel.Owner();
+}
+
 }  // namespace
 
 ShopPanel& GameHud::Build(engine::RectTransform& canvas) {
@@ -345,7 +359,9 @@ ShopPanel& GameHud::Build(engine::RectTransform& canvas) {
   BuildScoreBoard(root);
   BuildCashPanel(root);
   SettingsHud::BuildWindow(root, settings);
-  return ShopScreen::Build(root);
+  ShopPanel& shop = ShopScreen::Build(root);
+  BuildSaveNotice(root);  // over every screen, the shop's included
+  return shop;
 }
 
 }  // namespace game

@@ -42,6 +42,13 @@ constexpr const char* kTutorialKey = "tutorial";
 constexpr const char* kFirstStartKey = "firstStart";
 constexpr const char* kColorIndexKey = "colorIndex";
 constexpr const char* kColorBlindKey = "colorBlind";
+// The slot + 1 of an item paid for and not yet in its file; 0 for none.
+constexpr const char* kOwedSkinKey = "owedSkin";
+constexpr const char* kOwedThemeKey = "owedTheme";
+
+const char* OwedKey(GameManager::ShopItem item) {
+  return item == GameManager::ShopItem::Skin ? kOwedSkinKey : kOwedThemeKey;
+}
 
 }  // namespace
 
@@ -95,6 +102,16 @@ void GameManager::SetColorBlind(int value) { Store().SetInt(kColorBlindKey, valu
 
 void GameManager::SetWinProgress(int totalCoinValue, int levelValue, int randomLevelValue) {
   Store().SetInts({{kTotalCoinKey, totalCoinValue}, {kLevelKey, levelValue}, {kRandomLevelKey, randomLevelValue}});
+}
+
+bool GameManager::SetPurchase(ShopItem item, int totalCoinValue, int index) {
+  return Store().Commit({{kTotalCoinKey, totalCoinValue}, {OwedKey(item), index + 1}});
+}
+
+int GameManager::Owed(ShopItem item) { return Store().GetInt(OwedKey(item)) - 1; }
+
+void GameManager::ClearOwed(ShopItem item) {
+  if (Store().GetInt(OwedKey(item)) != 0) Store().SetInt(OwedKey(item), 0);
 }
 
 void GameManager::Awake() {

@@ -39,6 +39,16 @@ class GameManager : public engine::Behaviour {
   // commit, so a crash cannot pay the coins without moving the level on.
   static void SetWinProgress(int totalCoinValue, int levelValue, int randomLevelValue);
 
+  // What the shop sells; an item paid for but not yet in its inventory file
+  // is owed, and the shop hands it over at its next chance.
+  enum class ShopItem { Skin, Theme };
+  // The price taken and the item owed, in one commit: false (nothing
+  // changed) when it could not be saved.
+  static bool SetPurchase(ShopItem item, int totalCoinValue, int index);
+  // The owed item's slot, or -1.
+  static int Owed(ShopItem item);
+  static void ClearOwed(ShopItem item);
+
   static constexpr int kColorCount = 8;  // columns of the cube atlas
 
   void Awake() override;

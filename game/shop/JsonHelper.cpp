@@ -17,8 +17,10 @@ void Read(const nlohmann::json& o, const char* key, T& out, size_t item, std::st
   if (it == o.end()) return;
   bool ok = false;
   if constexpr (std::is_same_v<T, bool>) {
-    ok = it->is_boolean();
-    if (ok) out = it->template get<bool>();
+    // Hand-edited files write a flag as 1 or 0; it means the same.
+    const bool asNumber = it->is_number_integer() && (it->template get<int64_t>() == 0 || it->template get<int64_t>() == 1);
+    ok = it->is_boolean() || asNumber;
+    if (ok) out = it->is_boolean() ? it->template get<bool>() : it->template get<int64_t>() == 1;
   } else {
     ok = it->is_number_integer() && it->template get<int64_t>() >= INT32_MIN && it->template get<int64_t>() <= INT32_MAX;
     if (ok) out = static_cast<T>(it->template get<int64_t>());

@@ -1,10 +1,15 @@
 #include "game/shop/ShopPanel.h"
 
+#include <filesystem>
+#include <optional>
+#include <type_traits>
+
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/services/FileSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SaveStatus.h"
 #include "game/shop/FileHandler.h"
 #include "game/shop/SkinSlotController.h"
 #include "game/shop/ThemeSlotController.h"
@@ -32,18 +37,14 @@ std::string Defect(const std::vector<Slot>& list, int count) {
   return "";
 }
 
-// A fresh list that keeps what every record read says of the player (owned
-// stays owned, the one in use stays in use when it is owned).
+// A fresh list of exactly the grid's records that keeps what every record
+// read says of the player (owned stays owned, the one in use stays in use
+// when it is owned).
 template <class Slot, class Initial, class Keep>
 std::vector<Slot> Rebuild(const std::vector<Slot>& read, int count, Initial initial, Keep keep) {
   std::vector<Slot> list;
   for (int i = 0; i < count; ++i) list.push_back(initial(i));
-  for (int i = 0; i < static_cast<int>(read.size()); ++i) {
-    Slot r = read[static_cast<size_t>(i)];
-    r.index = i;
-    if (i < count) keep(list[static_cast<size_t>(i)], r);
-    else list.push_back(r);  // records past the grid are kept as they were
-  }
+  for (int i = 0; i < count && i < static_cast<int>(read.size()); ++i) keep(list[static_cast<size_t>(i)], read[static_cast<size_t>(i)]);
   bool inUse = false;
   for (Slot& s : list) {
     if (s.isSelected && s.isOpened && !inUse) inUse = true;
@@ -53,21 +54,45 @@ std::vector<Slot> Rebuild(const std::vector<Slot>& read, int count, Initial init
   return list;
 }
 
+// A list that cannot be used as it is gets rebuilt; with `repair` the file
+// is kept aside whole and replaced by the rebuilt list, without it (a run on
+// defaults) nothing on disk changes.
 template <class Slot, class Initial, class Keep>
 void LoadList(std::vector<Slot>& list, FileHandler::Loaded<Slot> loaded, const std::string& filename, int count,
-              Initial initial, Keep keep) {
+              bool repair, Initial initial, Keep keep) {
   std::string problem = loaded.problem;
   if (problem.empty() && loaded.items) problem = Defect(*loaded.items, count);
   if (problem.empty() && loaded.items) {
     list = std::move(*loaded.items);
     return;
   }
+  list = Rebuild(loaded.items.value_or(std::vector<Slot>{}), count, initial, keep);
   std::string path = FileHandler::GetPath(filename);
   std::string note = "inventory: '" + path + "' " + problem + "; rebuilt";
-  if (loaded.exists && FileHandler::WriteFile(path + ".damaged", loaded.text)) note += ", the old file kept as '" + path + ".damaged'";
+  if (!repair) {
+    engine::Log::Warning(note + " in memory only: the saved progress could not be read, so nothing is written");
+    return;
+  }
+  if (loaded.exists) {
+    std::string why;
+    std::optional<std::string> copy = engine::FileSystem::KeepAside(path, &why);
+    if (!copy) {
+      engine::Log::Warning(note + " in memory only: " + why);
+      return;
+    }
+    note += ", the old file kept as '" + *copy + "'";
+  }
   engine::Log::Warning(note);
-  list = Rebuild(loaded.items.value_or(std::vector<Slot>{}), count, initial, keep);
   FileHandler::SaveToJSON(list, filename);
+}
+
+// Defaults that stand in for a store that could not be read say nothing of
+// what the player owns: on such a run the shop writes nothing.
+bool StoreIsKnown() { return engine::Runtime::Get().Prefs().Loaded(); }
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 }  // namespace
@@ -76,9 +101,11 @@ void ShopPanel::Awake() {
   instance = this;
   levelAsset = LevelAssetCreate::Load();
   bool themesWritten = true, skinsWritten = true;
-  if (GameManager::FirstStart() == 0) {
-    themesWritten = ArrangeInitialThemeInventory();
-    skinsWritten = ArrangeInitialSkinInventory();
+  if (StoreIsKnown() && GameManager::FirstStart() == 0) {
+    // A file already there holds what the player owns (a first start that
+    // did not get to record itself); only a missing one is made.
+    themesWritten = Exists(FileHandler::GetPath(filenameForTheme)) || ArrangeInitialThemeInventory();
+    skinsWritten = Exists(FileHandler::GetPath(filenameForSkin)) || ArrangeInitialSkinInventory();
     // Only once both files are there; otherwise the next start tries again.
     if (themesWritten && skinsWritten) GameManager::SetFirstStart(1);
   }
@@ -86,6 +113,8 @@ void ShopPanel::Awake() {
   // would only report the same missing file again.
   if (themesWritten) LoadInventoryForTheme();
   if (skinsWritten) LoadInventoryForSkin();
+  HandOverOwed(GameManager::ShopItem::Theme);
+  HandOverOwed(GameManager::ShopItem::Skin);
 }
 
 bool ShopPanel::ArrangeInitialThemeInventory() {
@@ -104,7 +133,8 @@ bool ShopPanel::ArrangeInitialSkinInventory() {
 
 void ShopPanel::LoadInventoryForTheme() {
   LoadList(levelAsset->themeInventory.container.itemList, FileHandler::ReadThemesFromJSON(filenameForTheme),
-           filenameForTheme, kThemeCount, InitialTheme, [](InventoryThemeSlot& s, const InventoryThemeSlot& r) {
+           filenameForTheme, kThemeCount, StoreIsKnown(), InitialTheme,
+           [](InventoryThemeSlot& s, const InventoryThemeSlot& r) {
              s.isOpened = s.isInteractable = s.isOpened || r.isOpened;
              s.isSelected = r.isSelected;
            });
@@ -112,26 +142,82 @@ void ShopPanel::LoadInventoryForTheme() {
 
 void ShopPanel::LoadInventoryForSkin() {
   LoadList(levelAsset->skinInventory.container.itemList, FileHandler::ReadSkinsFromJSON(filenameForSkin),
-           filenameForSkin, kSkinCount, InitialSkin, [](InventorySkinSlot& s, const InventorySkinSlot& r) {
+           filenameForSkin, kSkinCount, StoreIsKnown(), InitialSkin,
+           [](InventorySkinSlot& s, const InventorySkinSlot& r) {
              s.isOpened = s.isOpened || r.isOpened;
              s.isSelected = r.isSelected;
            });
 }
 
 bool ShopPanel::SaveInventoryForTheme() {
-  return FileHandler::SaveToJSON(levelAsset->themeInventory.container.itemList, filenameForTheme);
+  return StoreIsKnown() && FileHandler::SaveToJSON(levelAsset->themeInventory.container.itemList, filenameForTheme);
 }
 
 bool ShopPanel::SaveInventoryForSkin() {
-  return FileHandler::SaveToJSON(levelAsset->skinInventory.container.itemList, filenameForSkin);
+  return StoreIsKnown() && FileHandler::SaveToJSON(levelAsset->skinInventory.container.itemList, filenameForSkin);
+}
+
+namespace {
+
+// The item bought becomes owned and the one in use.
+template <class Slot>
+bool Own(std::vector<Slot>& list, int index) {
+  if (index < 0 || index >= static_cast<int>(list.size())) return false;
+  Slot& bought = list[static_cast<size_t>(index)];
+  bought.isOpened = true;
+  if constexpr (std::is_same_v<Slot, InventoryThemeSlot>) bought.isInteractable = true;
+  for (Slot& s : list) s.isSelected = &s == &bought;
+  return true;
+}
+
+}  // namespace
+
+bool ShopPanel::Buy(GameManager::ShopItem item, int index, int cost) {
+  const int balance = Balance();
+  const bool isSkin = item == GameManager::ShopItem::Skin;
+  const int count = static_cast<int>(isSkin ? levelAsset->skinInventory.container.itemList.size()
+                                            : levelAsset->themeInventory.container.itemList.size());
+  if (balance < cost || index < 0 || index >= count) return false;
+  if (!GameManager::SetPurchase(item, balance - cost, index)) {
+    SaveStatus::Report("The purchase could not be saved, so no coins were taken.");
+    return false;
+  }
+  if (LevelManager::instance) LevelManager::instance->OnTotalCoinChange.Raise();
+  HandOver(item, index);
+  return true;
+}
+
+// Until its file holds it the item stays owed in the store, and the next
+// start hands it over again.
+void ShopPanel::HandOver(GameManager::ShopItem item, int index) {
+  const bool isSkin = item == GameManager::ShopItem::Skin;
+  const bool owned = isSkin ? Own(levelAsset->skinInventory.container.itemList, index)
+                            : Own(levelAsset->themeInventory.container.itemList, index);
+  if (!owned) return;
+  if (isSkin ? SaveInventoryForSkin() : SaveInventoryForTheme()) GameManager::ClearOwed(item);
+}
+
+void ShopPanel::HandOverOwed(GameManager::ShopItem item) {
+  const int index = GameManager::Owed(item);
+  if (index < 0 || !StoreIsKnown()) return;
+  const bool isSkin = item == GameManager::ShopItem::Skin;
+  const int count = static_cast<int>(isSkin ? levelAsset->skinInventory.container.itemList.size()
+                                            : levelAsset->themeInventory.container.itemList.size());
+  if (index >= count) {
+    engine::Log::Warning("inventory: an item owed for slot " + std::to_string(index) + " has no slot; dropped");
+    GameManager::ClearOwed(item);
+    return;
+  }
+  const bool alreadyOwned = isSkin ? levelAsset->skinInventory.container.itemList[static_cast<size_t>(index)].isOpened
+                                   : levelAsset->themeInventory.container.itemList[static_cast<size_t>(index)].isOpened;
+  engine::Log::Info("inventory: handing over the " + std::string(isSkin ? "skin" : "theme") + " in slot " +
+                    std::to_string(index) + ", paid for before the game last stopped");
+  if (alreadyOwned) GameManager::ClearOwed(item);
+  else HandOver(item, index);
 }
 
 int ShopPanel::Balance() { return LevelManager::instance ? LevelManager::instance->TotalCoin() : GameManager::TotalCoin(); }
 
-void ShopPanel::SetBalance(int value) {
-  if (LevelManager::instance) LevelManager::instance->SetTotalCoin(value);
-  else GameManager::SetTotalCoin(value);
-}
 
 namespace {
 void ShowTab(engine::GameObject* page, engine::Button* tab, engine::Text* caption, const engine::Sprite* sprite,

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
 #include "game/core/LevelAssetCreate.h"
 
 namespace game {
@@ -65,21 +66,31 @@ class ShopPanel : public engine::Behaviour {
   bool ArrangeInitialSkinInventory();
   // A file that cannot be used as it is (missing, unreadable, not an object
   // with an "Items" array, fewer records than slots, none or several in use)
-  // is kept beside as ".damaged", logged with the reason, and rebuilt keeping
-  // every record read. A sound file is never rewritten here.
+  // is kept beside whole as ".damaged" (numbered after the first), logged
+  // with the reason, and rebuilt with the grid's records, keeping what they
+  // said the player owns. A sound file is never rewritten here. On a run
+  // whose preferences could not be read nothing is written at all.
   void LoadInventoryForTheme();
   void LoadInventoryForSkin();
   bool SaveInventoryForTheme();
   bool SaveInventoryForSkin();
 
-  // The coin balance, through the level manager when there is one (so the
-  // counter and the upgrades hear of a change).
+  // Buys the item in slot `index` for `cost`: the coins and the item change
+  // together or not at all. False, with nothing changed, when the balance is
+  // short or the price could not be saved.
+  bool Buy(GameManager::ShopItem item, int index, int cost);
+
+  // The coin balance, through the level manager when there is one.
   static int Balance();
-  static void SetBalance(int value);
 
   // The records marked in use (0 when none is).
   int SelectedThemeIndex() const;
   int SelectedSkinIndex() const;
+
+ private:
+  void HandOver(GameManager::ShopItem item, int index);
+  // An item a killed run paid for and did not get to keep.
+  void HandOverOwed(GameManager::ShopItem item);
 };
 
 }  // namespace game

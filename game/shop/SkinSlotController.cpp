@@ -1,5 +1,6 @@
 #include "game/shop/SkinSlotController.h"
 
+#include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/shop/ShopPanel.h"
 #include "game/shop/SkinSlotPiece.h"
@@ -69,23 +70,13 @@ void SkinSlotController::Press(SkinSlotPiece& p) {
     p.SetSlotValue();
     return;
   }
-  InventorySkinSlot* bought = RecordOf(shop, p.index);
-  InventorySkinSlot* previous = s ? RecordOf(shop, s->index) : nullptr;
-  if (!bought || !shop) return;
-  InventorySkinSlot boughtBefore = *bought;
-  if (previous) previous->isSelected = false;
-  bought->isSelected = bought->isOpened = true;
-  // The skin is stored before the coins are taken: a crash between the two
-  // leaves a free skin, never coins paid for nothing.
-  if (!shop->SaveInventoryForSkin()) {
-    *bought = boughtBefore;
-    if (previous) previous->isSelected = true;
+  if (!shop || !shop->Buy(GameManager::ShopItem::Skin, p.index, p.cost)) {
+    p.SetSlotValue();
     return;
   }
   if (s) s->isSelected = false;
   selectedSlotPiece = &p;
   p.isSelected = p.isOpened = true;
-  ShopPanel::SetBalance(balance - p.cost);
   Redraw();
   shop->PushSkinIndex.Raise(p.index);
 }

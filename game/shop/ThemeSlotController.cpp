@@ -2,6 +2,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
+#include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/shop/ShopPanel.h"
 #include "game/shop/ThemeSlotPiece.h"
@@ -79,22 +80,12 @@ void ThemeSlotController::TravelBetweenCloseSlotPiece() {
   std::vector<ThemeTravel::Hop> hops = ThemeTravel::DrawHops(closedCount, ThemeTravel::StepCount(closedCount, draw), draw);
   ThemeSlotPiece* target = closethemeSlotList[static_cast<size_t>(hops.back().closed)];
 
-  // The theme is stored before the coins are taken: a crash between the two
-  // leaves a free theme, never coins paid for nothing.
-  InventoryThemeSlot* unlocked = RecordOf(shop, target->index);
-  InventoryThemeSlot* previous = selectedSlotPiece ? RecordOf(shop, selectedSlotPiece->index) : nullptr;
-  if (!unlocked) return;
-  InventoryThemeSlot unlockedBefore = *unlocked;
-  if (previous) previous->isSelected = false;
-  unlocked->isOpened = unlocked->isInteractable = unlocked->isSelected = true;
-  if (!shop->SaveInventoryForTheme()) {
-    // Nothing is taken for a theme that could not be kept.
-    *unlocked = unlockedBefore;
-    if (previous) previous->isSelected = true;
+  // The theme is owned and paid for before the travel shows it; closing the
+  // page ends the travel on it at once.
+  if (!shop->Buy(GameManager::ShopItem::Theme, target->index, ThemeUnlockCost())) {
     ThemeUnlockButtonControl();
     return;
   }
-  ShopPanel::SetBalance(balance - ThemeUnlockCost());
 
   for (ThemeSlotPiece* piece : themeSlotList) piece->isInteractable = false;
   hops_ = hops;

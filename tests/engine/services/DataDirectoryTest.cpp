@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "engine/services/FileAnalytics.h"
 #include "engine/services/SqlitePreferences.h"
@@ -19,13 +20,39 @@ constexpr const char* kAppName = "EngineTestApp";
 TEST(DataDirectory, OverrideIsCreatedWithItsParents) {
   TempDir dir;
   const std::string wanted = dir.File("a/b/c");
-  DataDirectory data = DataDirectory::Resolve(wanted + "//", kAppName);
-  ASSERT_TRUE(data.Ok()) << data.Error();
-  EXPECT_EQ(data.Path(), wanted);
-  EXPECT_TRUE(std::filesystem::is_directory(wanted));
-  EXPECT_EQ(data.File("prefs.sqlite"), wanted + "/prefs.sqlite");
-  // Resolving an existing folder again is fine.
+  {
+    DataDirectory data = DataDirectory::Resolve(wanted + "//", kAppName);
+    ASSERT_TRUE(data.Ok()) << data.Error();
+    EXPECT_EQ(data.Path(), wanted);
+    EXPECT_TRUE(std::filesystem::is_directory(wanted));
+    EXPECT_EQ(data.File("prefs.sqlite"), wanted + "/prefs.sqlite");
+  }
+  // Resolving an existing folder again is fine once nobody holds it.
   EXPECT_TRUE(DataDirectory::Resolve(wanted, kAppName).Ok());
+}
+
+TEST(DataDirectory, AFolderHeldByAnotherGameIsLeftAsItIs) {
+  TempDir dir;
+  std::optional<DataDirectory> first = DataDirectory::Resolve(dir.Path(), kAppName);
+  ASSERT_TRUE(first->Ok()) << first->Error();
+  // The first game's save in progress: its temporary must survive the second's start.
+  const std::string temporary = "inventorySkin4.json.tmp.99999999.0";
+  WriteBytes(dir.File(temporary), "{\"Items\":[");
+  DataDirectory second = DataDirectory::Resolve(dir.Path(), kAppName);
+  EXPECT_TRUE(second.Busy());
+  EXPECT_FALSE(second.Ok());
+  EXPECT_EQ(second.File("prefs.sqlite"), "") << "no store may open a file in it";
+  EXPECT_NE(second.Error().find(dir.Path()), std::string::npos) << second.Error();
+  EXPECT_NE(second.Error().find("in use by another running game"), std::string::npos) << second.Error();
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{temporary});
+
+  DataDirectory copy = *first;  // a copy holds the lock as well
+  first.reset();
+  EXPECT_TRUE(DataDirectory::Resolve(dir.Path(), kAppName).Busy());
+  copy = DataDirectory();
+  DataDirectory third = DataDirectory::Resolve(dir.Path(), kAppName);
+  EXPECT_TRUE(third.Ok()) << third.Error();
+  EXPECT_FALSE(third.Busy());
 }
 
 TEST(DataDirectory, DefaultIsSdlsPerUserFolder) {

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -62,7 +63,7 @@ class SqlitePreferences : public services_test::QuietLog {
   // A store file holding the given value for "level", written by the store itself.
   void SaveLevel(int value) {
     Store prefs(PrefsPath());
-    ASSERT_TRUE(prefs.IsPersistent()) << prefs.Problem();
+    ASSERT_TRUE(prefs.Saved()) << prefs.Problem();
     prefs.SetInt("level", value);
     Log::ClearHistory();
   }
@@ -70,7 +71,7 @@ class SqlitePreferences : public services_test::QuietLog {
   // The store fell back to memory, said so in exactly one line naming the
   // file, and still reads back what is set during the run.
   static void ExpectMemoryFallback(Store& prefs, const std::string& path, const std::string& reason) {
-    EXPECT_FALSE(prefs.IsPersistent());
+    EXPECT_FALSE(prefs.Saved());
     ASSERT_EQ(Log::History().size(), 1u);
     EXPECT_NE(Log::History()[0].find(path), std::string::npos) << Log::History()[0];
     EXPECT_NE(Log::History()[0].find(reason), std::string::npos) << Log::History()[0];
@@ -136,12 +137,12 @@ TEST_F(SqlitePreferences, ValuesPersistAcrossReopen) {
       {"it's \"quoted\"; DROP TABLE prefs;--", 3}, {"", 11}, {"ключ", -1}};
   {
     Store prefs(PrefsPath());
-    ASSERT_TRUE(prefs.IsPersistent()) << prefs.Problem();
+    ASSERT_TRUE(prefs.Saved()) << prefs.Problem();
     for (const auto& [key, value] : entries) prefs.SetInt(key, value ^ 1);  // then overwritten
     for (const auto& [key, value] : entries) prefs.SetInt(key, value);
   }
   Store reopened(PrefsPath());
-  ASSERT_TRUE(reopened.IsPersistent());
+  ASSERT_TRUE(reopened.Saved());
   for (const auto& [key, value] : entries) EXPECT_EQ(reopened.GetInt(key, 99), value) << key;
   EXPECT_FALSE(reopened.HasKey("absent"));
   EXPECT_TRUE(Log::History().empty());
@@ -213,13 +214,13 @@ TEST_F(SqlitePreferences, FileLockedByAnotherProcessFallsBackToMemory) {
 TEST_F(SqlitePreferences, WriteFailureMidRunLogsOnceAndTheNextSaveCatchesUp) {
   SaveLevel(1);
   Store prefs(PrefsPath());
-  ASSERT_TRUE(prefs.IsPersistent());
+  ASSERT_TRUE(prefs.Saved());
   {
     Connection other(PrefsPath());
     other.Exec("BEGIN EXCLUSIVE");
     prefs.SetInt("level", 2);
     prefs.SetInt("coins", 3);
-    EXPECT_FALSE(prefs.IsPersistent());
+    EXPECT_FALSE(prefs.Saved());
     EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'level'"), "1") << "the file keeps its previous values";
     other.Exec("COMMIT");
   }
@@ -229,7 +230,7 @@ TEST_F(SqlitePreferences, WriteFailureMidRunLogsOnceAndTheNextSaveCatchesUp) {
 
   // The lock is gone: the next write carries the ones that failed with it.
   prefs.SetInt("stars", 4);
-  EXPECT_TRUE(prefs.IsPersistent());
+  EXPECT_TRUE(prefs.Saved());
   Store reopened(PrefsPath());
   EXPECT_EQ(reopened.GetInt("level"), 2);
   EXPECT_EQ(reopened.GetInt("coins"), 3);
@@ -285,7 +286,7 @@ TEST_F(SqlitePreferences, FileThatCannotBeCreatedFallsBackToMemory) {
   }
   Log::ClearHistory();
   Store noFolder("");  // the caller that had no folder has said why
-  EXPECT_FALSE(noFolder.IsPersistent());
+  EXPECT_FALSE(noFolder.Saved());
   noFolder.SetInt("level", 2);
   EXPECT_EQ(noFolder.GetInt("level"), 2);
   EXPECT_TRUE(Log::History().empty());
@@ -299,7 +300,7 @@ TEST_F(SqlitePreferences, EntriesThatAreNotIntegersAreSkippedWithAWarning) {
     c.Exec("INSERT INTO prefs VALUES('level', 3), ('name', 'abc'), ('huge', 4294967296), ('ratio', 0.5)");
   }
   Store prefs(PrefsPath());
-  EXPECT_TRUE(prefs.IsPersistent());
+  EXPECT_TRUE(prefs.Saved());
   EXPECT_EQ(prefs.GetInt("level"), 3);
   EXPECT_FALSE(prefs.HasKey("name"));
   EXPECT_FALSE(prefs.HasKey("huge"));
@@ -381,12 +382,12 @@ TEST_F(SqlitePreferences, InjectedWriteFaultsKeepTheOldFileAndCatchUpAfterwards)
     SaveLevel(3);
     {
       Store prefs(PrefsPath());
-      ASSERT_TRUE(prefs.IsPersistent()) << prefs.Problem();
+      ASSERT_TRUE(prefs.Saved()) << prefs.Problem();
       const std::string before = ReadBytes(PrefsPath());
       vfs.Set(c.fault);
       prefs.SetInts({{"totalCoin", 245}, {"level", 4}, {"randomLevel", 0}});
       prefs.SetInt("colorIndex", 2);
-      EXPECT_FALSE(prefs.IsPersistent());
+      EXPECT_FALSE(prefs.Saved());
       EXPECT_EQ(ReadBytes(PrefsPath()), before) << "the old file, byte for byte";
       std::vector<std::string> lines = LogLinesWith("Preferences:");
       ASSERT_EQ(lines.size(), 1u);
@@ -395,7 +396,7 @@ TEST_F(SqlitePreferences, InjectedWriteFaultsKeepTheOldFileAndCatchUpAfterwards)
 
       vfs.Set(Fault::None);
       prefs.SetInt("vibration", 0);
-      EXPECT_TRUE(prefs.IsPersistent());
+      EXPECT_TRUE(prefs.Saved());
     }
     Store reopened(PrefsPath());
     EXPECT_EQ(reopened.GetInt("totalCoin"), 245);
@@ -416,4 +417,88 @@ TEST_F(SqlitePreferences, AFifoOrADeviceIsNamedForWhatItIs) {
     Store prefs(path);
     ExpectMemoryFallback(prefs, path, "not a regular file");
   }
+}
+
+TEST_F(SqlitePreferences, ACommitThatFailsKeepsNothingAndAnEarlierUnsavedValueStillCatchesUp) {
+  using Fault = services_test::FaultyVfs::Fault;
+  for (Fault fault : {Fault::FullDisk, Fault::FailingSync, Fault::ReadOnlyFolder}) {
+    std::filesystem::remove(PrefsPath());
+    services_test::FaultyVfs vfs;
+    SaveLevel(3);
+    {
+      Store prefs(PrefsPath());
+      prefs.SetInt("totalCoin", 2500);
+      std::string reason;
+      prefs.OnSaveFailed([&reason](const std::string& why) { reason = why; });
+      const std::string before = ReadBytes(PrefsPath());
+      vfs.Set(fault);
+      prefs.SetInt("colorIndex", 4);  // waits in memory
+      EXPECT_FALSE(reason.empty()) << "the failure is told, not only logged";
+      EXPECT_FALSE(prefs.Commit({{"totalCoin", 500}, {"pendingSkin", 6}, {"colorIndex", 5}}));
+      EXPECT_EQ(prefs.GetInt("totalCoin"), 2500) << "a price that was not committed is not taken";
+      EXPECT_FALSE(prefs.HasKey("pendingSkin"));
+      EXPECT_EQ(prefs.GetInt("colorIndex"), 4) << "the older unsaved value is back";
+      EXPECT_EQ(ReadBytes(PrefsPath()), before);
+
+      vfs.Set(Fault::None);
+      EXPECT_TRUE(prefs.Commit({{"totalCoin", 1000}, {"pendingSkin", 6}}));
+      EXPECT_TRUE(prefs.Saved());
+    }
+    Store reopened(PrefsPath());
+    EXPECT_EQ(reopened.GetInt("totalCoin"), 1000);
+    EXPECT_EQ(reopened.GetInt("pendingSkin"), 6);
+    EXPECT_EQ(reopened.GetInt("colorIndex"), 4);
+    Log::ClearHistory();
+  }
+}
+
+TEST_F(SqlitePreferences, ACommitWithoutAFileToSaveInFails) {
+  std::filesystem::create_directory(PrefsPath());
+  Store prefs(PrefsPath());
+  EXPECT_FALSE(prefs.Commit({{"totalCoin", 5}}));
+  EXPECT_FALSE(prefs.HasKey("totalCoin"));
+}
+
+// Defaults may stand in for the player's values only where there were none.
+TEST_F(SqlitePreferences, OnlyAStoreThatIsNotThereAtAllCountsAsLoadedWhenItCannotBeRead) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> arrange;
+    bool loaded;
+  };
+  const std::vector<Case> cases = {
+      {"new file", [](const std::string&) {}, true},
+      {"saved values", [](const std::string& path) { Store(path).SetInt("level", 9); }, true},
+      {"missing folder", nullptr, true},
+      {"random bytes", [](const std::string& path) { WriteBytes(path, std::string(4096, '\x5a')); }, false},
+      {"truncated", [](const std::string& path) {
+         Store(path).SetInt("level", 9);
+         std::filesystem::resize_file(path, 100);
+       }, false},
+      {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); }, false},
+      {"a fifo", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, false},
+      {"a link to /dev/null", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }, false},
+      {"a link loop", [](const std::string& path) { std::filesystem::create_symlink(path, path); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir scratch;
+    const std::string path = c.arrange ? scratch.File(Store::kFileName) : scratch.File("gone/" + std::string(Store::kFileName));
+    if (c.arrange) c.arrange(path);
+    Store prefs(path);
+    EXPECT_EQ(prefs.Loaded(), c.loaded) << prefs.Problem();
+    if (c.name == std::string("saved values")) {
+      EXPECT_EQ(prefs.GetInt("level"), 9);
+    }
+    Log::ClearHistory();
+  }
+}
+
+TEST_F(SqlitePreferences, AStoreLockedByAnotherProgramAtStartIsNotLoaded) {
+  SaveLevel(4);
+  Connection other(PrefsPath());
+  other.Exec("BEGIN EXCLUSIVE");
+  Store prefs(PrefsPath());
+  EXPECT_FALSE(prefs.Loaded());
+  other.Exec("COMMIT");
 }
