@@ -14,6 +14,7 @@ void MemoryPreferences::SetInt(std::string_view key, int value) { SetInts({{key,
 void MemoryPreferences::SetInts(std::span<const Entry> entries) {
   if (failing_) {
     for (const auto& [key, value] : entries) values_.insert_or_assign(std::string(key), value);
+    TellSaveFailed("the disk is full");
     return;
   }
   commits_.emplace_back();
@@ -25,7 +26,10 @@ void MemoryPreferences::SetInts(std::span<const Entry> entries) {
 }
 
 bool MemoryPreferences::Commit(std::span<const Entry> entries) {
-  if (failing_) return false;
+  if (failing_) {
+    TellSaveFailed("the disk is full");
+    return false;
+  }
   SetInts(entries);
   return true;
 }

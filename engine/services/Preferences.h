@@ -1,8 +1,10 @@
 #pragma once
 // A store of signed 32-bit integers by string key (settings, progress). The
 // game owns one implementation and hands references to whoever needs it.
+#include <functional>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -34,6 +36,18 @@ class Preferences {
   virtual bool Loaded() const { return true; }
   // True while every value set is on disk.
   virtual bool Saved() const { return true; }
+
+  // Told, with a short reason a player can read, when a write could not be
+  // saved (once a run of failures, as the log is).
+  void OnSaveFailed(std::function<void(const std::string& reason)> listener) { saveFailed_ = std::move(listener); }
+
+ protected:
+  void TellSaveFailed(const std::string& reason) const {
+    if (saveFailed_) saveFailed_(reason);
+  }
+
+ private:
+  std::function<void(const std::string&)> saveFailed_;
 };
 
 }  // namespace engine

@@ -127,7 +127,7 @@ bool SqlitePreferences::SaveUnsaved() {
   saveFailing_ = true;
   Log::Error("Preferences: cannot save to " + path_ + ": " + reason +
              "; the file keeps its previous values and the change is saved with the next one that works");
-  if (saveFailed_) saveFailed_(reason.substr(0, reason.find(" (")));  // the player needs no SQLite detail
+  TellSaveFailed(reason.substr(0, reason.find(" (")));  // the player needs no SQLite detail
   return false;
 }
 

@@ -8,7 +8,6 @@
 // failing sync) logs one line and leaves the file as it was; the values wait
 // in memory and go to disk with the next write that succeeds. Commit is the
 // all-or-nothing write: what it could not commit it does not keep.
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -44,9 +43,7 @@ class SqlitePreferences final : public Preferences {
   bool Saved() const override { return db_ != nullptr && unsaved_.empty(); }
 
   const std::string& Path() const { return path_; }
-  // Told, with the reason, when a write could not be saved (once per run of
-  // failures, as the log is), so the player can be told too.
-  void OnSaveFailed(std::function<void(const std::string& reason)> listener) { saveFailed_ = std::move(listener); }
+
   // The line that was logged when the store fell back to memory; empty before.
   const std::string& Problem() const { return problem_; }
 
@@ -68,7 +65,6 @@ class SqlitePreferences final : public Preferences {
   bool valuesRead_ = false;                      // the file's values are in memory
   bool loaded_ = true;                           // false once a file that exists could not be read
   std::string problem_;
-  std::function<void(const std::string&)> saveFailed_;
 };
 
 }  // namespace engine

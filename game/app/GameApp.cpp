@@ -25,7 +25,6 @@
 #include "game/core/GameInfo.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelAssetCreate.h"
-#include "game/core/SaveStatus.h"
 #include "game/diagnostics/HeadlessPlay.h"
 #include "game/diagnostics/ScriptRunner.h"
 
@@ -35,16 +34,6 @@ namespace {
 constexpr int kDefaultHeadlessFrames = 600;
 // Names SDL's per-user folder: <user data>/CubeFlood/CubeFlood.
 constexpr const char* kDataFolderName = "CubeFlood";
-
-// The log has the details; the player gets one line of what it means for them.
-void TellThePlayer(engine::SqlitePreferences& prefs) {
-  prefs.OnSaveFailed([](const std::string& why) { SaveStatus::Report("Progress could not be saved: " + why); });
-  if (!prefs.Loaded()) {
-    SaveStatus::Report("Your saved progress could not be read. Playing on defaults; your saves are left as they were.");
-  } else if (!prefs.Problem().empty()) {
-    SaveStatus::Report("Progress cannot be saved on this run: the save folder cannot be written.");
-  }
-}
 
 // Exit code of a game that found its data folder held by another one.
 constexpr int kFolderInUse = 3;
@@ -63,9 +52,7 @@ std::optional<engine::RuntimeServices> RealServices(const CommandLine& o, const 
   s.dataFolderLock = data.Lock();
   s.dataDir = data.Ok() ? data.Path() : std::string();
   s.assetDir = assetDir;
-  auto prefs = std::make_unique<engine::SqlitePreferences>(data.File(engine::SqlitePreferences::kFileName));
-  TellThePlayer(*prefs);
-  s.preferences = std::move(prefs);
+  s.preferences = std::make_unique<engine::SqlitePreferences>(data.File(engine::SqlitePreferences::kFileName));
   s.analytics = std::make_unique<engine::FileAnalytics>(data.File(engine::FileAnalytics::kFileName));
   s.audio = engine::CreateAudioDevice(headless);
   s.haptics = engine::Haptics::Create(headless);
@@ -98,7 +85,6 @@ void Boot(engine::Runtime& runtime, const CommandLine& o) {
 
 int GameApp::Run(const CommandLine& o, const std::string& executablePath) {
   engine::Log::SetVerbose(o.verbose);
-  SaveStatus::Reset();
   std::string assetDir = o.assetDir.empty() ? engine::Resources::FindAssetDir(executablePath) : o.assetDir;
   engine::Log::Info(std::string(kGameTitle) + " " + GameVersion() + ", assets in " + assetDir);
   if (o.headless) return RunHeadless(o, assetDir);

@@ -7,6 +7,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
+#include "game/core/SaveStatus.h"
 
 namespace game {
 namespace {
@@ -114,6 +115,16 @@ void GameManager::ClearOwed(ShopItem item) {
   if (Store().GetInt(OwedKey(item)) != 0) Store().SetInt(OwedKey(item), 0);
 }
 
+// The log has the details; the player gets one line of what it means for them.
+void GameManager::TellThePlayer() {
+  SaveStatus::Reset();
+  Store().OnSaveFailed([](const std::string& why) { SaveStatus::Report("Progress could not be saved: " + why + "."); });
+  if (!Store().Loaded())
+    SaveStatus::Report("Your saved progress could not be read. Playing on defaults; your saves are left as they were.");
+  else if (!Store().Saved())
+    SaveStatus::Report("Progress cannot be saved on this run: the save folder cannot be written.");
+}
+
 void GameManager::Awake() {
   if (instance) {
     engine::Destroy(Owner());
@@ -121,6 +132,7 @@ void GameManager::Awake() {
     instance = this;
     Reported().clear();  // a new run (or test) reports its own store
     engine::DontDestroyOnLoad(Owner());
+    TellThePlayer();
   }
   // The missing keys in one commit: a first start killed half-way seeds no half.
   const engine::Preferences::Entry seeds[] = {{kLevelKey, 1},     {kVibrationKey, 1},  {kSoundKey, 1},

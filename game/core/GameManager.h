@@ -52,6 +52,10 @@ class GameManager : public engine::Behaviour {
   static constexpr int kColorCount = 8;  // columns of the cube atlas
 
   void Awake() override;
+
+ private:
+  // Says on screen what the store could not do, now and for the rest of the run.
+  void TellThePlayer();
 };
 
 }  // namespace game

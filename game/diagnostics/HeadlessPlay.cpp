@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/app/HeadlessHarness.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Camera.h"
@@ -103,6 +104,10 @@ bool HeadlessPlay::Claim(engine::HeadlessHarness& h, std::string& error) {
   h.Tap({screen.x, screen.y});
   if (button()->Interactable()) {
     error = "the victory screen's button did not take the press";
+    return false;
+  }
+  if (!engine::Runtime::Get().Prefs().Saved()) {
+    error = "the win could not be saved (the log says why)";
     return false;
   }
   // The claim is committed when the press returns; say so at once, so a

@@ -204,3 +204,45 @@ TEST_F(ShopPanelTest, LaterStartsReadTheFilesAndTheStoredThemeIsOnTheBoard) {
   auto asset = game::LevelAssetCreate::Load();
   EXPECT_EQ(asset->themeMat->mainTexture, asset->themeTexture[3]) << "from the level's first frame";
 }
+
+TEST_F(ShopPanelTest, ADamagedFileIsKeptWholeAndASecondDamageKeepsTheFirst) {
+  std::string skins;
+  {
+    Boot("", Options());
+    skins = Skin();
+    harness.reset();
+  }
+  const std::string path = dataDir + "/inventorySkin4.json";
+  // Larger than an inventory may be: its copy was the empty text the refused read gave.
+  const std::string huge = skins + std::string(game::FileHandler::kMaxFileBytes, ' ');
+  // The grid's eight records and 1,500 more: rebuilt, it was 124 KB that the next start refused.
+  std::string padded = skins.substr(0, skins.size() - 2);
+  for (int i = 0; i < 1500; ++i) padded += ",{}";
+  padded += "]}";
+  auto o = Options({{"firstStart", 1}});
+  Write(dataDir + "/inventory4.json", kInitialThemes);
+  for (const std::string& damage : {huge, padded}) {
+    Write(path, damage);
+    Boot("", o);
+    harness.reset();
+  }
+  EXPECT_EQ(Read(path + ".damaged"), huge);
+  EXPECT_EQ(Read(path + ".damaged.2"), padded);
+  EXPECT_EQ(Read(path), skins) << "exactly the grid's records";
+  Boot("", o);
+  EXPECT_FALSE(std::filesystem::exists(path + ".damaged.3")) << "the rebuilt file is sound";
+}
+
+TEST_F(ShopPanelTest, AFlagWrittenAsOneOrZeroReadsAsTheFlag) {
+  std::string themes = kInitialThemes;
+  const std::string locked = R"({"index":6,"isOpened":false,"isInteractable":false,"isSelected":false})";
+  themes.replace(themes.find(locked), locked.size(), R"({"index":6,"isOpened":1,"isInteractable":1,"isSelected":0})");
+  auto o = Options({{"firstStart", 1}});
+  Write(dataDir + "/inventory4.json", themes);
+  Boot("", o);
+  const auto& record = game::ShopPanel::instance->levelAsset->themeInventory.container.itemList.at(6);
+  EXPECT_TRUE(record.isOpened);
+  EXPECT_TRUE(record.isInteractable);
+  EXPECT_EQ(Theme(), themes) << "a sound file is not rewritten";
+  EXPECT_FALSE(std::filesystem::exists(dataDir + "/inventory4.json.damaged"));
+}
