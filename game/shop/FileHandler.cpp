@@ -35,12 +35,11 @@ FileHandler::Loaded<T> ReadList(const std::string& filename, Parse parse) {
     out.problem = why.empty() ? "cannot be read" : why;
     return out;
   }
-  out.text = *text;
-  if (out.text.empty()) {
+  if (text->empty()) {
     out.problem = "is empty";
     return out;
   }
-  out.items = parse(out.text, &out.problem);
+  out.items = parse(*text, &out.problem);
   return out;
 }
 

@@ -19,7 +19,6 @@ class FileHandler {
   template <class Slot>
   struct Loaded {
     bool exists = false;
-    std::string text;
     std::optional<std::vector<Slot>> items;  // none when nothing could be read
     std::string problem;
   };

@@ -159,7 +159,7 @@ bool ShopPanel::SaveInventoryForSkin() {
 
 namespace {
 
-// The item bought becomes owned and the one in use.
+// The item bought becomes owned and the one in use; false when no slot has that index.
 template <class Slot>
 bool Own(std::vector<Slot>& list, int index) {
   if (index < 0 || index >= static_cast<int>(list.size())) return false;
@@ -170,14 +170,28 @@ bool Own(std::vector<Slot>& list, int index) {
   return true;
 }
 
+template <class Slot>
+bool Owns(const std::vector<Slot>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)].isOpened;
+}
+
+template <class Slot>
+bool HasSlot(const std::vector<Slot>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size());
+}
+
 }  // namespace
+
+// f(list) on the item's inventory list.
+template <class F>
+auto ShopPanel::OnList(GameManager::ShopItem item, F f) {
+  return item == GameManager::ShopItem::Skin ? f(levelAsset->skinInventory.container.itemList)
+                                             : f(levelAsset->themeInventory.container.itemList);
+}
 
 bool ShopPanel::Buy(GameManager::ShopItem item, int index, int cost) {
   const int balance = Balance();
-  const bool isSkin = item == GameManager::ShopItem::Skin;
-  const int count = static_cast<int>(isSkin ? levelAsset->skinInventory.container.itemList.size()
-                                            : levelAsset->themeInventory.container.itemList.size());
-  if (balance < cost || index < 0 || index >= count) return false;
+  if (balance < cost || !OnList(item, [index](auto& list) { return HasSlot(list, index); })) return false;
   if (!GameManager::SetPurchase(item, balance - cost, index)) {
     SaveStatus::Report("The purchase could not be saved, so no coins were taken.");
     return false;
@@ -190,30 +204,26 @@ bool ShopPanel::Buy(GameManager::ShopItem item, int index, int cost) {
 // Until its file holds it the item stays owed in the store, and the next
 // start hands it over again.
 void ShopPanel::HandOver(GameManager::ShopItem item, int index) {
-  const bool isSkin = item == GameManager::ShopItem::Skin;
-  const bool owned = isSkin ? Own(levelAsset->skinInventory.container.itemList, index)
-                            : Own(levelAsset->themeInventory.container.itemList, index);
-  if (!owned) return;
-  if (isSkin ? SaveInventoryForSkin() : SaveInventoryForTheme()) GameManager::ClearOwed(item);
+  if (!OnList(item, [index](auto& list) { return Own(list, index); })) return;
+  const bool saved = item == GameManager::ShopItem::Skin ? SaveInventoryForSkin() : SaveInventoryForTheme();
+  if (saved) GameManager::ClearOwed(item);
 }
 
 void ShopPanel::HandOverOwed(GameManager::ShopItem item) {
   const int index = GameManager::Owed(item);
   if (index < 0 || !StoreIsKnown()) return;
-  const bool isSkin = item == GameManager::ShopItem::Skin;
-  const int count = static_cast<int>(isSkin ? levelAsset->skinInventory.container.itemList.size()
-                                            : levelAsset->themeInventory.container.itemList.size());
-  if (index >= count) {
-    engine::Log::Warning("inventory: an item owed for slot " + std::to_string(index) + " has no slot; dropped");
+  const char* what = item == GameManager::ShopItem::Skin ? "skin" : "theme";
+  if (!OnList(item, [index](auto& list) { return HasSlot(list, index); })) {
+    engine::Log::Warning(std::string("inventory: a ") + what + " owed for slot " + std::to_string(index) +
+                         " has no slot; dropped");
     GameManager::ClearOwed(item);
-    return;
+  } else if (OnList(item, [index](auto& list) { return Owns(list, index); })) {
+    GameManager::ClearOwed(item);  // the file got it before the game stopped
+  } else {
+    engine::Log::Info(std::string("inventory: handing over the ") + what + " in slot " + std::to_string(index) +
+                      ", paid for before the game last stopped");
+    HandOver(item, index);
   }
-  const bool alreadyOwned = isSkin ? levelAsset->skinInventory.container.itemList[static_cast<size_t>(index)].isOpened
-                                   : levelAsset->themeInventory.container.itemList[static_cast<size_t>(index)].isOpened;
-  engine::Log::Info("inventory: handing over the " + std::string(isSkin ? "skin" : "theme") + " in slot " +
-                    std::to_string(index) + ", paid for before the game last stopped");
-  if (alreadyOwned) GameManager::ClearOwed(item);
-  else HandOver(item, index);
 }
 
 int ShopPanel::Balance() { return LevelManager::instance ? LevelManager::instance->TotalCoin() : GameManager::TotalCoin(); }

@@ -88,6 +88,8 @@ class ShopPanel : public engine::Behaviour {
   int SelectedSkinIndex() const;
 
  private:
+  template <class F>
+  auto OnList(GameManager::ShopItem item, F f);
   void HandOver(GameManager::ShopItem item, int index);
   // An item a killed run paid for and did not get to keep.
   void HandOverOwed(GameManager::ShopItem item);
