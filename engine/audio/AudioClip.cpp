@@ -9,6 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/services/FileSystem.h"
 
+#define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_NO_PUSHDATA_API
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
 namespace engine {
 namespace {
 
@@ -38,6 +43,11 @@ std::string RiffProblem(std::string_view wav) {
   if (!format || !data) return "it has no 'fmt ' or no 'data' chunk";
   return {};
 }
+
+// Ten minutes of stereo at 48 kHz: far past any clip of the game, and a cap
+// on what a small file can make the decoder allocate.
+constexpr unsigned kMaxOggFrames = 10u * 60u * 48000u;
+constexpr int kMaxSampleRate = 192000;
 
 uint64_t NextClipId() {
   static std::atomic<uint64_t> next{1};
@@ -78,7 +88,41 @@ AudioClipPtr AudioClip::Load(const std::string& filePath, std::string name) {
                  "; it will play silence");
     return Empty(std::move(name));
   }
+  if (file->compare(0, 4, "OggS") == 0) return FromOgg(*file, std::move(name), filePath);
   return FromWav(*file, std::move(name), filePath);
+}
+
+AudioClipPtr AudioClip::FromOgg(std::string_view oggFile, std::string name, const std::string& filePath) {
+  auto fail = [&](const std::string& why) {
+    Log::Warning("audio: cannot load clip '" + filePath + "': " + why + "; it will play silence");
+    return Empty(std::move(name));
+  };
+  if (oggFile.size() > kMaxFileBytes) return fail("it is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  int error = 0;
+  stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(oggFile.data()),
+                                              static_cast<int>(oggFile.size()), &error, nullptr);
+  if (!vorbis) return fail("not an Ogg Vorbis file (stb_vorbis error " + std::to_string(error) + ")");
+  struct Closer {
+    stb_vorbis* v;
+    ~Closer() { stb_vorbis_close(v); }
+  } closer{vorbis};
+  const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+  if (info.channels < 1 || info.channels > kMaxStoredChannels || info.sample_rate == 0 ||
+      info.sample_rate > static_cast<unsigned>(kMaxSampleRate))
+    return fail(std::to_string(info.channels) + " channels at " + std::to_string(info.sample_rate) + " Hz");
+  // The length comes from the last page; a damaged one is checked as it decodes.
+  const unsigned frames = stb_vorbis_stream_length_in_samples(vorbis);
+  if (frames == 0 || frames > kMaxOggFrames) return fail("it claims " + std::to_string(frames) + " samples");
+  std::vector<int16_t> samples(static_cast<size_t>(frames) * static_cast<size_t>(info.channels));
+  size_t decoded = 0;
+  while (decoded < samples.size()) {
+    const int got = stb_vorbis_get_samples_short_interleaved(vorbis, info.channels, samples.data() + decoded,
+                                                             static_cast<int>(samples.size() - decoded));
+    if (got <= 0) break;
+    decoded += static_cast<size_t>(got) * static_cast<size_t>(info.channels);
+  }
+  samples.resize(decoded);
+  return AudioClipPtr(new AudioClip(std::move(name), info.channels, static_cast<int>(info.sample_rate), std::move(samples)));
 }
 
 AudioClipPtr AudioClip::FromWav(std::string_view wavFile, std::string name, const std::string& filePath) {

@@ -16,17 +16,20 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
  public:
-  // The largest WAV read (the longest shipped clip is well under a megabyte).
+  // The largest sound file read (the longest shipped clip is well under a megabyte).
   static constexpr size_t kMaxFileBytes = 16u << 20;
 
-  // Reads any WAV that SDL understands and converts it to 16-bit signed at its
-  // own rate; more than two channels are mixed down to stereo. `name` (the
+  // Reads an Ogg Vorbis file, or any WAV that SDL understands, as 16-bit
+  // signed at its own rate; a WAV's extra channels are mixed down to stereo. `name` (the
   // resource path the game knows the sound by) defaults to `filePath`. A
   // missing, unreadable or oversized file, or one that is not a regular file,
   // logs one line naming the path and gives an empty clip.
   static AudioClipPtr Load(const std::string& filePath, std::string name = {});
   // The same from a WAV file's bytes; filePath only names it in the message.
   static AudioClipPtr FromWav(std::string_view wavFile, std::string name, const std::string& filePath);
+  // The same from an Ogg Vorbis file's bytes (the form the game ships, mono or
+  // stereo); Load picks it by the file's "OggS" start.
+  static AudioClipPtr FromOgg(std::string_view oggFile, std::string name, const std::string& filePath);
   // For sounds made in code. Bad layouts (channels other than 1 or 2, a rate of
   // 0, a partial frame) log one line and give an empty clip.
   static AudioClipPtr FromSamples(std::string name, int channels, int sampleRate,

@@ -21,7 +21,7 @@ std::optional<std::string> Resources::LoadText(const std::string& resourcePath) 
 AudioClipPtr Resources::LoadClip(const std::string& resourcePath) {
   auto it = clips_.find(resourcePath);
   if (it != clips_.end()) return it->second;
-  AudioClipPtr clip = AudioClip::Load(PathOf(resourcePath) + ".wav", resourcePath);
+  AudioClipPtr clip = AudioClip::Load(PathOf(resourcePath) + ".ogg", resourcePath);
   clips_[resourcePath] = clip;
   return clip;
 }

@@ -24,7 +24,7 @@ class Resources {
 
   // The file's text; nullopt (logged) when missing.
   std::optional<std::string> LoadText(const std::string& resourcePath);
-  // "Sounds/Wrong" loads Sounds/Wrong.wav; a missing clip plays silence.
+  // "Sounds/Wrong" loads Sounds/Wrong.ogg; a missing clip plays silence.
   AudioClipPtr LoadClip(const std::string& resourcePath);
   // One shared texture object per path; the renderer uploads it when drawn.
   TexturePtr LoadTexture(const std::string& resourcePath, bool repeat = false);

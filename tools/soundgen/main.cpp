@@ -1,5 +1,6 @@
-// soundgen OUTPUT_DIR [NAME...]: synthesises the game's sound effects into
-// OUTPUT_DIR/<NAME>.wav (all of them when no name is given).
+// soundgen OUTPUT_DIR MASTER_DIR [NAME...]: synthesises the game's sound
+// effects into OUTPUT_DIR/<NAME>.ogg, the shipped form, and MASTER_DIR/<NAME>.wav,
+// the uncoded master the tests listen to (all of them when no name is given).
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -8,27 +9,30 @@
 #include <vector>
 
 #include "tools/soundgen/Effects.h"
+#include "tools/soundgen/OggWriter.h"
 #include "tools/soundgen/WavWriter.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "usage: soundgen OUTPUT_DIR [NAME...]\n";
+  if (argc < 3) {
+    std::cerr << "usage: soundgen OUTPUT_DIR MASTER_DIR [NAME...]\n";
     return 2;
   }
-  const std::filesystem::path outDir = argv[1];
-  std::error_code ec;
-  std::filesystem::create_directories(outDir, ec);
-  if (ec) {
-    std::cerr << "soundgen: cannot create " << outDir.string() << ": " << ec.message() << "\n";
-    return 1;
+  const std::filesystem::path outDir = argv[1], masterDir = argv[2];
+  for (const auto& dir : {outDir, masterDir}) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+      std::cerr << "soundgen: cannot create " << dir.string() << ": " << ec.message() << "\n";
+      return 1;
+    }
   }
 
   std::vector<const soundgen::Effect*> wanted;
   const auto effects = soundgen::Effects();
-  if (argc == 2) {
+  if (argc == 3) {
     for (const soundgen::Effect& effect : effects) wanted.push_back(&effect);
   }
-  for (int a = 2; a < argc; ++a) {
+  for (int a = 3; a < argc; ++a) {
     const std::string_view name = argv[a];
     const soundgen::Effect* found = nullptr;
     for (const soundgen::Effect& effect : effects) {
@@ -43,9 +47,10 @@ int main(int argc, char** argv) {
 
   for (const soundgen::Effect* effect : wanted) {
     const soundgen::Clip clip = effect->make();
-    const std::filesystem::path path = outDir / (std::string(effect->name) + ".wav");
+    const std::string name(effect->name);
     std::string error;
-    if (!soundgen::WavWriter::Write(path, clip, error)) {
+    if (!soundgen::OggWriter::Write(outDir / (name + ".ogg"), clip, error) ||
+        !soundgen::WavWriter::Write(masterDir / (name + ".wav"), clip, error)) {
       std::cerr << "soundgen: " << error << "\n";
       return 1;
     }

@@ -40,7 +40,7 @@ class MissingSound : public GameFixture {
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no temporary folder";
     folders_.emplace_back(pattern);
     fs::copy(CUBEFLOOD_DEFAULT_ASSET_DIR, folders_.back(), fs::copy_options::recursive);
-    if (!missing.empty()) fs::remove(folders_.back() / (missing + ".wav"));
+    if (!missing.empty()) fs::remove(folders_.back() / (missing + ".ogg"));
     return folders_.back();
   }
 
@@ -82,7 +82,7 @@ TEST_F(MissingSound, EveryClipPresentTheDropIsHeard) {
 
 TEST_F(MissingSound, MissingClipLogsItsPathOnceAndTheDropIsSilent) {
   BootAndDrop(kDropSound);
-  const std::string path = (assets_ / kDropSound).string() + ".wav";
+  const std::string path = (assets_ / kDropSound).string() + ".ogg";
   EXPECT_EQ(LogLinesNaming(path), 1u) << "one line naming " << path;
   EXPECT_EQ(LogLinesNaming("BlockOpen"), 1u);
   // The game goes on: the cube is placed, silently, and later loads of the
@@ -104,7 +104,7 @@ TEST_F(MissingSound, RunsInARowEachLoadTheirOwnSounds) {
     EXPECT_EQ(PlaysOf(kDropSound), firstHasIt ? 1u : 0u);
     BootAndDrop(firstHasIt ? kDropSound : "");
     EXPECT_EQ(PlaysOf(kDropSound), firstHasIt ? 0u : 1u);
-    const std::string path = (assets_ / kDropSound).string() + ".wav";
+    const std::string path = (assets_ / kDropSound).string() + ".ogg";
     EXPECT_EQ(LogLinesNaming(path), firstHasIt ? 1u : 0u) << "the second run looked in its own folder";
     ASSERT_EQ(game::AudioManager::AudioClips().count(game::AudioClipName::BlockOpen), 1u);
     EXPECT_EQ(game::AudioManager::AudioClips()[game::AudioClipName::BlockOpen]->IsEmpty(), firstHasIt);

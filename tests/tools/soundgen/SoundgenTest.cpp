@@ -1,6 +1,7 @@
-// Reads back the sound effects the build synthesised into the asset folder and
-// checks what the audio code and the player rely on: format, level, silent
-// edges on one-shots and a seamless slow-motion loop.
+// Reads back the sound effects the build synthesised (the uncoded masters and
+// the Ogg Vorbis files shipped in the asset folder) and checks what the audio
+// code and the player rely on: format, level, silent edges on one-shots, a
+// seamless slow-motion loop, and a shipped clip that is its master.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,10 +9,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -22,6 +27,8 @@ constexpr double kPeakHighDb = -2.5;
 constexpr int kClipLevel = 32767;
 // About -60 dBFS: inaudible as a step.
 constexpr int kSilentEdge = 33;
+// The coder smears a little of an attack ahead of it: under -40 dBFS.
+constexpr int kCodedSilentEdge = 328;
 constexpr double kMaxDcOffset = 0.001;
 // A joint may step no more than this share of the loop's own sample steps exceed.
 constexpr double kJointPercentile = 0.99;
@@ -97,7 +104,20 @@ constexpr SoundCase kSounds[] = {
 };
 
 std::string PathOf(const SoundCase& sound) {
-  return std::string(CUBEFLOOD_BINARY_DIR) + "/assets/Sounds/" + sound.name + ".wav";
+  return std::string(CUBEFLOOD_BINARY_DIR) + "/tools/soundgen/masters/" + sound.name + ".wav";
+}
+
+std::string ShippedPathOf(const SoundCase& sound) {
+  return std::string(CUBEFLOOD_BINARY_DIR) + "/assets/Sounds/" + sound.name + ".ogg";
+}
+
+// What the player hears: the master, then the shipped clip as the game decodes it.
+std::vector<std::pair<const char*, std::vector<std::int16_t>>> Heard(const SoundCase& sound) {
+  Wav wav;
+  EXPECT_EQ(ReadWav(PathOf(sound), wav), "");
+  engine::AudioClipPtr shipped = engine::AudioClip::Load(ShippedPathOf(sound));
+  EXPECT_FALSE(shipped->IsEmpty()) << ShippedPathOf(sound);
+  return {{"master", wav.samples}, {"shipped", shipped->Samples()}};
 }
 
 double Percentile(std::vector<double> values, double share) {
@@ -146,13 +166,47 @@ TEST(GeneratedSound, PeaksNearMinusThreeDecibelsWithoutClippingOrOffset) {
 TEST(GeneratedSound, OneShotsStartAndEndInSilence) {
   for (const SoundCase& sound : kSounds) {
     if (sound.loop) continue;
-    SCOPED_TRACE(sound.name);
-    Wav wav;
-    ASSERT_EQ(ReadWav(PathOf(sound), wav), "");
-    ASSERT_FALSE(wav.samples.empty());
-    EXPECT_LE(std::abs(wav.samples.front()), kSilentEdge);
-    EXPECT_LE(std::abs(wav.samples.back()), kSilentEdge);
+    for (const auto& [form, x] : Heard(sound)) {
+      SCOPED_TRACE(std::string(sound.name) + " " + form);
+      ASSERT_FALSE(x.empty());
+      const int edge = std::string(form) == "master" ? kSilentEdge : kCodedSilentEdge;
+      EXPECT_LE(std::abs(x.front()), edge);
+      EXPECT_LE(std::abs(x.back()), edge);
+    }
   }
+}
+
+// Coded, a clip keeps its exact length (a loop's period, the timings the
+// game's sounds are cut to) and its loudness over time: a perceptual coder
+// keeps how a sound is heard, not its waveform, so the test listens in
+// 20 ms windows.
+TEST(GeneratedSound, TheShippedClipIsItsMasterCodedCleanly) {
+  constexpr std::size_t kWindow = kRate / 50;
+  constexpr double kAudibleDb = -50.0;  // quieter windows are not compared
+  constexpr double kMaxLoudnessChangeDb = 1.5;
+  std::uintmax_t shippedBytes = 0, masterBytes = 0;
+  for (const SoundCase& sound : kSounds) {
+    SCOPED_TRACE(sound.name);
+    const auto heard = Heard(sound);
+    const std::vector<std::int16_t>& master = heard[0].second;
+    const std::vector<std::int16_t>& shipped = heard[1].second;
+    ASSERT_EQ(shipped.size(), master.size());
+    auto levelDb = [](const std::vector<std::int16_t>& x, std::size_t from, std::size_t to) {
+      double sum = 0;
+      for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(x[i]) * x[i];
+      return 10.0 * std::log10(std::max(sum / static_cast<double>(to - from), 1.0) / (kFullScale * kFullScale));
+    };
+    double worst = 0;
+    for (std::size_t at = 0; at + kWindow <= master.size(); at += kWindow) {
+      const double m = levelDb(master, at, at + kWindow);
+      if (m >= kAudibleDb) worst = std::max(worst, std::fabs(levelDb(shipped, at, at + kWindow) - m));
+    }
+    EXPECT_LE(worst, kMaxLoudnessChangeDb);
+    shippedBytes += std::filesystem::file_size(ShippedPathOf(sound));
+    masterBytes += std::filesystem::file_size(PathOf(sound));
+  }
+  // Each file carries a few kilobytes of codebooks: the sum is what the download sees.
+  EXPECT_LT(shippedBytes * 5, masterBytes) << "a fifth of the masters at most";
 }
 
 // Played end to end, the last samples must lead into the first ones the way
@@ -160,10 +214,8 @@ TEST(GeneratedSound, OneShotsStartAndEndInSilence) {
 TEST(GeneratedSound, LoopJoinsItsStartWithoutAStep) {
   for (const SoundCase& sound : kSounds) {
     if (!sound.loop) continue;
-    SCOPED_TRACE(sound.name);
-    Wav wav;
-    ASSERT_EQ(ReadWav(PathOf(sound), wav), "");
-    const std::vector<std::int16_t>& x = wav.samples;
+    for (const auto& [form, x] : Heard(sound)) {
+    SCOPED_TRACE(std::string(sound.name) + " " + form);
     ASSERT_GT(x.size(), 3u);
     std::vector<double> steps;
     std::vector<double> bends;
@@ -178,5 +230,6 @@ TEST(GeneratedSound, LoopJoinsItsStartWithoutAStep) {
     EXPECT_LE(jointBend, Percentile(bends, kJointPercentile));
     // A cold start must not click either.
     EXPECT_LE(std::abs(x.front()), kSilentEdge * 10);
+    }
   }
 }

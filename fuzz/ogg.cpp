@@ -1,0 +1,16 @@
+// libFuzzer target: an Ogg Vorbis file's bytes through stb_vorbis and our checks.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool quiet = (engine::Log::SetQuiet(true), true);
+  (void)quiet;
+  engine::Log::ClearHistory();
+  auto clip = engine::AudioClip::FromOgg(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", "fuzz.ogg");
+  (void)clip->Duration();
+  return 0;
+}
