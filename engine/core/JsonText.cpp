@@ -37,12 +37,13 @@ nlohmann::json JsonText::Parse(std::string_view text, std::string* why, int maxD
 
 std::string JsonText::Quote(const nlohmann::json& value, std::size_t maxChars) {
   using json = nlohmann::json;
-  const auto scalar = [maxChars](const json& v) {
-    // A long string is cut before it is escaped; replace keeps a cut
-    // multi-byte character from throwing.
+  // Replace keeps a multi-byte character cut in two from throwing.
+  const auto dump = [](const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); };
+  const auto scalar = [&](const json& v) {
+    // A long string is cut before it is escaped.
     if (v.is_string() && v.get_ref<const std::string&>().size() > maxChars)
-      return json(v.get_ref<const std::string&>().substr(0, maxChars)).dump(-1, ' ', false, json::error_handler_t::replace);
-    return v.dump(-1, ' ', false, json::error_handler_t::replace);
+      return dump(json(v.get_ref<const std::string&>().substr(0, maxChars)));
+    return dump(v);
   };
   struct Open {
     const json* container;
@@ -70,7 +71,7 @@ std::string JsonText::Quote(const nlohmann::json& value, std::size_t maxChars) {
       continue;
     }
     if (top.next != top.container->cbegin()) out += ',';
-    if (top.container->is_object()) out += json(top.next.key()).dump(-1, ' ', false, json::error_handler_t::replace) + ':';
+    if (top.container->is_object()) out += dump(json(top.next.key())) + ':';
     v = &*top.next;
     ++top.next;
   }

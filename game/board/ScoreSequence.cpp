@@ -79,7 +79,8 @@ void ScoreSequence::SpreadCounters(const Resolution& result) {
     if (!rect) continue;
     engine::Transform& root = canvas->GetTransform();
     const glm::vec3 scale = root.LocalScale();
-    root.SetLocalScale(glm::vec3(ScoreCanvasController::ScaleFor(Saturating::Add(score->totalScore, Saturating::Narrow(t.total)))));
+    const int shownTotal = Saturating::Add(score->totalScore, Saturating::Narrow(t.total));
+    root.SetLocalScale(glm::vec3(ScoreCanvasController::ScaleFor(shownTotal)));
     Box box{&root, glm::vec2(1e9f), glm::vec2(-1e9f), 1.0f};
     const glm::vec2 lo = rect->RectMin(), hi = rect->RectMax();
     for (glm::vec2 corner : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {

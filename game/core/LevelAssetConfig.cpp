@@ -97,7 +97,8 @@ LevelAssetConfig LevelAssetConfig::Read(std::string_view text, const std::string
   std::string why;
   nlohmann::json j = engine::JsonText::Parse(text, &why);
   if (j.is_discarded() || !j.is_object()) {
-    engine::Log::Error(path + ": not a JSON object" + (why.empty() ? "" : " (" + why + ")") + "; using built-in defaults");
+    const std::string detail = why.empty() ? "" : " (" + why + ")";
+    engine::Log::Error(path + ": not a JSON object" + detail + "; using built-in defaults");
     j = nlohmann::json::object();
   }
   c.beveledBoxMats = Colours(j, "beveledBoxMats", path);

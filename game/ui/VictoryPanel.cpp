@@ -57,7 +57,8 @@ void VictoryPanel::CompleteButtonsHandleWithAdd() {
   if (nextButton && !nextButton->Interactable()) return;  // one press pays once
   int score = LevelManager::instance ? LevelManager::instance->totalScore : 0;
   if (nextButton) nextButton->SetInteractable(false);
-  GameManager::SetWinProgress(Saturating::Add(GameManager::TotalCoin(), score), Saturating::Add(GameManager::Level(), 1), 0);
+  GameManager::SetWinProgress(Saturating::Add(GameManager::TotalCoin(), score), Saturating::Add(GameManager::Level(), 1),
+                              0);
   if (CashPanel::instance && scoreText) CashPanel::instance->SendImage(scoreText->Owner(), kCoinCount);
   StartRoutine(Delay());
 }
