@@ -3,6 +3,8 @@
 // runtime, which calls Update once per frame. Tweens and sequences live in
 // preallocated pools owned here; callers hold Tween and Sequence handles.
 // Tweens bound to a target object end without completing once it is gone.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -234,8 +236,18 @@ struct TweenManager::ValueTraits<float> {
 };
 template <>
 struct TweenManager::ValueTraits<int> {
-  static glm::vec4 Pack(int v) { return {static_cast<float>(v), 0.0f, 0.0f, 0.0f}; }
-  static int Unpack(const glm::vec4& v) { return static_cast<int>(std::lround(v.x)); }
+  // A float holds whole numbers exactly only up to 2^24, and INT_MAX rounds
+  // up past the int range: a coin counter near 2^31 ended on the wrong
+  // number or a negative one. Split into two 16-bit halves each component is
+  // exact at both ends, and easing is linear per component, so the halves
+  // recombine to the same curve.
+  static glm::vec4 Pack(int v) {
+    return {static_cast<float>(v >> 16), static_cast<float>(v & 0xFFFF), 0.0f, 0.0f};
+  }
+  static int Unpack(const glm::vec4& v) {
+    const double whole = std::round(static_cast<double>(v.x) * 65536.0 + static_cast<double>(v.y));
+    return static_cast<int>(std::clamp(whole, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+  }
 };
 template <>
 struct TweenManager::ValueTraits<glm::vec2> {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -10,9 +11,10 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& text, const s
   auto atlas = std::make_unique<SpriteAtlas>();
   atlas->texture_ = std::move(texture);
   atlas->path_ = path;
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  std::string why = "not a JSON object";
+  nlohmann::json j = JsonText::Parse(text, &why);
   if (j.is_discarded() || !j.is_object()) {
-    Log::Warning("sprites: '" + path + "' is not valid JSON; using plain sprites");
+    Log::Warning("sprites: '" + path + "' is " + why + "; using plain sprites");
     return atlas;
   }
   float w = j.value("width", 0.0f), h = j.value("height", 0.0f);

@@ -12,6 +12,72 @@ bool ToNumber(const std::string& s, T& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+bool ReadSize(const std::string& v, CommandLine& c, std::string& error) {
+  size_t x = v.find('x');
+  if (x == std::string::npos || !ToNumber(v.substr(0, x), c.width) || !ToNumber(v.substr(x + 1), c.height) ||
+      c.width < 64 || c.height < 64 || c.width > 16384 || c.height > 16384) {
+    error = "--size wants WxH (64 to 16384 each), not '" + v + "'";
+    return false;
+  }
+  return true;
+}
+
+bool ReadSeed(const std::string& v, CommandLine& c, std::string& error) {
+  uint64_t s = 0;
+  if (!ToNumber(v, s)) {
+    error = "--seed wants a whole number, not '" + v + "'";
+    return false;
+  }
+  c.seed = s;
+  return true;
+}
+
+bool ReadFrames(const std::string& v, CommandLine& c, std::string& error) {
+  if (!ToNumber(v, c.frames) || c.frames < 1) {
+    error = "--frames wants a positive whole number, not '" + v + "'";
+    return false;
+  }
+  return true;
+}
+
+// Every option once: a switch, a text value, or a number read by its own rule.
+struct Option {
+  const char* name;
+  bool CommandLine::*flag = nullptr;
+  std::string CommandLine::*text = nullptr;
+  bool (*number)(const std::string&, CommandLine&, std::string&) = nullptr;
+};
+const Option kOptions[] = {
+    {"--headless", &CommandLine::headless},
+    {"--offscreen", &CommandLine::offscreen},
+    {"--fullscreen", &CommandLine::fullscreen},
+    {"--showcase", &CommandLine::showcase},
+    {"--debug-keys", &CommandLine::debugKeys},
+    {"--frame-time", &CommandLine::frameTime},
+    {"--verbose", &CommandLine::verbose},
+    {"--list-ui", &CommandLine::listUi},
+    {"--paced", &CommandLine::paced},
+    {"--help", &CommandLine::help},
+    {"-h", &CommandLine::help},
+    {"--data-dir", nullptr, &CommandLine::dataDir},
+    {"--assets", nullptr, &CommandLine::assetDir},
+    {"--font", nullptr, &CommandLine::fontPath},
+    {"--screenshot", nullptr, &CommandLine::screenshot},
+    {"--level", nullptr, &CommandLine::level},
+    {"--place", nullptr, &CommandLine::place},
+    {"--report", nullptr, &CommandLine::report},
+    {"--script", nullptr, &CommandLine::script},
+    {"--size", nullptr, nullptr, ReadSize},
+    {"--seed", nullptr, nullptr, ReadSeed},
+    {"--frames", nullptr, nullptr, ReadFrames},
+};
+
+const Option* Find(const std::string& name) {
+  for (const Option& o : kOptions)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
 }  // namespace
 
 const char* CommandLine::Usage() {
@@ -42,60 +108,30 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
   CommandLine c;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      // An empty value ("--report ''") would otherwise be ignored in silence.
-      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-        error = a + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--headless") c.headless = true;
-    else if (a == "--offscreen") c.offscreen = true;
-    else if (a == "--fullscreen") c.fullscreen = true;
-    else if (a == "--showcase") c.showcase = true;
-    else if (a == "--debug-keys") c.debugKeys = true;
-    else if (a == "--frame-time") c.frameTime = true;
-    else if (a == "--verbose") c.verbose = true;
-    else if (a == "--list-ui") c.listUi = true;
-    else if (a == "--paced") c.paced = true;
-    else if (a == "--help" || a == "-h") c.help = true;
-    else if (a == "--data-dir") { if (!value(c.dataDir)) return std::nullopt; }
-    else if (a == "--assets") { if (!value(c.assetDir)) return std::nullopt; }
-    else if (a == "--font") { if (!value(c.fontPath)) return std::nullopt; }
-    else if (a == "--screenshot") { if (!value(c.screenshot)) return std::nullopt; }
-    else if (a == "--level") { if (!value(c.level)) return std::nullopt; }
-    else if (a == "--place") { if (!value(c.place)) return std::nullopt; }
-    else if (a == "--report") { if (!value(c.report)) return std::nullopt; }
-    else if (a == "--script") { if (!value(c.script)) return std::nullopt; }
-    else if (a == "--size") {
-      if (!value(v)) return std::nullopt;
-      size_t x = v.find('x');
-      if (x == std::string::npos || !ToNumber(v.substr(0, x), c.width) || !ToNumber(v.substr(x + 1), c.height) ||
-          c.width < 64 || c.height < 64 || c.width > 16384 || c.height > 16384) {
-        error = "--size wants WxH (64 to 16384 each), not '" + v + "'";
-        return std::nullopt;
-      }
-    } else if (a == "--seed") {
-      uint64_t s = 0;
-      if (!value(v)) return std::nullopt;
-      if (!ToNumber(v, s)) {
-        error = "--seed wants a whole number, not '" + v + "'";
-        return std::nullopt;
-      }
-      c.seed = s;
-    } else if (a == "--frames") {
-      if (!value(v)) return std::nullopt;
-      if (!ToNumber(v, c.frames) || c.frames < 1) {
-        error = "--frames wants a positive whole number, not '" + v + "'";
-        return std::nullopt;
-      }
-    } else {
+    const Option* option = Find(a);
+    if (!option) {
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
+    if (option->flag) {
+      c.*option->flag = true;
+      continue;
+    }
+    // An empty value ("--report ''") would otherwise be ignored in silence,
+    // and a forgotten one ("--data-dir --headless") would swallow the next
+    // option. A file that really is named like an option is reached as ./--x.
+    if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+      error = a + " needs a value";
+      return std::nullopt;
+    }
+    const std::string v = argv[++i];
+    if (Find(v)) {
+      const bool path = option->text && option->text != &CommandLine::place;
+      error = a + " needs a value, not the option " + v + (path ? " (write ./" + v + " for a file of that name)" : "");
+      return std::nullopt;
+    }
+    if (option->text) c.*option->text = v;
+    else if (!option->number(v, c, error)) return std::nullopt;
   }
   if (!c.place.empty() && c.level.empty()) {
     error = "--place needs --level";

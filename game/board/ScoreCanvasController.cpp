@@ -3,11 +3,12 @@
 #include <charconv>
 
 #include "engine/app/Runtime.h"
+#include "game/core/Saturating.h"
 
 namespace game {
 
 void ScoreCanvasController::ScoreTextMeshAnimate(float duration, int sendweight) {
-  totalScore += sendweight;
+  totalScore = Saturating::Add(totalScore, sendweight);
   int start = 0;
   if (canvasText) {
     const std::string& s = canvasText->GetText();

@@ -18,6 +18,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelAnalytics.h"
 #include "game/core/LevelManager.h"
+#include "game/core/Saturating.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ void ScoreSequence::Run(const Resolution& result) {
   grid->weightControlDict.clear();
   grid->maximumWeightBlock.clear();
   for (const OwnerTotal& t : result.Totals()) {
-    grid->weightControlDict[t.owner] = static_cast<int>(t.total);
+    grid->weightControlDict[t.owner] = Saturating::Narrow(t.total);
     grid->maximumWeightBlock[t.owner] = grid->TileOf(t.heaviestTile);
   }
   FillRows(result);
@@ -56,7 +57,7 @@ void ScoreSequence::Run(const Resolution& result) {
   BlockType winner = result.Winner();
   auto crown = finishCanvasDict.find(winner);
   StartRoutine(PutTheCrownDelay(flyTime + kCrownDelay, crown == finishCanvasDict.end() ? nullptr : crown->second.Get()));
-  StartRoutine(FinishDelay(flyTime + kFinishDelay, winner, static_cast<int>(result.PlayerTotal())));
+  StartRoutine(FinishDelay(flyTime + kFinishDelay, winner, Saturating::Narrow(result.PlayerTotal())));
 }
 
 // Counters over neighbouring heaviest tiles would pile up: where two would
@@ -78,7 +79,8 @@ void ScoreSequence::SpreadCounters(const Resolution& result) {
     if (!rect) continue;
     engine::Transform& root = canvas->GetTransform();
     const glm::vec3 scale = root.LocalScale();
-    root.SetLocalScale(glm::vec3(ScoreCanvasController::ScaleFor(score->totalScore + static_cast<int>(t.total))));
+    const int shownTotal = Saturating::Add(score->totalScore, Saturating::Narrow(t.total));
+    root.SetLocalScale(glm::vec3(ScoreCanvasController::ScaleFor(shownTotal)));
     Box box{&root, glm::vec2(1e9f), glm::vec2(-1e9f), 1.0f};
     const glm::vec2 lo = rect->RectMin(), hi = rect->RectMax();
     for (glm::vec2 corner : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {

@@ -4,19 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace game {
 namespace {
 
-constexpr std::size_t kMaxShownValue = 60;
-
 // A value as written, short enough for one log line.
-std::string Shown(const nlohmann::json& j) {
-  std::string text = j.dump();
-  if (text.size() > kMaxShownValue) text = text.substr(0, kMaxShownValue) + "...";
-  return text;
-}
+std::string Shown(const nlohmann::json& j) { return engine::JsonText::Quote(j); }
 
 bool Component(const nlohmann::json& j, float& out) {
   if (!j.is_number()) return false;
@@ -99,9 +94,11 @@ std::string FileName(const nlohmann::json& j, const char* key, const std::string
 
 LevelAssetConfig LevelAssetConfig::Read(std::string_view text, const std::string& path) {
   LevelAssetConfig c;
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  std::string why;
+  nlohmann::json j = engine::JsonText::Parse(text, &why);
   if (j.is_discarded() || !j.is_object()) {
-    engine::Log::Error(path + ": not a JSON object; using built-in defaults");
+    const std::string detail = why.empty() ? "" : " (" + why + ")";
+    engine::Log::Error(path + ": not a JSON object" + detail + "; using built-in defaults");
     j = nlohmann::json::object();
   }
   c.beveledBoxMats = Colours(j, "beveledBoxMats", path);

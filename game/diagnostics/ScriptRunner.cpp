@@ -13,6 +13,7 @@
 
 #include "engine/app/HeadlessHarness.h"
 #include "engine/app/Runtime.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Camera.h"
 #include "engine/services/FileSystem.h"
@@ -24,6 +25,7 @@
 #include "game/core/LevelManager.h"
 #include "game/diagnostics/HeadlessPlay.h"
 #include "game/diagnostics/PlayState.h"
+#include "game/rules/LevelLoader.h"
 #include "game/input/DragableController.h"
 #include "game/shop/ColorWheelPanel.h"
 #include "game/shop/SkinSlotPiece.h"
@@ -33,6 +35,8 @@ namespace game {
 namespace {
 
 constexpr size_t kMaxScriptBytes = 1 << 20;
+// Editors on Windows open a UTF-8 file with one.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct KeyName {
   const char* name;
@@ -68,6 +72,34 @@ bool ParseFloat(const std::string& s, float& out) {
 bool ParsePoint(const std::string& s, glm::vec2& out) {
   size_t comma = s.find(',');
   return comma != std::string::npos && ParseFloat(s.substr(0, comma), out.x) && ParseFloat(s.substr(comma + 1), out.y);
+}
+
+// A tile no level can have is refused here: the step later converts it to
+// whole grid numbers, and a float past the int range has no such number.
+bool OnSomeBoard(glm::vec2 tile) {
+  return tile.x >= 0 && tile.y >= 0 && tile.x < LevelLoader::kMaxColumns && tile.y < LevelLoader::kMaxRows;
+}
+
+// The line's words: blanks separate them, and a double-quoted stretch keeps
+// its blanks ("Input Panel"). False on a quote left open.
+bool SplitWords(std::string_view line, std::vector<std::string>& out) {
+  std::string word;
+  bool inWord = false, quoted = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
+      if (inWord) out.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) out.push_back(std::move(word));
+  return !quoted;
 }
 
 // Script points count from the top left; the engine's pointer from the bottom left.
@@ -119,11 +151,11 @@ engine::GameObject* NextTrayCube() {
 std::optional<ScriptRunner> ScriptRunner::Load(const std::string& path, std::string& error) {
   auto text = engine::FileSystem::ReadWholeFile(path);
   if (!text) {
-    error = path + ": cannot read the script";
+    error = engine::PrintableText::Of(path) + ": cannot read the script";
     return std::nullopt;
   }
   if (text->size() > kMaxScriptBytes) {
-    error = path + ": the script is larger than 1 MiB";
+    error = engine::PrintableText::Of(path) + ": the script is larger than 1 MiB";
     return std::nullopt;
   }
   return Parse(*text, path, error);
@@ -132,20 +164,21 @@ std::optional<ScriptRunner> ScriptRunner::Load(const std::string& path, std::str
 std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const std::string& file, std::string& error) {
   ScriptRunner runner;
   runner.file_ = file;
-  std::istringstream in(text);
+  std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string word; words >> word;) w.push_back(word);
-    if (w.empty() || w[0][0] == '#') continue;
-    Step s;
-    s.line = number;
     auto bad = [&](const std::string& why) {
-      error = file + ":" + std::to_string(number) + ": " + why;
+      // The script's own bytes are echoed: no escape code reaches the terminal.
+      error = engine::PrintableText::Of(file + ":" + std::to_string(number) + ": " + why);
       return std::nullopt;
     };
+    const size_t first = line.find_first_not_of(" \t\n\v\f\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::vector<std::string> w;
+    if (!SplitWords(line, w)) return bad("a quote is not closed");
+    Step s;
+    s.line = number;
     const std::string& verb = w[0];
     auto args = [&](size_t n) { return w.size() == n + 1; };
     if (verb == "press" && args(1)) {
@@ -166,6 +199,9 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const s
       s.kind = verb == "place" ? Step::Kind::Place : Step::Kind::Carry;
       if (!ParsePoint(w[1], s.from) || s.from != glm::floor(s.from))
         return bad(verb + " wants a tile X,Y in whole numbers, not '" + w[1] + "'");
+      if (!OnSomeBoard(s.from))
+        return bad(verb + " wants a tile X,Y from 0,0 to " + std::to_string(LevelLoader::kMaxColumns - 1) + "," +
+                   std::to_string(LevelLoader::kMaxRows - 1) + ", not '" + w[1] + "'");
     } else if (verb == "release" && args(0)) {
       s.kind = Step::Kind::Release;
     } else if (verb == "wait" && args(1)) {
@@ -219,7 +255,7 @@ bool ScriptRunner::FromOptions(const std::string& scriptPath, bool listUi, std::
 }
 
 bool ScriptRunner::Fail(const Step& step, const std::string& message) {
-  error_ = file_ + ":" + std::to_string(step.line) + ": " + message;
+  error_ = engine::PrintableText::Of(file_ + ":" + std::to_string(step.line) + ": " + message);
   std::fprintf(stderr, "%s\n", error_.c_str());
   failed_ = ended_ = true;
   actions_.clear();

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace game {
 namespace {
 
@@ -31,7 +33,7 @@ void Read(const nlohmann::json& o, const char* key, T& out, size_t item, std::st
 }
 
 std::optional<nlohmann::json> Items(const std::string& text, std::string* error) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json j = engine::JsonText::Parse(text);
   auto fail = [&](const char* why) -> std::optional<nlohmann::json> {
     if (error) *error = why;
     return std::nullopt;

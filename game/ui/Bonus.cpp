@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "game/core/LevelManager.h"
+#include "game/core/Saturating.h"
 
 namespace game {
 void Bonus::Start() {
@@ -22,7 +23,7 @@ void Bonus::IndexDown() {
 
 void Bonus::SetCoin() {
   int score = LevelManager::instance ? LevelManager::instance->totalScore : 0;
-  multiplyCoin = score * state;
+  multiplyCoin = Saturating::Multiply(score, state);
   if (text) text->SetText(std::to_string(multiplyCoin));
 }
 

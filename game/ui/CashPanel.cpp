@@ -10,6 +10,7 @@
 #include "game/board/Extention.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/Saturating.h"
 
 namespace game {
 
@@ -71,7 +72,7 @@ void CashPanel::SendImage(engine::GameObject& startPos, int count) {
 
 void CashPanel::SetCoin(int coin) {
   levelMoney = std::clamp(coin, kSetCoinMin, kSetCoinMax);
-  GameManager::SetTotalCoin(GameManager::TotalCoin() + levelMoney);
+  GameManager::SetTotalCoin(Saturating::Add(GameManager::TotalCoin(), levelMoney));
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/board/BlockGrid.h"
 #include "game/core/LevelManager.h"
+#include "game/core/Saturating.h"
 #include "game/input/InputPanel.h"
 
 namespace game {
@@ -21,7 +22,7 @@ engine::Routine LosePanel::LoseCaseDelay() {
   if (LevelManager::instance) {
     LevelManager& lm = *LevelManager::instance;
     consolation = static_cast<int>(lm.totalScore * kConsolationShare);
-    lm.SetTotalCoin(lm.TotalCoin() + consolation);
+    lm.SetTotalCoin(Saturating::Add(lm.TotalCoin(), consolation));
   }
   ShowVerdict(consolation);
   co_await engine::WaitForSeconds{kShowDelaySeconds};

@@ -78,17 +78,19 @@ void UpgradePanel::ButtonControlsForTotalCoin() {
 
 void UpgradePanel::TriggerAddWeightButton() {
   engine::Log::Info("TriggerAddWeightButton ");
+  const int price = AddWeightCost(addWeightIndex);
   addWeightIndex += 1;
   if (BlockGrid::instance) BlockGrid::instance->IncreaseStartingBlockValue();
-  if (LevelManager::instance) LevelManager::instance->SetTotalCoin(GameManager::TotalCoin() - kPriceStep * addWeightIndex);
+  if (LevelManager::instance) LevelManager::instance->SetTotalCoin(Saturating::Add(GameManager::TotalCoin(), -price));
   AudioManager::Play(AudioClipName::UpgradeButton);
 }
 
 void UpgradePanel::TriggerAddCubeButton() {
   engine::Log::Info("TriggerAddCubeButton ");
+  const int price = AddCubeCost(addCubeIndex);
   addCubeIndex += 1;
   if (BlockGrid::instance) BlockGrid::instance->IncreaseCubeNumber();
-  if (LevelManager::instance) LevelManager::instance->SetTotalCoin(GameManager::TotalCoin() - kPriceStep * addCubeIndex);
+  if (LevelManager::instance) LevelManager::instance->SetTotalCoin(Saturating::Add(GameManager::TotalCoin(), -price));
   AudioManager::Play(AudioClipName::UpgradeButton);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/Saturating.h"
 
 #include <vector>
 
@@ -31,8 +32,8 @@ class UpgradePanel : public engine::Behaviour {
   // Everything that fades out once the first cube is dropped (buttons, icons, labels).
   std::vector<engine::Graphic*> fadeGraphics;
 
-  static int AddWeightCost(int index) { return kPriceStep * index + kPriceStep; }
-  static int AddCubeCost(int index) { return kPriceStep * index + kPriceStep; }
+  static int AddWeightCost(int index) { return Saturating::Add(Saturating::Multiply(kPriceStep, index), kPriceStep); }
+  static int AddCubeCost(int index) { return Saturating::Add(Saturating::Multiply(kPriceStep, index), kPriceStep); }
 
   void Awake() override;
   void Start() override;

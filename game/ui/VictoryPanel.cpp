@@ -8,6 +8,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/Saturating.h"
 #include "game/input/InputPanel.h"
 #include "game/ui/CashPanel.h"
 
@@ -56,7 +57,8 @@ void VictoryPanel::CompleteButtonsHandleWithAdd() {
   if (nextButton && !nextButton->Interactable()) return;  // one press pays once
   int score = LevelManager::instance ? LevelManager::instance->totalScore : 0;
   if (nextButton) nextButton->SetInteractable(false);
-  GameManager::SetWinProgress(GameManager::TotalCoin() + score, GameManager::Level() + 1, 0);
+  GameManager::SetWinProgress(Saturating::Add(GameManager::TotalCoin(), score), Saturating::Add(GameManager::Level(), 1),
+                              0);
   if (CashPanel::instance && scoreText) CashPanel::instance->SendImage(scoreText->Owner(), kCoinCount);
   StartRoutine(Delay());
 }

@@ -33,6 +33,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -97,8 +99,8 @@ bool InventoriesParse(const std::string& dir) {
     const fs::path path = fs::path(dir) / name;
     if (!fs::exists(path)) continue;
     std::ifstream in(path);
-    nlohmann::json j = nlohmann::json::parse(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(),
-                                             nullptr, false);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    nlohmann::json j = engine::JsonText::Parse(text);
     if (j.is_discarded() || !j.is_object() || !j.contains("Items") || !j["Items"].is_array()) return false;
   }
   return true;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "tests/engine/tween/TweenFixture.h"
@@ -358,4 +361,25 @@ TEST_F(TweenManagerTest, CapacityReserveHoldsAndGrowthIsCounted) {
   EXPECT_EQ(s.tweenGrowths, 1u);
   EXPECT_GT(s.tweenSlots, slots);
   EXPECT_TRUE(engine::Log::Contains("pool grew"));
+}
+
+// A whole-number tween (a coin counter) lands on its end exactly, anywhere in
+// int: packed as one float it rounded past 2^24 and wrapped at INT_MAX.
+TEST_F(TweenManagerTest, IntTweensEndExactlyOnTheirValueAcrossTheWholeRange) {
+  struct Case {
+    int from, to;
+  };
+  const Case cases[] = {{0, 37}, {0, 16'777'217}, {0, INT_MAX}, {2'147'483'600, INT_MAX}, {INT_MAX, 0},
+                        {-5, 5}, {INT_MIN, INT_MAX}, {100, -100'000'001}};
+  for (const Case& c : cases) {
+    int value = c.from;
+    int* v = &value;
+    std::vector<int> seen;
+    tweens.To([v] { return *v; }, [v, &seen](int x) { *v = x; seen.push_back(x); }, c.to, 0.25f).SetEase(Ease::Linear);
+    Run(0.5f);
+    EXPECT_EQ(value, c.to) << c.from << " to " << c.to;
+    ASSERT_FALSE(seen.empty());
+    const auto [lo, hi] = std::minmax(c.from, c.to);
+    for (int x : seen) EXPECT_TRUE(x >= lo && x <= hi) << x << " outside " << c.from << " to " << c.to;
+  }
 }

@@ -87,6 +87,14 @@ TEST(CommandLine, BadInputIsAnErrorNeverAGuess) {
       {{"--script"}, "--script needs a value"},
       {{"--script", "s.txt", "--showcase"}, "drive the game screen"},
       {{"--list-ui", "--level", "l.txt", "--place", "1,1"}, "drive the game screen"},
+      // A forgotten value must not swallow the next option.
+      {{"--data-dir", "--headless"}, "--data-dir needs a value, not the option --headless (write ./--headless for a file of that name)"},
+      {{"--headless", "--script", "--list-ui"}, "--script needs a value, not the option --list-ui"},
+      {{"--report", "-h"}, "--report needs a value, not the option -h"},
+      {{"--level", "--place", "1,1"}, "--level needs a value, not the option --place"},
+      {{"--level", "l.txt", "--place", "--report", "r.json"}, "--place needs a value, not the option --report"},
+      {{"--frames", "--seed", "3"}, "--frames needs a value, not the option --seed"},
+      {{"--size", "--fullscreen"}, "--size needs a value, not the option --fullscreen"},
   };
   for (const Case& c : cases) {
     std::string label;
@@ -95,5 +103,27 @@ TEST(CommandLine, BadInputIsAnErrorNeverAGuess) {
     std::string error;
     EXPECT_FALSE(Parse(c.args, error));
     EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+  }
+}
+
+// Only a known option is refused as a value: a name that merely starts with
+// dashes is a name, and ./--x reaches a folder called --x.
+TEST(CommandLine, AValueThatIsNoOptionIsTakenAsWritten) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string CommandLine::*field;
+    const char* value;
+  };
+  const Case cases[] = {
+      {{"--data-dir", "./--headless", "--headless"}, &CommandLine::dataDir, "./--headless"},
+      {{"--data-dir", "--saves"}, &CommandLine::dataDir, "--saves"},
+      {{"--screenshot", "-"}, &CommandLine::screenshot, "-"},
+      {{"--report", "--headless.json", "--level", "l", "--place", "1,1"}, &CommandLine::report, "--headless.json"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto parsed = Parse(c.args, error);
+    ASSERT_TRUE(parsed) << c.args[0] << " " << c.args[1] << ": " << error;
+    EXPECT_EQ((*parsed).*c.field, c.value);
   }
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "game/app/CommandLine.h"
 #include "game/app/GameApp.h"
@@ -16,7 +17,7 @@ using game::ScriptRunner;
 using Kind = ScriptRunner::Step::Kind;
 
 struct ParseCase {
-  const char* text;
+  std::string_view text;
   const char* error;  // empty: parses
 };
 const ParseCase kParseCases[] = {
@@ -29,17 +30,32 @@ const ParseCase kParseCases[] = {
     {"wait -1\n", "s.txt:1: wait wants seconds from 0 to 3600, not '-1'"},
     {"key Meta\n", "s.txt:1: unknown key 'Meta'"},
     {"die now\n", "s.txt:1: wrong arguments for 'die'"},
+    // The script's bytes never reach the terminal raw.
+    {"wait 1\n\x1b[2J\a\n", "s.txt:2: unknown step '\\x1b[2J\\x07'"},
+    {"press\x1b]0;owned\x07 shopButton\n", "s.txt:1: unknown step 'press\\x1b]0;owned\\x07'"},
+    {std::string_view("key \0\x9b\n", 7), "s.txt:1: unknown key '\\x00\\x9b'"},
+    {"tap \x1b,1\n", "s.txt:1: tap wants X,Y, not '\\x1b,1'"},
+    // A tile past every board: as a float it had no int to become.
+    {"place 2147483647,0\n", "s.txt:1: place wants a tile X,Y from 0,0 to 255,255, not '2147483647,0'"},
+    {"carry 0,-1\n", "s.txt:1: carry wants a tile X,Y from 0,0 to 255,255, not '0,-1'"},
+    {"place 256,0\n", "s.txt:1: place wants a tile X,Y from 0,0 to 255,255, not '256,0'"},
+    {"place 255,255\n", ""},
+    {"press \"Input Panel\n", "s.txt:1: a quote is not closed"},
+    {"press Input Panel\n", "s.txt:1: wrong arguments for 'press'"},
+    {"\xEF\xBB\xBFpress shopButton\n", ""},
+    {"\xEF\xBB\xBF\xEF\xBB\xBFpress shopButton\n", "s.txt:1: unknown step '\xEF\xBB\xBFpress'"},
+    {"press shopButton\n\xEF\xBB\xBFpress shopButton\n", "s.txt:2: unknown step '\xEF\xBB\xBFpress'"},
 };
 
 TEST(ScriptRunner, ParsesEveryStepAndNamesTheLineOfABadOne) {
   for (const ParseCase& c : kParseCases) {
     std::string error;
-    auto runner = ScriptRunner::Parse(c.text, "s.txt", error);
+    auto runner = ScriptRunner::Parse(std::string(c.text), "s.txt", error);
     EXPECT_EQ(runner.has_value(), *c.error == '\0') << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
   std::string error;
-  auto runner = ScriptRunner::Parse(kParseCases[1].text, "s.txt", error);
+  auto runner = ScriptRunner::Parse(std::string(kParseCases[1].text), "s.txt", error);
   ASSERT_TRUE(runner);
   const auto& s = runner->Steps();
   ASSERT_EQ(s.size(), 10u);
@@ -50,6 +66,35 @@ TEST(ScriptRunner, ParsesEveryStepAndNamesTheLineOfABadOne) {
   EXPECT_EQ(s[3].from, glm::vec2(2, 0));
   EXPECT_EQ(s[5].key, engine::Key::J);
   EXPECT_EQ(s[9].line, 10);
+}
+
+// A name with a blank goes in quotes; plain names and the other steps read as before.
+TEST(ScriptRunner, QuotedArgumentsKeepTheirBlanksAndABomIsSkipped) {
+  struct Case {
+    const char* text;
+    Kind kind;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"press \"Input Panel\"\n", Kind::Press, "Input Panel"},
+      {"\xEF\xBB\xBFpress shopButton\r\n", Kind::Press, "shopButton"},
+      {"  press   \"a  b\"  \n", Kind::Press, "a  b"},
+      {"press \"\"\n", Kind::Press, ""},
+      {"press \"#hash\"\n", Kind::Press, "#hash"},
+      {"drag \"Input Panel\" 3,4\n", Kind::DragObject, "Input Panel"},
+      {"shot \"my shot.png\"\n", Kind::Shot, "my shot.png"},
+      {"shot out/a.png\n", Kind::Shot, "out/a.png"},
+      {"\"press\" x\n", Kind::Press, "x"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto runner = ScriptRunner::Parse(c.text, "s.txt", error);
+    ASSERT_TRUE(runner) << c.text << ": " << error;
+    ASSERT_EQ(runner->Steps().size(), 1u) << c.text;
+    EXPECT_EQ(runner->Steps()[0].kind, c.kind) << c.text;
+    EXPECT_EQ(runner->Steps()[0].name, c.name) << c.text;
+    EXPECT_EQ(runner->Steps()[0].line, 1) << c.text;
+  }
 }
 
 // The whole game from the command line on a data folder of its own.
@@ -91,6 +136,18 @@ TEST_F(ScriptRun, AnUnknownObjectEndsTheRunWithItsLineAndCode2) {
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(rc, ScriptRunner::kFailed);
   EXPECT_NE(err.find("s.txt:2: no object named 'noSuchButton' on screen"), std::string::npos) << err;
+}
+
+TEST_F(ScriptRun, AQuotedNameReachesItsObjectAndAFailureEscapesWhatItQuotes) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run("wait 0.1\npress \"Input Panel\"\nwait 0.1\n"), ScriptRunner::kPassed);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("no object named"), std::string::npos) << err;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run("press \"no\x1b[31mSuch\x07\"\n"), ScriptRunner::kFailed);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("s.txt:1: no object named 'no\\x1b[31mSuch\\x07' on screen"), std::string::npos) << err;
+  EXPECT_EQ(err.find_first_of("\x1b\x07"), std::string::npos) << err;
 }
 
 TEST_F(ScriptRun, AShotWithoutARendererFails) {

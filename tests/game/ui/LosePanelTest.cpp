@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/core/Time.h"
 #include "engine/services/AnalyticsEvent.h"
 #include "game/core/LevelAnalytics.h"
@@ -96,6 +98,16 @@ TEST_F(LosePanelTest, LossPaysAQuarterAtOnceAndShowsTheScreenAMomentLater) {
     EXPECT_FALSE(ScreenShown());
     EXPECT_EQ(game::GameManager::TotalCoin(), 100 + c.paid);
   }
+}
+
+// A loss near 2^31 coins tops out instead of wrapping negative.
+TEST_F(LosePanelTest, ALossNearTheTopOfIntStopsThere) {
+  BootTemplates({TwoTiles(60, 5), TwoTiles(40, 37)},
+                WithPrefs({{"totalCoin", INT_MAX - 3}, {"level", kStoredLevel}, {"randomLevel", kStoredPick}}));
+  DropAndPlayOut();
+  ASSERT_NE(Grid().Winner(), game::BlockType::Player);
+  EXPECT_EQ(harness->Prefs().GetInt("totalCoin"), INT_MAX);
+  EXPECT_EQ(game::GameManager::TotalCoin(), INT_MAX);
 }
 
 }  // namespace

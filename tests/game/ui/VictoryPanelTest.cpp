@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/services/AnalyticsEvent.h"
+#include "game/board/Extention.h"
 #include "game/core/LevelAnalytics.h"
 #include "game/input/InputPanel.h"
 #include "game/ui/Bonus.h"
@@ -121,6 +124,40 @@ TEST_F(VictoryPanelTest, VKeyOpensTheScreenWithoutPaying) {
   game::LevelManager::instance->totalScore = 12;
   Tap(VictoryButton());
   EXPECT_EQ(game::GameManager::TotalCoin(), 262);
+}
+
+// Near 2^31 a win tops out instead of wrapping: 2147483640 coins plus a win
+// was stored negative and read back as 0, and the counter showed a negative.
+TEST_F(VictoryPanelTest, AWinNearTheTopOfIntStopsThereAndTheCounterShowsIt) {
+  struct Case {
+    int coins, level, coinsAfter, levelAfter;
+  };
+  const Case cases[] = {
+      {2'147'483'640, 1, INT_MAX, 2},
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+      {2'147'483'600, 7, 2'147'483'637, 8},
+      {500, INT_MAX - 1, 537, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.coins) + " coins, level " + std::to_string(c.level));
+    harness.reset();
+    BootTemplates({TwoTiles(1, 37)}, WithPrefs({{"totalCoin", c.coins}, {"level", c.level}}));
+    DropAndPlayOut();
+    harness->StepSeconds(1.0f);
+    ASSERT_TRUE(VictoryContent().ActiveSelf());
+    Tap(VictoryButton());
+    EXPECT_EQ(harness->Prefs().GetInt("totalCoin"), c.coinsAfter);
+    EXPECT_EQ(harness->Prefs().GetInt("level"), c.levelAfter);
+    EXPECT_EQ(game::GameManager::TotalCoin(), c.coinsAfter);
+    harness->StepSeconds(0.6f);
+    EXPECT_EQ(CashLabel(), game::Extention::ChangeFormatOfNumber(c.coinsAfter));
+  }
+  // The bonus bar multiplies what it shows, and tops out the same way.
+  game::LevelManager::instance->totalScore = INT_MAX / 2 + 1;
+  game::Bonus& bonus = *game::Bonus::instance;
+  bonus.state = 1;
+  bonus.IndexUp();
+  EXPECT_EQ(bonus.multiplyCoin, INT_MAX);
 }
 
 }  // namespace
