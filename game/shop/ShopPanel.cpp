@@ -191,7 +191,8 @@ auto ShopPanel::OnList(GameManager::ShopItem item, F f) {
 
 bool ShopPanel::Buy(GameManager::ShopItem item, int index, int cost) {
   const int balance = Balance();
-  if (balance < cost || !OnList(item, [index](auto& list) { return HasSlot(list, index); })) return false;
+  // A price below nothing can only come from a damaged record: it would pay the player.
+  if (cost < 0 || balance < cost || !OnList(item, [index](auto& list) { return HasSlot(list, index); })) return false;
   if (!GameManager::SetPurchase(item, balance - cost, index)) {
     SaveStatus::Report("The purchase could not be saved, so no coins were taken.");
     return false;

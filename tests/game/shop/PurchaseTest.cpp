@@ -188,3 +188,20 @@ TEST_F(PurchaseTest, AFirstStartThatDidNotGetToRecordItselfKeepsWhatWasBoughtMea
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PurchaseTest, ANegativePriceFromADamagedFileBuysNothing) {
+  BootStored({});
+  harness.reset();
+  std::string skins = SkinsOwning(0);
+  skins.replace(skins.find(R"("cost":1500)"), 11, R"("cost":-2147483648)");
+  WriteFile("inventorySkin4.json", skins);
+  BootStored({{"totalCoin", 100}});
+  OpenSkins();
+  Press("SkinSlotPiece2");
+  EXPECT_EQ(GameManager::TotalCoin(), 100);
+  EXPECT_FALSE(SkinPiece(2).isOpened);
+}
+
+}  // namespace
