@@ -1,7 +1,7 @@
 // The hint's search over every shipped level at its start, with the tray as
 // it is and with every extra cube the upgrade can add (the most work a hint
-// can take). Reports the slowest whole search and the slowest slice at the
-// game's per-frame work.
+// can take). Reports the slowest whole search (wall time and frames at the
+// game's per-frame budget), the slowest slice and the slowest single chunk.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -50,7 +50,7 @@ void HintWorstCase(benchmark::State& state) {
     state.SkipWithError("no shipped levels found");
     return;
   }
-  double worstWhole = 0, worstSlice = 0, worstFrames = 0;
+  double worstWhole = 0, worstSlice = 0, worstFrames = 0, worstChunk = 0;
   std::string worstFile;
   for (auto _ : state) {
     for (const Case& c : cases) {
@@ -59,10 +59,15 @@ void HintWorstCase(benchmark::State& state) {
       int frames = 0;
       for (bool done = false; !done; ++frames) {
         const auto s = Clock::now();
-        done = search.Step(game::HintPanel::kWorkPerFrame);
+        done = search.StepFor(game::HintPanel::kSliceBudget, game::HintPanel::kWorkChunk);
         worstSlice = std::max(worstSlice, Ms(Clock::now() - s));
       }
       const double whole = Ms(Clock::now() - begin);
+      // One chunk alone: what a slice can overrun its budget by.
+      game::HintSearch probe(c.board, c.cubes);
+      const auto s = Clock::now();
+      probe.Step(game::HintPanel::kWorkChunk);
+      worstChunk = std::max(worstChunk, Ms(Clock::now() - s));
       benchmark::DoNotOptimize(search.Answer());
       if (whole > worstWhole) {
         worstWhole = whole;
@@ -76,6 +81,7 @@ void HintWorstCase(benchmark::State& state) {
   state.counters["worst_ms"] = worstWhole;
   state.counters["worst_frames"] = worstFrames;
   state.counters["worst_slice_ms"] = worstSlice;
+  state.counters["worst_chunk_ms"] = worstChunk;
 }
 BENCHMARK(HintWorstCase)->Unit(benchmark::kMillisecond)->Iterations(1);
 

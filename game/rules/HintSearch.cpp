@@ -35,6 +35,13 @@ bool HintSearch::Step(std::uint64_t work) {
   return done_;
 }
 
+bool HintSearch::StepFor(std::chrono::steady_clock::duration budget, std::uint64_t work) {
+  const auto until = std::chrono::steady_clock::now() + budget;
+  while (!Step(work))
+    if (std::chrono::steady_clock::now() >= until) return false;
+  return true;
+}
+
 // The next choice of distinct tiles, like an odometer whose last wheel turns
 // fastest; false after the last.
 bool HintSearch::Advance() {

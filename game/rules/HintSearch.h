@@ -3,6 +3,7 @@
 // the board as it stands, in tray order, played out to the end. It is exact
 // and resumable, so the game can run it a slice per frame (the web build has
 // no threads) and the same board always gives the same answer.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -32,6 +33,9 @@ class HintSearch {
   // over the whole board; at least one placement a call); true once every
   // placement is played.
   bool Step(std::uint64_t work);
+  // Steps in chunks of `work` until `budget` of wall time is spent (at least
+  // one chunk); true once done. The answer does not depend on the budget.
+  bool StepFor(std::chrono::steady_clock::duration budget, std::uint64_t work);
   bool Done() const { return done_; }
   // The best placement: the greatest winning margin, or with no win the
   // greatest total; the first such in tile order. Empty until Done, and when

@@ -114,7 +114,7 @@ void HintPanel::Update() {
 
   if (owed_) Settle();
   if (owed_ && search_ && Current() != searched_) StartSearch();
-  if (owed_ && search_ && search_->Step(kWorkPerFrame)) {
+  if (owed_ && search_ && search_->StepFor(kSliceBudget, kWorkChunk)) {
     const std::optional<HintAnswer> answer = search_->Answer();
     search_.reset();
     if (answer && !answer->tiles.empty()) ShowMarker(answer->tiles.front());

@@ -7,6 +7,7 @@
 // cube is dropped. A board that changes before then (another cube dropped, a
 // drop taken back, an upgrade) is searched again at no charge; a paid hint the
 // spread overtakes before it could be shown is paid back.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,9 +26,11 @@ class HintSearch;
 
 class HintPanel : public engine::Behaviour {
  public:
-  // Tile updates the search may make per frame: about 2 ms on the desktop
-  // (bench/hint_search measures it).
-  static constexpr std::uint64_t kWorkPerFrame = 200'000;
+  // Wall time the search may take per frame, an eighth of a 60 Hz frame, in
+  // chunks of tile updates small enough (about 0.2 ms on the desktop) not to
+  // overrun it by much on a phone; bench/hint_search measures both.
+  static constexpr std::chrono::microseconds kSliceBudget{2000};
+  static constexpr std::uint64_t kWorkChunk = 20'000;
   static constexpr float kPulseSeconds = 0.9f;
   static constexpr float kPulseScale = 1.3f;
   static constexpr float kTileTop = 0.6f;  // the marker floats over the tile's cube height
