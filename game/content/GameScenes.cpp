@@ -120,7 +120,8 @@ void GameScenes::BuildGame(engine::World& world) {
 
   engine::RectTransform& canvas = MakeCanvas(world, "Game UI", 0);
   ShopPanel& shop = GameHud::Build(canvas);
-  slow.tapSurface = InputPanel::instance.Get();
+  // The panel's own instance is published in its Awake, after the build.
+  world.ForEachBehaviour<InputPanel>([&slow](InputPanel& panel) { slow.tapSurface = &panel; });
   levelManager.pushThemeIndex = &shop.PushThemeIndex;
   levelManager.pushSkinIndex = &shop.PushSkinIndex;
 
