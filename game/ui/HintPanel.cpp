@@ -124,13 +124,16 @@ void HintPanel::Update() {
   const bool affordable = Affordable();
   const bool can = CanHint() && affordable;
   if (hintButton->Interactable() != can) hintButton->SetInteractable(can);
+  // Touched only on a change: an idle screen is not drawn again.
   if (hintButton->targetGraphic) {
     const engine::Sprite* sprite = affordable ? availableBG : disableBG;
-    if (sprite) hintButton->targetGraphic->sprite = sprite;
+    if (sprite && hintButton->targetGraphic->sprite != sprite) hintButton->targetGraphic->sprite = sprite;
   }
   if (priceText) {
-    priceText->SetText("<sprite=0>" + std::to_string(Price()));
-    priceText->color.a = can || owed_ ? 1.0f : kDimmedAlpha;
+    const std::string price = "<sprite=0>" + std::to_string(Price());
+    if (priceText->GetText() != price) priceText->SetText(price);
+    const float alpha = can || owed_ ? 1.0f : kDimmedAlpha;
+    if (priceText->color.a != alpha) priceText->color.a = alpha;
   }
 }
 

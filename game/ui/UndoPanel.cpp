@@ -27,7 +27,7 @@ void UndoPanel::Update() {
   if (undoButton->Owner().ActiveSelf() != shown) undoButton->Owner().SetActive(shown);
   const bool can = CanUndo();
   if (undoButton->Interactable() != can) undoButton->SetInteractable(can);
-  if (icon) icon->color.a = can ? 1.0f : kDimmedAlpha;
+  if (const float alpha = can ? 1.0f : kDimmedAlpha; icon && icon->color.a != alpha) icon->color.a = alpha;
 }
 
 void UndoPanel::TriggerUndoButton() {
