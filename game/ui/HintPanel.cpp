@@ -83,12 +83,8 @@ void HintPanel::Settle() {
   StartingDragArea* tray = Tray();
   const bool placing = grid && grid->Round().CurrentPhase() == LevelRound::Phase::Placing;
   if (!placing || !tray || !tray->NextCube()) {
-    // Nothing left to hint at. A hint paid for and never shown is paid back.
-    if (!shownOnce_ && LevelManager::instance) {
-      engine::Log::Info("hint: the spread started before the hint was shown; its price is paid back");
-      LevelManager::instance->SetTotalCoin(GameManager::TotalCoin() + Price());
-    }
-    owed_ = false;
+    // Nothing left to hint at.
+    PayBackUnshown();
     search_.reset();
     HideMarker();
     return;
@@ -105,6 +101,14 @@ void HintPanel::Settle() {
   if (Current() != searched_) StartSearch();
 }
 
+void HintPanel::PayBackUnshown() {
+  if (owed_ && !shownOnce_ && LevelManager::instance) {
+    engine::Log::Info("hint: nothing could be shown for it; its price is paid back");
+    LevelManager::instance->SetTotalCoin(GameManager::TotalCoin() + Price());
+  }
+  owed_ = false;
+}
+
 void HintPanel::Update() {
   if (!hintButton) return;
   BlockGrid* grid = BlockGrid::instance.Get();
@@ -118,7 +122,7 @@ void HintPanel::Update() {
     const std::optional<HintAnswer> answer = search_->Answer();
     search_.reset();
     if (answer && !answer->tiles.empty()) ShowMarker(answer->tiles.front());
-    else owed_ = false;  // no empty tile: nothing to show
+    else PayBackUnshown();  // no empty tile: nothing to show
   }
 
   const bool affordable = Affordable();
@@ -178,7 +182,7 @@ void HintPanel::LateUpdate() {
 
 void HintPanel::OnDestroy() {
   // A retry while the search runs: the hint was never shown, so its price goes back.
-  if (owed_ && !shownOnce_ && LevelManager::instance) LevelManager::instance->SetTotalCoin(GameManager::TotalCoin() + Price());
+  PayBackUnshown();
 }
 
 }  // namespace game

@@ -74,6 +74,8 @@ class HintPanel : public engine::Behaviour {
   void ShowMarker(GridCoord tile);
   void HideMarker();
   void Settle();
+  // A hint paid for whose marker never came up costs nothing.
+  void PayBackUnshown();
 
   std::unique_ptr<HintSearch> search_;
   Inputs searched_;

@@ -19,6 +19,7 @@
 #include "game/rules/LevelSolver.h"
 #include "game/ui/HintPanel.h"
 #include "game/ui/MovePanel.h"
+#include "game/ui/ToolNotes.h"
 #include "game/ui/UndoPanel.h"
 #include "game/ui/UpgradePanel.h"
 #include "tests/game/Scenario.h"
@@ -333,6 +334,36 @@ TEST_F(PlayTools, HurriedRoundPlaysPaysAndStoresAsAnUnhurriedOne) {
   EXPECT_EQ(hurried.fastest, game::AudioContinously::kHurrySpeed);
   EXPECT_LE(hurried.highestPitch, 1.0f) << "the loop's pitch follows the slow motion alone";
   EXPECT_LT(hurried.framesToOutcome, plain.framesToOutcome * 0.6);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- first-time notes
+
+TEST_F(PlayTools, EachNoteIsShownOnceWhereItsToolFirstAppears) {
+  BootLevels({kTwoMoves}, Stored({{"totalCoin", 0}, {"tutorial", 0}}));
+  auto& notes = Only<game::ToolNotes>();
+  EXPECT_FALSE(notes.note->ActiveSelf()) << "not before the tools appear";
+  StartPlay();
+  harness->Step();
+  ASSERT_TRUE(notes.note->ActiveSelf());
+  EXPECT_NE(notes.noteText->GetText().find("HINT"), std::string::npos);
+  EXPECT_EQ(game::GameManager::ToolNotes(), game::ToolNotes::kHintNote);
+  Place({0, 0});  // the drag hides it; the first drop to take back brings undo's
+  harness->Step();
+  ASSERT_TRUE(notes.note->ActiveSelf());
+  EXPECT_NE(notes.noteText->GetText().find("UNDO"), std::string::npos);
+  EXPECT_EQ(game::GameManager::ToolNotes(), game::ToolNotes::kHintNote | game::ToolNotes::kUndoNote);
+  harness->StepSeconds(game::ToolNotes::kShowSeconds + 0.5f);
+  EXPECT_FALSE(notes.note->ActiveSelf());
+
+  // A returning player who has seen both sees neither.
+  Boot(kTwoMoves, 0);
+  StartPlay();
+  Place({0, 0});
+  EXPECT_FALSE(Only<game::ToolNotes>().note->ActiveSelf());
 }
 
 }  // namespace
