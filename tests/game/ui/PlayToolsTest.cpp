@@ -18,6 +18,7 @@
 #include "game/rules/HintSearch.h"
 #include "game/rules/LevelSolver.h"
 #include "game/ui/HintPanel.h"
+#include "game/ui/LosePanel.h"
 #include "game/ui/MovePanel.h"
 #include "game/ui/ToolNotes.h"
 #include "game/ui/UndoPanel.h"
@@ -293,17 +294,34 @@ TEST_F(PlayTools, HurriedRoundPlaysPaysAndStoresAsAnUnhurriedOne) {
     float fastest = 1.0f;
     float highestPitch = 0.0f;
   };
-  auto play = [this](bool hurry) {
+  const std::string level = ShippedLevel("level80.txt");
+  const auto loaded = game::LevelLoader::Parse(level, "level80.txt");
+  ASSERT_TRUE(loaded.level);
+  // A winning placement from the level tool's solver, and one that loses.
+  const game::SolveSummary solved = game::LevelSolver::Solve(*loaded.level);
+  const std::vector<game::GridCoord> winning{solved.winningDrops[0].tile, solved.winningDrops[1].tile};
+  std::vector<game::GridCoord> losing;
+  {
+    const game::BoardState start = loaded.level->MakeBoard();
+    for (int a = 0; a < start.TileCount() && losing.empty(); ++a)
+      for (int b = 0; b < start.TileCount() && losing.empty(); ++b) {
+        if (a == b || !start.IsEmpty(a) || !start.IsEmpty(b)) continue;
+        game::BoardState board = start;
+        const std::vector<game::CubeDrop> drops{{0, start.Coord(a)}, {1, start.Coord(b)}};
+        game::LevelSolver::Play(board, solved.cubes, drops);
+        if (!game::Resolution::Of(board).PlayerWins()) losing = {start.Coord(a), start.Coord(b)};
+      }
+  }
+  ASSERT_FALSE(losing.empty());
+
+  auto play = [&](const std::vector<game::GridCoord>& tiles, bool hurry) {
     Run run;
-    Boot(ShippedLevel("level80.txt"), 0);
+    Boot(level, 0);
     StartPlay();
     Grid().Round().OnCaptured.Subscribe([&run](const game::LevelRound::Capture& c) {
       run.captures.push_back({c.source, c.target});
     });
-    // A winning placement from the level tool's solver, dropped in slot order.
-    const auto loaded = game::LevelLoader::Parse(ShippedLevel("level80.txt"), "level80.txt");
-    const game::SolveSummary s = game::LevelSolver::Solve(*loaded.level);
-    for (const game::CubeDrop& d : s.winningDrops) Place(d.tile);
+    for (game::GridCoord t : tiles) Place(t);
     harness->StepUntil([this] { return Grid().SpreadStarted(); }, 2.0f);
     if (hurry) {
       harness->StepSeconds(0.2f);
@@ -319,21 +337,31 @@ TEST_F(PlayTools, HurriedRoundPlaysPaysAndStoresAsAnUnhurriedOne) {
           return Grid().Times().outcome >= 0;
         },
         30.0f);
-    std::string error;
-    EXPECT_TRUE(game::HeadlessPlay::Claim(*harness, error)) << error;
-    EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << "the next level starts at full speed";
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << "the result screens run at full speed";
+    if (Grid().Winner() == game::BlockType::Player) {
+      std::string error;
+      EXPECT_TRUE(game::HeadlessPlay::Claim(*harness, error)) << error;
+    } else {
+      auto* button = game::LosePanel::instance ? game::LosePanel::instance->button : nullptr;
+      EXPECT_TRUE(harness->StepUntil([&] { return button && button->Owner().ActiveInHierarchy(); }, 5.0f));
+      if (button) Press(*button);
+      harness->StepSeconds(1.0f);
+    }
     run.commits = harness->Prefs().Commits();
     return run;
   };
-  const Run plain = play(false);
-  const Run hurried = play(true);
-  EXPECT_EQ(hurried.captures, plain.captures);
-  EXPECT_EQ(hurried.commits, plain.commits);
-  EXPECT_FALSE(plain.commits.empty());
-  EXPECT_EQ(plain.fastest, 1.0f);
-  EXPECT_EQ(hurried.fastest, game::AudioContinously::kHurrySpeed);
-  EXPECT_LE(hurried.highestPitch, 1.0f) << "the loop's pitch follows the slow motion alone";
-  EXPECT_LT(hurried.framesToOutcome, plain.framesToOutcome * 0.6);
+  for (const auto& [what, tiles] : {std::pair{"a win", winning}, {"a loss", losing}}) {
+    SCOPED_TRACE(what);
+    const Run plain = play(tiles, false);
+    const Run hurried = play(tiles, true);
+    EXPECT_EQ(hurried.captures, plain.captures);
+    EXPECT_EQ(hurried.commits, plain.commits);
+    EXPECT_FALSE(plain.commits.empty());
+    EXPECT_EQ(plain.fastest, 1.0f);
+    EXPECT_EQ(hurried.fastest, game::AudioContinously::kHurrySpeed);
+    EXPECT_LE(hurried.highestPitch, 1.0f) << "the loop's pitch follows the slow motion alone";
+    EXPECT_LT(hurried.framesToOutcome, plain.framesToOutcome * 0.6);
+  }
 }
 
 }  // namespace
