@@ -129,6 +129,13 @@ void Block::TriggerOnMouse(engine::GameObject& cube, int w) {
   });
 }
 
+engine::GameObject* Block::TakeBackCube() {
+  engine::GameObject* cube = cube_.Get();
+  cube_.Reset();
+  if (cube) engine::Tweens().KillTweensOf(cube->Id(), false);
+  return cube;
+}
+
 Block::Direction Block::DetermineDirection(GridCoord s, GridCoord t) {
   int dx = t.x - s.x, dy = t.y - s.y;
   if (dx == 0 && dy == 1) return Direction::Up;

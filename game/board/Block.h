@@ -58,6 +58,10 @@ class Block : public engine::Behaviour {
   // Animates the height and the number holder to `weight` over the wave step.
   void ChangeWeightScale(engine::GameObject& cube, int weight);
 
+  // The round took this tile's drop back: the tile lets go of its cube and
+  // hands it over (null when it shows none).
+  engine::GameObject* TakeBackCube();
+
   // The cube on this tile, or null.
   engine::GameObject* Cube() const { return cube_.Get(); }
 

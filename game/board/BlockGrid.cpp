@@ -34,6 +34,7 @@ void BlockGrid::Awake() {
   round_.OnSpreadStarted.Subscribe(*this, [this] { OnSpreadStarted(); });
   round_.OnCaptured.Subscribe(*this, [this](const LevelRound::Capture& c) { OnCaptured(c); });
   round_.OnAwaitingMove.Subscribe(*this, [this] { ShowTutorialHandNew(true); });
+  round_.OnTakenBack.Subscribe(*this, [this](int tile, int, int) { OnTakenBack(tile); });
   round_.OnResolved.Subscribe(*this, [this](const Resolution&) { times_.resolved = engine::Time::Now(); });
   if (LevelManager::instance)
     LevelManager::instance->OnSkinChange.Subscribe(*this, [this] {
@@ -124,6 +125,14 @@ void BlockGrid::OnSpreadStarted() {
   for (std::int32_t s : round_.Sources())
     if (Block* tile = TileOf(s))
       if (engine::GameObject* cube = tile->Cube()) tile->ChangeWeightScale(*cube, tile->Weight());
+}
+
+void BlockGrid::OnTakenBack(int tile) {
+  Block* block = TileOf(tile);
+  engine::GameObject* cube = block ? block->TakeBackCube() : nullptr;
+  if (cube) OnCubeTakenBack.Raise(*cube);
+  // The tray is as it was before that drop, so the hand starts over from it.
+  ShowTutorialHandNew(true);
 }
 
 void BlockGrid::OnCaptured(const LevelRound::Capture& c) {

@@ -69,6 +69,8 @@ class BlockGrid : public engine::Behaviour {
   engine::Event<> OnUpgradeCheck;
   // Show (true) or hide (false) the tutorial hand.
   engine::Event<bool> OnTutorialHand;
+  // A dropped cube was taken back from the board: it goes back to its tray slot.
+  engine::Event<engine::GameObject&> OnCubeTakenBack;
   // The counting is over and the player did not win.
   engine::Event<> OnLevelLost;
 
@@ -109,6 +111,7 @@ class BlockGrid : public engine::Behaviour {
  private:
   void OnSpreadStarted();
   void OnCaptured(const LevelRound::Capture& capture);
+  void OnTakenBack(int tile);
 
   std::shared_ptr<LevelAssetCreate> levelAsset;
   LevelRound round_;

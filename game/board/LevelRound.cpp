@@ -10,6 +10,8 @@ bool LevelRound::Reset(std::span<const TileSetup> tiles, std::string& error) {
   inFlight_ = 0;
   pendingCount_ = 0;
   result_.reset();
+  placements_.clear();
+  settling_ = 0;
   try {
     state_ = BoardState(tiles);
   } catch (const std::exception& e) {
@@ -25,11 +27,24 @@ bool LevelRound::Place(int tile, int weight) {
   if (!state_.PlaceTile(tile, weight)) return false;
   int moveIndex = movementCountUsed - movementCount;
   movementCount -= 1;
+  placements_.push_back({tile, weight});
+  ++settling_;
   OnPlaced.Raise(tile, weight, moveIndex);
   return true;
 }
 
+bool LevelRound::TakeBack() {
+  if (!CanTakeBack()) return false;
+  const Placement last = placements_.back();
+  if (state_.TakeBackPlacement() != last.tile) return false;
+  placements_.pop_back();
+  movementCount += 1;
+  OnTakenBack.Raise(last.tile, last.weight, movementCountUsed - movementCount);
+  return true;
+}
+
 void LevelRound::AfterPlacement() {
+  if (settling_ > 0) --settling_;
   if (phase_ != Phase::Placing) return;
   // An extra move bought on a board the drops have filled could never be
   // used, so the spread starts as if it had been.

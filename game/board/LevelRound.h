@@ -32,8 +32,16 @@ class LevelRound {
   int movementCount = 1;
   int movementCountUsed = 1;
 
+  // A drop: its tile and weight, in the order made.
+  struct Placement {
+    int tile = -1;
+    int weight = 0;
+  };
+
   // A drop took `tile` with `weight`; `moveIndex` counts the moves before it.
   engine::Event<int, int, int> OnPlaced;
+  // The last drop was taken back: `tile` is empty again and move `moveIndex` is free.
+  engine::Event<int, int, int> OnTakenBack;
   // The drop's bounce is over and moves are left: the next move is awaited.
   engine::Event<> OnAwaitingMove;
   // The last move has settled: every owned tile starts spreading.
@@ -62,6 +70,13 @@ class LevelRound {
   // A drop: refused (false, nothing changes) outside the placing phase, with
   // no move left or on a tile that is not empty.
   bool Place(int tile, int weight);
+  // Whether the last drop can be taken back: one was made, it has settled
+  // and the next move is awaited (so the spread has not started).
+  bool CanTakeBack() const { return phase_ == Phase::Placing && settling_ == 0 && !placements_.empty(); }
+  // Takes back the last drop: its tile is empty, the move is given back. False
+  // (nothing changes) when CanTakeBack is not.
+  bool TakeBack();
+  std::span<const Placement> Placements() const { return placements_; }
   // After a drop's bounce: with moves left and an empty tile to take, waits
   // for the next move; otherwise starts the spread.
   void AfterPlacement();
@@ -86,6 +101,8 @@ class LevelRound {
   int inFlight_ = 0;  // captured cubes not yet landed
   bool spreadStarted_ = false;
   std::optional<Resolution> result_;
+  std::vector<Placement> placements_;
+  int settling_ = 0;  // drops whose bounce is not over yet
 };
 
 }  // namespace game

@@ -17,9 +17,12 @@
 #include "game/ui/Bonus.h"
 #include "game/ui/CashPanel.h"
 #include "game/ui/LosePanel.h"
+#include "game/ui/HintPanel.h"
 #include "game/ui/MovePanel.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/SidePanel.h"
+#include "game/ui/ToolNotes.h"
+#include "game/ui/UndoPanel.h"
 #include "game/ui/UpgradePanel.h"
 #include "game/ui/VictoryPanel.h"
 
@@ -82,6 +85,73 @@ void BuildTopBar(Transform& root) {
   ui::AddImage(retryIcon, "retry", pal::kInk).raycastTarget = false;
   UpperPanel* up = &upper;
   retry.button->onClick.Subscribe([up] { up->RetryButtonHandleEvent(); });
+}
+
+// The hint's marker rides over the board, under every panel.
+engine::GameObject& BuildHintLayer(Transform& root) {
+  auto& layer = ui::Fill(root, "Hint Layer");
+  auto& marker = ui::Rect(layer.GetTransform(), "hintMarker", {0.5f, 0.5f}, {120, 120});
+  auto& disc = ui::AddImage(marker, "circle_white", pal::kWhite);
+  disc.raycastTarget = true;
+  // A white rim keeps the player's colour readable on a tile of any theme.
+  auto& rim = ui::Rect(marker.GetTransform(), "Rim", {0.5f, 0.5f}, {60, 60});
+  ui::AddImage(rim, "circle_white", {1, 1, 1, 0.9f}).raycastTarget = false;
+  // Listed (a press on it does nothing), so scripts can read the tile it marks.
+  marker.Owner().AddComponent<engine::Button>();
+  auto& label = ui::Fill(marker.GetTransform(), "Tile");
+  ui::AddText(label, "", 30, {1, 1, 1, 0});
+  marker.Owner().SetActive(false);
+  return marker.Owner();
+}
+
+// The play tools, under the retry button in the corner the upgrades, the tray
+// and the board leave free: the hint with its price, then undo.
+void BuildTools(Transform& root, engine::GameObject& marker) {
+  auto& tools = ui::Rect(root, "Tools", {0.0f, 1.0f}, {150, 360}, {30, -185});
+  auto& hint = tools.Owner().AddComponent<HintPanel>();
+  auto hintParts = ui::AddButton(tools.GetTransform(), "hintButton", {0.5f, 1.0f}, {150, 170}, {0, 0}, "button_green", "", 0);
+  auto& glyph = ui::Rect(hintParts.button->GetTransform(), "Icon", {0.5f, 1.0f}, {84, 84}, {0, -14});
+  ui::AddImage(glyph, "question").raycastTarget = false;
+  auto& price = ui::Rect(hintParts.button->GetTransform(), "Price", {0.5f, 0.0f}, {150, 60}, {0, 12});
+  hint.priceText = &ui::AddText(price, "", 40, pal::kWhite);
+  hint.priceText->rich = true;
+  hint.priceText->sprites = {GameSprites::Get("coin")};
+  ui::AddShadow(price, pal::kTextShadow, {0, -3});
+  hint.hintButton = hintParts.button;
+  hint.availableBG = GameSprites::Get("button_green");
+  hint.disableBG = GameSprites::Get("button_grey");
+  hint.marker = &marker;
+  hint.markerImage = marker.GetComponent<engine::Image>();
+  hint.markerText = marker.GetComponentInChildren<engine::Text>(true);
+  HintPanel* h = &hint;
+  hintParts.button->onClick.Subscribe([h] { h->TriggerHintButton(); });
+
+  auto& undo = tools.Owner().AddComponent<UndoPanel>();
+  auto undoParts = ui::AddButton(tools.GetTransform(), "undoButton", {0.5f, 1.0f}, {130, 130}, {0, -200}, "button_white", "", 0);
+  auto& arrow = ui::Rect(undoParts.button->GetTransform(), "Icon", {0.5f, 0.55f}, {80, 80});
+  // The arrow points back.
+  arrow.GetTransform().SetLocalScale({-1, 1, 1});
+  auto& arrowImage = ui::AddImage(arrow, "arrow_right", pal::kInk);
+  arrowImage.raycastTarget = false;
+  undo.undoButton = undoParts.button;
+  undo.icon = &arrowImage;
+  UndoPanel* u = &undo;
+  undoParts.button->onClick.Subscribe([u] { u->TriggerUndoButton(); });
+  hintParts.button->Owner().SetActive(false);
+  undoParts.button->Owner().SetActive(false);
+
+  // The first-time note, beside the tools, in the tutorial's words and look.
+  auto& notes = tools.Owner().AddComponent<ToolNotes>();
+  // Between the two buttons, below the move icons.
+  auto& note = ui::Rect(tools.GetTransform(), "Tool Note", {1.0f, 1.0f}, {620, 130}, {16, -120}, {0.0f, 1.0f});
+  ui::AddImage(note, "pill", {0.1f, 0.14f, 0.3f, 0.6f}, true).raycastTarget = false;
+  auto& words = ui::Fill(note.GetTransform(), "Words", {24, 8}, {-24, -8});
+  notes.noteText = &ui::AddText(words, "", 34, {1, 1, 1, 0.95f});
+  notes.noteText->rich = true;
+  ui::AddShadow(words, pal::kTextShadow, {0, -3});
+  notes.note = &note.Owner();
+  notes.hintButton = hintParts.button;
+  notes.undoButton = undoParts.button;
 }
 
 void BuildCashPanel(Transform& root) {
@@ -347,8 +417,10 @@ void BuildSaveNotice(Transform& root) {
 ShopPanel& GameHud::Build(engine::RectTransform& canvas) {
   Transform& root = canvas.GetTransform();
   BuildInputPanel(root);
+  engine::GameObject& marker = BuildHintLayer(root);
   BuildPlayArea(root);
   BuildTopBar(root);
+  BuildTools(root, marker);
   BuildUpgradePanel(root);
   BuildSidePanel(root);
   engine::Button& settings = SettingsHud::BuildButton(root);

@@ -24,6 +24,7 @@
 #include "game/core/SceneLoader.h"
 #include "game/diagnostics/PerformansIncele.h"
 #include "game/input/CameraFollow.h"
+#include "game/input/InputPanel.h"
 #include "game/input/UIScaler.h"
 #include "game/shop/ShopPanel.h"
 
@@ -119,6 +120,8 @@ void GameScenes::BuildGame(engine::World& world) {
 
   engine::RectTransform& canvas = MakeCanvas(world, "Game UI", 0);
   ShopPanel& shop = GameHud::Build(canvas);
+  // The panel's own instance is published in its Awake, after the build.
+  world.ForEachBehaviour<InputPanel>([&slow](InputPanel& panel) { slow.tapSurface = &panel; });
   levelManager.pushThemeIndex = &shop.PushThemeIndex;
   levelManager.pushSkinIndex = &shop.PushSkinIndex;
 

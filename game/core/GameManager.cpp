@@ -43,6 +43,7 @@ constexpr const char* kTutorialKey = "tutorial";
 constexpr const char* kFirstStartKey = "firstStart";
 constexpr const char* kColorIndexKey = "colorIndex";
 constexpr const char* kColorBlindKey = "colorBlind";
+constexpr const char* kToolNotesKey = "toolNotes";
 // The slot + 1 of an item paid for and not yet in its file; 0 for none.
 constexpr const char* kOwedSkinKey = "owedSkin";
 constexpr const char* kOwedThemeKey = "owedTheme";
@@ -100,6 +101,9 @@ void GameManager::SetColorIndex(int value) {
 
 int GameManager::ColorBlind() { return GetChecked(kColorBlindKey, 0); }
 void GameManager::SetColorBlind(int value) { Store().SetInt(kColorBlindKey, value); }
+
+int GameManager::ToolNotes() { return GetChecked(kToolNotesKey, 0); }
+void GameManager::SetToolNotes(int value) { Store().SetInt(kToolNotesKey, value); }
 
 void GameManager::SetWinProgress(int totalCoinValue, int levelValue, int randomLevelValue) {
   Store().SetInts({{kTotalCoinKey, totalCoinValue}, {kLevelKey, levelValue}, {kRandomLevelKey, randomLevelValue}});

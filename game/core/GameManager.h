@@ -34,6 +34,9 @@ class GameManager : public engine::Behaviour {
   // Colour-blind play: 1 shows each owner's symbol; missing reads as 0.
   static int ColorBlind();
   static void SetColorBlind(int value);
+  // The first-time notes on the play tools already shown, one bit each; missing reads as 0.
+  static int ToolNotes();
+  static void SetToolNotes(int value);
 
   // A claimed win: coins, the next level and a fresh random pick in one
   // commit, so a crash cannot pay the coins without moving the level on.

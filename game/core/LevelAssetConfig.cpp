@@ -90,6 +90,19 @@ std::string FileName(const nlohmann::json& j, const char* key, const std::string
   return fallback;
 }
 
+// A whole number in [low, high], or the fallback with a warning.
+int Integer(const nlohmann::json& j, const char* key, int fallback, int low, int high, const std::string& path) {
+  auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  if (it->is_number_integer()) {
+    const auto v = it->get<std::int64_t>();
+    if (v >= low && v <= high) return static_cast<int>(v);
+  }
+  engine::Log::Warning(path + ": '" + key + "' must be a whole number from " + std::to_string(low) + " to " +
+                       std::to_string(high) + ", not " + Shown(*it) + "; using " + std::to_string(fallback));
+  return fallback;
+}
+
 }  // namespace
 
 LevelAssetConfig LevelAssetConfig::Read(std::string_view text, const std::string& path) {
@@ -119,6 +132,7 @@ LevelAssetConfig LevelAssetConfig::Read(std::string_view text, const std::string
   c.levelList = FileName(j, "levelList", c.levelList, path);
   c.cashSendCurve = CurveOf(j, "cashSendCurve", path);
   c.slowMotionCurve = CurveOf(j, "slowMotionCurve", path);
+  c.hintPrice = Integer(j, "hintPrice", kDefaultHintPrice, 0, kMaxHintPrice, path);
   return c;
 }
 

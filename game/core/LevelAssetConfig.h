@@ -18,6 +18,10 @@ struct LevelAssetConfig {
   static constexpr float kMaxColourComponent = 16.0f;
   static constexpr std::size_t kCubeColours = 8;    // columns of the cube atlas
   static constexpr std::size_t kFinishColours = 5;  // one per owner
+  // Half an upgrade: a hint is worth less than a heavier tray, which also
+  // helps the rest of the level.
+  static constexpr int kDefaultHintPrice = 50;
+  static constexpr int kMaxHintPrice = 1'000'000;
 
   std::vector<glm::vec4> beveledBoxMats;             // at least kCubeColours
   std::vector<glm::vec4> beveledBoxAfterFinishMats;  // at least kFinishColours
@@ -27,6 +31,7 @@ struct LevelAssetConfig {
   std::string levelList = "Levels/levels.txt";
   engine::Curve cashSendCurve;  // empty: the tween's default easing
   engine::Curve slowMotionCurve;
+  int hintPrice = kDefaultHintPrice;  // coins, 0..kMaxHintPrice
 
   // path names the file in messages; text that is not a JSON object gives the defaults.
   static LevelAssetConfig Read(std::string_view text, const std::string& path);

@@ -59,6 +59,7 @@ std::shared_ptr<LevelAssetCreate> Build() {
   }
   asset->cashSendCurve = config.cashSendCurve;
   asset->slowMotionCurve = config.slowMotionCurve;
+  asset->hintPrice = config.hintPrice;
   return asset;
 }
 

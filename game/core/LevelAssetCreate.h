@@ -14,6 +14,7 @@
 #include "engine/core/Template.h"
 #include "engine/scene/Material.h"
 #include "engine/tween/Curve.h"
+#include "game/core/LevelAssetConfig.h"
 #include "engine/ui/Sprite.h"
 #include "game/rules/BlockType.h"
 #include "game/rules/LevelDefinition.h"
@@ -56,6 +57,7 @@ class LevelAssetCreate {
   std::vector<std::shared_ptr<const LevelDefinition>> levelDefinitions;  // behind levelTemplates
   engine::Curve cashSendCurve;    // the coin burst's easing
   engine::Curve slowMotionCurve;  // the slow motion's return to full speed
+  int hintPrice = LevelAssetConfig::kDefaultHintPrice;  // coins per hint
 
   // The testers' keys (J: heavier cubes, K: one more move, V: the victory
   // screen) give anything away for free: off for players.

@@ -7,6 +7,7 @@ namespace game {
 
 void InputPanel::OnPointerDown(const engine::PointerEventData&) {
   if (LevelManager::gamestate == GameState::BeforeStart && PlayArea::instance) PlayArea::instance->GameStart();
+  OnTap.Raise();
 }
 
 }  // namespace game

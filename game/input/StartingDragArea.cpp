@@ -15,6 +15,7 @@ void StartingDragArea::Awake() {
   if (!grid) return;
   grid->OnTrayFill.Subscribe(*this, [this](int group, bool& filled) { FillTray(group, filled); });
   grid->OnTrayWeights.Subscribe(*this, [this] { ShowWeights(); });
+  grid->OnCubeTakenBack.Subscribe(*this, [this](engine::GameObject& cube) { ReturnCube(cube); });
 }
 
 void StartingDragArea::SetUpCube(engine::GameObject& cube, int w) {
@@ -78,6 +79,51 @@ void StartingDragArea::ShowWeights() {
       drag->weight = w;
     }
   }
+}
+
+void StartingDragArea::ReturnCube(engine::GameObject& cube) {
+  if (!grid) return;
+  for (size_t i = 0; i < cubes_.size(); ++i) {
+    if (cubes_[i].cube.Get() != &cube || !cubes_[i].slot) continue;
+    engine::Transform& t = cube.GetTransform();
+    t.SetParent(cubes_[i].slot, true);
+    t.SetLocalPosition({0, 0, 0});
+    t.SetLocalScale({1, 1, 1});
+    const int w = i < grid->startingBlockValue.size() ? grid->startingBlockValue[i] : 1;
+    SetUpCube(cube, w);
+    if (auto* bc = cube.GetComponent<BeveledCube>()) bc->ChangeColorAccordingToSkinColorForPlayer();
+    if (auto* drag = cube.GetComponent<DragableController>()) {
+      drag->isPlaced = false;
+      drag->isInteractable = true;
+      drag->weight = w;
+    }
+    // The board's list of filled slots keeps slot order: the tutorial hand starts from its first.
+    auto& filled = grid->startingBlockAreaObjList;
+    filled.clear();
+    for (const SlotCube& c : cubes_)
+      if (c.cube && c.cube->GetTransform().Parent() == c.slot) filled.push_back(&c.slot->Owner());
+    return;
+  }
+}
+
+std::vector<int> StartingDragArea::TrayWeights() const {
+  std::vector<int> weights;
+  for (const SlotCube& c : cubes_)
+    if (const engine::GameObject* cube = c.cube.Get(); cube && cube->GetTransform().Parent() == c.slot)
+      if (auto* drag = cube->GetComponent<DragableController>()) weights.push_back(drag->weight);
+  return weights;
+}
+
+bool StartingDragArea::InTray(const engine::GameObject& cube) const {
+  for (const SlotCube& c : cubes_)
+    if (c.cube.Get() == &cube) return cube.GetTransform().Parent() == c.slot;
+  return false;
+}
+
+engine::GameObject* StartingDragArea::NextCube() const {
+  for (const SlotCube& c : cubes_)
+    if (engine::GameObject* cube = c.cube.Get(); cube && cube->GetTransform().Parent() == c.slot) return cube;
+  return nullptr;
 }
 
 }  // namespace game

@@ -30,6 +30,14 @@ class StartingDragArea : public engine::Behaviour {
 
   void FillTray(int groupIndex, bool& filled);
   void ShowWeights();
+  // A dropped cube taken back: it stands in its slot again and can be dragged.
+  void ReturnCube(engine::GameObject& cube);
+  // The weights of the cubes still in their slots, in slot order.
+  std::vector<int> TrayWeights() const;
+  // Whether `cube` stands in its slot (picked up but not dropped counts).
+  bool InTray(const engine::GameObject& cube) const;
+  // The cube in the lowest slot that still holds one, or null.
+  engine::GameObject* NextCube() const;
 
  private:
   void SetUpCube(engine::GameObject& cube, int weight);

@@ -67,6 +67,19 @@ bool BoardState::PlaceTile(int tile, std::int32_t weight) {
   return true;
 }
 
+int BoardState::TakeBackPlacement() {
+  if (placements_ == 0 || sources_.empty()) return -1;
+  const std::int32_t tile = sources_.back();
+  const std::int32_t cell = layout_->CellOf(tile);
+  if (owners_[cell] != static_cast<std::int8_t>(BlockType::Player)) return -1;
+  owners_[cell] = kEmpty;
+  weights_[cell] = 0;
+  sources_.pop_back();
+  ++emptyCount_;
+  --placements_;
+  return tile;
+}
+
 void BoardState::ResetTo(const BoardState& other) {
   layout_ = other.layout_;
   owners_ = other.owners_;

@@ -44,6 +44,9 @@ class BoardState {
   // changes) when there is no tile there, the tile is owned or weight < 1.
   bool Place(GridCoord coord, std::int32_t weight);
   bool PlaceTile(int tile, std::int32_t weight);
+  // Takes back the last placement, before any spread: its tile is empty again
+  // and it is no longer a source. Returns that tile, or -1 with none to take.
+  int TakeBackPlacement();
   // What a spread step sets: the target takes the source's owner and weight + 1.
   // Refused (false) when the target is already owned or the source is empty.
   bool Capture(int sourceTile, int targetTile) {

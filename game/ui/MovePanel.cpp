@@ -12,6 +12,7 @@ void MovePanel::Start() {
   if (!grid) return;
   grid->OnMoveIcons.Subscribe(*this, [this, grid] { ColourIcons(grid->Round().movementCount); });
   grid->Round().OnPlaced.Subscribe(*this, [this](int, int, int moveIndex) { MarkUsed(moveIndex); });
+  grid->Round().OnTakenBack.Subscribe(*this, [this](int, int, int moveIndex) { MarkFree(moveIndex); });
   grid->Round().OnSpreadStarted.Subscribe(*this, [this] { FadeOut(); });
 }
 
@@ -29,6 +30,13 @@ void MovePanel::MarkUsed(int moveIndex) {
   mark->GetTransform().SetLocalScale({0, 0, 0});
   mark->SetActive(true);
   engine::Scale(mark->GetTransform(), 1.0f, kUsedMarkSeconds);
+}
+
+void MovePanel::MarkFree(int moveIndex) {
+  if (moveIndex < 0 || moveIndex >= static_cast<int>(usedMarks.size())) return;
+  engine::GameObject* mark = usedMarks[static_cast<size_t>(moveIndex)];
+  engine::Tweens().KillTweensOf(mark->Id(), false);
+  mark->SetActive(false);
 }
 
 void MovePanel::FadeOut() {

@@ -26,6 +26,7 @@ class MovePanel : public engine::Behaviour {
 
   void ColourIcons(int moves);
   void MarkUsed(int moveIndex);
+  void MarkFree(int moveIndex);
   void FadeOut();
 };
 

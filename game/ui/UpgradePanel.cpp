@@ -24,6 +24,9 @@ void UpgradePanel::Start() {
   BlockGrid* grid = BlockGrid::instance.Get();
   if (!grid) return;
   grid->OnUpgradeCheck.Subscribe(*this, [this] { ButtonControlsForTotalCoin(); });
+  grid->Round().OnTakenBack.Subscribe(*this, [this, grid](int, int, int) {
+    if (grid->Round().Placements().empty()) RestoreUpgradeButtons();
+  });
   if (StartingDragArea* tray = grid->startingDragArea) {
     tray->OnDragStarted.Subscribe(*this, [this] { InteractablesButtons(false); });
     tray->OnDragReleased.Subscribe(*this, [this] { ButtonControlsForTotalCoin(); });
@@ -101,6 +104,8 @@ void UpgradePanel::InteractablesButtons(bool active) {
 
 void UpgradePanel::DisableUpgradeButtons() {
   InteractablesButtons(false);
+  if (shownColours_.empty())
+    for (engine::Graphic* g : fadeGraphics) shownColours_.push_back(g ? g->color : glm::vec4(1.0f));
   engine::Tween last;
   for (engine::Graphic* g : fadeGraphics) {
     if (!g) continue;
@@ -112,6 +117,18 @@ void UpgradePanel::DisableUpgradeButtons() {
   if (!root) return;
   if (last.IsActive()) last.OnComplete([root] { root->SetActive(false); });
   else root->SetActive(false);
+}
+
+void UpgradePanel::RestoreUpgradeButtons() {
+  for (size_t i = 0; i < fadeGraphics.size() && i < shownColours_.size(); ++i) {
+    engine::Graphic* g = fadeGraphics[i];
+    if (!g) continue;
+    // Killed without completing: the fade's end would switch the panel off.
+    engine::Tweens().KillTweensOf(g->Owner().Id(), false);
+    g->color = shownColours_[i];
+  }
+  if (bg) bg->SetActive(true);
+  ButtonControlsForTotalCoin();
 }
 
 }  // namespace game

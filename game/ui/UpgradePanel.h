@@ -44,6 +44,8 @@ class UpgradePanel : public engine::Behaviour {
   void TriggerAddCubeButton();
   void InteractablesButtons(bool active);
   void DisableUpgradeButtons();
+  // The first drop was taken back: the panel is back as it was before it.
+  void RestoreUpgradeButtons();
 
   int AddWeightIndex() const { return addWeightIndex; }
   int AddCubeIndex() const { return addCubeIndex; }
@@ -52,6 +54,7 @@ class UpgradePanel : public engine::Behaviour {
   void SetButton(engine::Button* button, bool interactable, const engine::Sprite* sprite);
   int addWeightIndex = 0;
   int addCubeIndex = 0;
+  std::vector<glm::vec4> shownColours_;  // fadeGraphics' colours before the fade
 };
 
 }  // namespace game

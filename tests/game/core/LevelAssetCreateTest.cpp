@@ -32,6 +32,10 @@ TEST_F(LevelAssetCreateTest, EntriesOfTheWrongTypeFallBackToTheirDefaults) {
       {R"({"beveledBoxMats": ["#12345g"]})", "beveledBoxMats"},
       {R"({"cashSendCurve": {"a": 1}})", "cashSendCurve"},
       {R"({"slowMotionCurve": [[0, 0], [1e39, 1]]})", "slowMotionCurve"},
+      {R"({"hintPrice": -1})", "hintPrice"},
+      {R"({"hintPrice": 2.5})", "hintPrice"},
+      {R"({"hintPrice": "50"})", "hintPrice"},
+      {R"({"hintPrice": 3000000000})", "hintPrice"},  // past an int
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -49,6 +53,14 @@ TEST_F(LevelAssetCreateTest, EntriesOfTheWrongTypeFallBackToTheirDefaults) {
     EXPECT_TRUE(asset->beveledBoxMat && asset->beveledBoxMat->mainTexture);
     EXPECT_TRUE(engine::Log::Contains(std::string("'") + c.key + "'")) << "the log names the entry";
     EXPECT_TRUE(engine::Log::Contains("LevelAsset.json")) << "and the file";
+    EXPECT_EQ(asset->hintPrice, game::LevelAssetConfig::kDefaultHintPrice);
+  }
+}
+
+TEST_F(LevelAssetCreateTest, HintPriceIsReadAsWritten) {
+  for (int price : {0, 75, game::LevelAssetConfig::kMaxHintPrice}) {
+    const auto c = game::LevelAssetConfig::Read("{\"hintPrice\": " + std::to_string(price) + "}", "LevelAsset.json");
+    EXPECT_EQ(c.hintPrice, price);
   }
 }
 
