@@ -30,10 +30,10 @@ std::string LooksLike(std::string_view bytes) {
   const struct {
     std::string_view magic;
     const char* kind;
-  } kinds[] = {{"\xff\xd8\xff", "JPEG"}, {"GIF8", "GIF"}, {"8BPS", "PSD"}, {"BM", "BMP"},
-               {"ETC1", "ETC1 texture"}, {"\x89PNG", "damaged PNG"}};
+  } kinds[] = {{"\xff\xd8\xff", "a JPEG"}, {"GIF8", "a GIF"}, {"8BPS", "a PSD"}, {"BM", "a BMP"},
+               {"ETC1", "an ETC1 texture"}, {"\x89PNG", "a damaged PNG"}};
   for (const auto& k : kinds)
-    if (bytes.substr(0, k.magic.size()) == k.magic) return std::string(" (it looks like a ") + k.kind + ")";
+    if (bytes.substr(0, k.magic.size()) == k.magic) return std::string(" (it looks like ") + k.kind + ")";
   return "";
 }
 }  // namespace
