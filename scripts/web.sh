@@ -3,8 +3,9 @@
 # loads) and serves that folder on 127.0.0.1.
 #   scripts/web.sh [--build] [--port N]     --build: build only (default port 8080)
 # The web's SDL2 and SQLite are built once, from Debian's source packages, into
-# build/web-deps/ (libspng's and zlib's sources are unpacked there too); the textures and sounds come from the desktop generators
-# (the debug preset's assets target).
+# build/web-deps/ (libspng's and zlib's sources are unpacked there too); the
+# textures and sounds come from the desktop generators (the debug preset's
+# assets target).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

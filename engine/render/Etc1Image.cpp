@@ -344,20 +344,20 @@ std::optional<Etc1Image> Etc1Image::Parse(std::string_view bytes, std::string* w
   if (levels == 0 || levels > static_cast<uint32_t>(LevelCount(image.width_, image.height_)))
     return fail(std::to_string(levels) + " levels for " + size);
   // Every level's size from the header first, so a short or padded file is refused before any is copied.
+  std::vector<size_t> sizes;
   size_t expected = kHeaderBytes;
-  for (uint32_t level = 0; level < levels; ++level)
-    expected += LevelBytes(std::max(1, image.width_ >> level), std::max(1, image.height_ >> level));
-  if (bytes.size() != expected) {
-    size_t at = kHeaderBytes;
-    for (uint32_t level = 0; level < levels; ++level) {
-      at += LevelBytes(std::max(1, image.width_ >> level), std::max(1, image.height_ >> level));
-      if (bytes.size() < at) return fail("ends inside level " + std::to_string(level));
-    }
-    return fail(std::to_string(bytes.size() - expected) + " bytes after the last level");
-  }
-  size_t at = kHeaderBytes;
   for (uint32_t level = 0; level < levels; ++level) {
-    const size_t n = LevelBytes(std::max(1, image.width_ >> level), std::max(1, image.height_ >> level));
+    sizes.push_back(LevelBytes(std::max(1, image.width_ >> level), std::max(1, image.height_ >> level)));
+    expected += sizes.back();
+  }
+  if (bytes.size() > expected) return fail(std::to_string(bytes.size() - expected) + " bytes after the last level");
+  size_t at = kHeaderBytes;
+  for (size_t level = 0; level < sizes.size(); ++level) {
+    at += sizes[level];
+    if (bytes.size() < at) return fail("ends inside level " + std::to_string(level));
+  }
+  at = kHeaderBytes;
+  for (const size_t n : sizes) {
     image.levels_.emplace_back(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + n));
     at += n;
   }
