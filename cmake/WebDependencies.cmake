@@ -30,6 +30,27 @@ target_compile_definitions(cubeflood_sqlite3 PRIVATE
 target_compile_options(cubeflood_sqlite3 PRIVATE -O2 -w)
 add_library(SQLite::SQLite3 ALIAS cubeflood_sqlite3)
 
+# PNG textures are read by Debian's libspng over Debian's zlib, as on the
+# desktop; scripts/web.sh unpacks both source packages.
+set(web_spng ${CUBEFLOOD_WEB_DEPS}/src/libspng)
+set(web_zlib ${CUBEFLOOD_WEB_DEPS}/src/zlib)
+if(NOT EXISTS ${web_spng}/spng/spng.c OR NOT EXISTS ${web_zlib}/inflate.c)
+  message(FATAL_ERROR "The web's libspng and zlib sources are not in ${CUBEFLOOD_WEB_DEPS}/src: run scripts/web.sh --build")
+endif()
+set(web_zlib_sources)
+foreach(f adler32 crc32 deflate inffast inflate inftrees trees zutil)
+  list(APPEND web_zlib_sources ${web_zlib}/${f}.c)
+endforeach()
+add_library(cubeflood_zlib STATIC ${web_zlib_sources})
+target_include_directories(cubeflood_zlib SYSTEM PUBLIC ${web_zlib})
+target_compile_options(cubeflood_zlib PRIVATE -O2 -w)
+add_library(cubeflood_spng STATIC ${web_spng}/spng/spng.c)
+target_include_directories(cubeflood_spng SYSTEM PUBLIC ${web_spng}/spng)
+target_compile_definitions(cubeflood_spng PUBLIC SPNG_STATIC PRIVATE SPNG_DISABLE_OPT)
+target_compile_options(cubeflood_spng PRIVATE -O2 -w)
+target_link_libraries(cubeflood_spng PUBLIC cubeflood_zlib)
+add_library(PkgConfig::SPNG ALIAS cubeflood_spng)
+
 # The header-only libraries are Debian's own; each is reached through a link
 # of its own so the compiler never sees the host's /usr/include.
 set(web_headers ${CMAKE_BINARY_DIR}/host-headers)

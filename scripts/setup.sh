@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config git python3
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   libopenal-dev libopenal1
-  libglm-dev libstb-dev nlohmann-json3-dev libsqlite3-dev libvorbis-dev
+  libglm-dev libstb-dev libspng-dev nlohmann-json3-dev libsqlite3-dev libvorbis-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   clang-14 libclang-rt-14-dev strace

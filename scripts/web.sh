@@ -3,8 +3,9 @@
 # loads) and serves that folder on 127.0.0.1.
 #   scripts/web.sh [--build] [--port N]     --build: build only (default port 8080)
 # The web's SDL2 and SQLite are built once, from Debian's source packages, into
-# build/web-deps/; the textures and sounds come from the desktop generators
-# (the debug preset's assets target).
+# build/web-deps/ (libspng's and zlib's sources are unpacked there too); the
+# textures and sounds come from the desktop generators (the debug preset's
+# assets target).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -69,6 +70,9 @@ build_sqlite() {
 
 [ -f "$deps/sdl2/lib/libSDL2.a" ] || step "SDL2 for the web" build_sdl2
 [ -f "$deps/sqlite/sqlite3.c" ] || step "the SQLite amalgamation" build_sqlite
+# The PNG reader and its inflate are compiled by the web build itself.
+fetch_source libspng "$deps/src/libspng"
+fetch_source zlib "$deps/src/zlib"
 
 step "desktop assets and icons" bash -c "cmake --preset debug >/dev/null && cmake --build --preset debug --target assets web_icons -j $jobs >/dev/null"
 step "the web configure" bash -c "cmake --preset web >/dev/null"

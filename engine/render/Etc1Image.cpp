@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/Threads.h"
+#include "engine/render/PixelImage.h"
 #include "engine/services/FileSystem.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ namespace {
 constexpr char kMagic[4] = {'E', 'T', 'C', '1'};
 constexpr uint32_t kVersion = 1;
 constexpr size_t kHeaderBytes = 20;
-constexpr size_t kMaxFileBytes = 64u << 20;
+constexpr size_t kMaxFileBytes = PixelImage::kMaxFileBytes;
 
 // The format's luminance modifiers: index 0 and 1 add these, 2 and 3 subtract them.
 constexpr int kModifiers[8][2] = {{2, 8}, {5, 17}, {9, 29}, {13, 42}, {18, 60}, {24, 80}, {33, 106}, {47, 183}};
@@ -164,7 +165,7 @@ void PutU32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
 }
 
-uint32_t GetU32(const std::string& in, size_t at) {
+uint32_t GetU32(std::string_view in, size_t at) {
   uint32_t v = 0;
   for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(in[at + size_t(i)])) << (8 * i);
   return v;
@@ -312,34 +313,54 @@ bool Etc1Image::Save(const std::string& path, std::string* why) const {
 }
 
 std::optional<Etc1Image> Etc1Image::Load(const std::string& path, std::string* why) {
+  std::string reason;
+  std::optional<std::string> file = FileSystem::ReadWholeFile(path, kMaxFileBytes, &reason);
+  if (!file) {
+    if (why) *why = reason.empty() ? "no such file" : reason;
+    return std::nullopt;
+  }
+  return Parse(*file, why);
+}
+
+std::optional<Etc1Image> Etc1Image::Parse(std::string_view bytes, std::string* why) {
   auto fail = [&](const std::string& reason) -> std::optional<Etc1Image> {
     if (why) *why = reason;
     return std::nullopt;
   };
-  std::string reason;
-  std::optional<std::string> file = FileSystem::ReadWholeFile(path, kMaxFileBytes, &reason);
-  if (!file) return fail(reason.empty() ? "no such file" : reason);
-  if (file->size() < kHeaderBytes || std::memcmp(file->data(), kMagic, sizeof kMagic) != 0)
+  if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
     return fail("not an ETC1 texture");
-  if (const uint32_t version = GetU32(*file, 4); version != kVersion)
+  if (const uint32_t version = GetU32(bytes, 4); version != kVersion)
     return fail("ETC1 texture version " + std::to_string(version) + " (this game reads " +
                 std::to_string(kVersion) + ")");
-  const uint32_t width = GetU32(*file, 8), height = GetU32(*file, 12), levels = GetU32(*file, 16);
-  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
-    return fail(std::to_string(width) + "x" + std::to_string(height) + " is not a texture size");
+  const uint32_t width = GetU32(bytes, 8), height = GetU32(bytes, 12), levels = GetU32(bytes, 16);
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return fail(size + " is not a texture size");
+  // A device without ETC1 decodes every level to RGBA.
+  if (size_t(width) * height > PixelImage::kMaxPixels)
+    return fail(size + " is more than the " + std::to_string(PixelImage::kMaxPixels) + " pixels a texture may have");
   Etc1Image image;
   image.width_ = static_cast<int>(width);
   image.height_ = static_cast<int>(height);
   if (levels == 0 || levels > static_cast<uint32_t>(LevelCount(image.width_, image.height_)))
-    return fail(std::to_string(levels) + " levels for " + std::to_string(width) + "x" + std::to_string(height));
-  size_t at = kHeaderBytes;
+    return fail(std::to_string(levels) + " levels for " + size);
+  // Every level's size from the header first, so a short or padded file is refused before any is copied.
+  std::vector<size_t> sizes;
+  size_t expected = kHeaderBytes;
   for (uint32_t level = 0; level < levels; ++level) {
-    const size_t bytes = LevelBytes(std::max(1, image.width_ >> level), std::max(1, image.height_ >> level));
-    if (file->size() - at < bytes) return fail("ends inside level " + std::to_string(level));
-    image.levels_.emplace_back(file->begin() + std::ptrdiff_t(at), file->begin() + std::ptrdiff_t(at + bytes));
-    at += bytes;
+    sizes.push_back(LevelBytes(std::max(1, image.width_ >> level), std::max(1, image.height_ >> level)));
+    expected += sizes.back();
   }
-  if (at != file->size()) return fail(std::to_string(file->size() - at) + " bytes after the last level");
+  if (bytes.size() > expected) return fail(std::to_string(bytes.size() - expected) + " bytes after the last level");
+  size_t at = kHeaderBytes;
+  for (size_t level = 0; level < sizes.size(); ++level) {
+    at += sizes[level];
+    if (bytes.size() < at) return fail("ends inside level " + std::to_string(level));
+  }
+  at = kHeaderBytes;
+  for (const size_t n : sizes) {
+    image.levels_.emplace_back(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + n));
+    at += n;
+  }
   return image;
 }
 

@@ -31,8 +31,11 @@ class Etc1Image {
   // order); alpha is ignored. Levels halve down from width x height; the
   // chain stops at the first level of the wrong size.
   static Etc1Image Encode(int width, int height, std::span<const std::vector<uint8_t>> rgbaLevels);
-  // Nullopt, with why, when the file is missing, short, oversized or not this format.
+  // Nullopt, with why, when the file is missing, short, oversized or not this
+  // format. Sizes are checked against the header before anything is copied:
+  // more than kMaxSide a side or PixelImage::kMaxPixels in all is refused.
   static std::optional<Etc1Image> Load(const std::string& path, std::string* why = nullptr);
+  static std::optional<Etc1Image> Parse(std::string_view bytes, std::string* why = nullptr);
   bool Save(const std::string& path, std::string* why = nullptr) const;
 
   int Width() const { return width_; }

@@ -1,10 +1,12 @@
 #include "engine/render/PixelImage.h"
 
-#include <stb_image.h>
+#include <spng.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <memory>
 
 #include "engine/services/FileSystem.h"
 #include "engine/render/MipChain.h"
@@ -13,6 +15,27 @@ namespace engine {
 namespace {
 constexpr int kCheckerSize = 64;
 constexpr int kCheckerCell = 8;
+
+constexpr std::array<unsigned char, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr std::size_t kHeaderBytes = 8 + 8 + 13 + 4;  // signature, then IHDR's length, type, fields and CRC
+// Text, colour profiles and the like are read and dropped; a file full of them is refused.
+constexpr std::size_t kMaxAncillaryBytes = 1u << 20;
+
+uint32_t BigEndian32(const unsigned char* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// What a file that is not a PNG seems to be, for the log line.
+std::string LooksLike(std::string_view bytes) {
+  const struct {
+    std::string_view magic;
+    const char* kind;
+  } kinds[] = {{"\xff\xd8\xff", "a JPEG"}, {"GIF8", "a GIF"}, {"8BPS", "a PSD"}, {"BM", "a BMP"},
+               {"ETC1", "an ETC1 texture"}, {"\x89PNG", "a damaged PNG"}};
+  for (const auto& k : kinds)
+    if (bytes.substr(0, k.magic.size()) == k.magic) return std::string(" (it looks like ") + k.kind + ")";
+  return "";
+}
 }  // namespace
 
 PixelImage::PixelImage(int width, int height, int channels)
@@ -26,23 +49,46 @@ std::optional<PixelImage> PixelImage::LoadRgba(const std::string& path, std::str
     if (why) *why = reason.empty() ? "no such file" : reason;
     return std::nullopt;
   }
-  const auto* bytes = reinterpret_cast<const stbi_uc*>(file->data());
-  const int length = static_cast<int>(file->size());
-  int w = 0, h = 0, n = 0;
-  // A small file can claim a huge image; refuse it before stb_image allocates.
-  if (stbi_info_from_memory(bytes, length, &w, &h, &n) && (w > kMaxSide || h > kMaxSide)) {
-    if (why) *why = std::to_string(w) + "x" + std::to_string(h) + " is larger than " + std::to_string(kMaxSide) +
-                    " pixels a side";
+  return DecodePng(*file, why);
+}
+
+std::optional<PixelImage> PixelImage::DecodePng(std::string_view bytes, std::string* why) {
+  auto fail = [&](const std::string& reason) -> std::optional<PixelImage> {
+    if (why) *why = reason;
     return std::nullopt;
-  }
-  stbi_uc* data = stbi_load_from_memory(bytes, length, &w, &h, &n, 4);
-  if (!data) {
-    if (why) *why = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
-    return std::nullopt;
-  }
-  PixelImage image(w, h, 4);
-  std::memcpy(image.pixels_.data(), data, image.pixels_.size());
-  stbi_image_free(data);
+  };
+  // The header is ours to judge: a decoder is only given a file the game could have shipped.
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < kPngSignature.size() || !std::equal(kPngSignature.begin(), kPngSignature.end(), b))
+    return fail("not a PNG" + LooksLike(bytes));
+  if (bytes.size() < kHeaderBytes) return fail("ends inside the PNG header");
+  if (BigEndian32(b + 8) != 13 || std::memcmp(b + 12, "IHDR", 4) != 0) return fail("the PNG does not start with IHDR");
+  const uint32_t width = BigEndian32(b + 16), height = BigEndian32(b + 20);
+  const int depth = b[24], colourType = b[25];
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  if (width == 0 || height == 0) return fail(size + " has no pixels");
+  if (width > uint32_t(kMaxSide) || height > uint32_t(kMaxSide))
+    return fail(size + " is larger than " + std::to_string(kMaxSide) + " pixels a side");
+  if (std::size_t(width) * height > kMaxPixels)
+    return fail(size + " is more than the " + std::to_string(kMaxPixels) + " pixels a texture may have");
+  if (depth != 8) return fail(std::to_string(depth) + "-bit PNG (textures are 8-bit)");
+  if (colourType != 0 && colourType != 2 && colourType != 3 && colourType != 4 && colourType != 6)
+    return fail("PNG colour type " + std::to_string(colourType));
+  if (b[26] != 0 || b[27] != 0 || b[28] > 1) return fail("unknown PNG compression, filter or interlace method");
+
+  std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), spng_ctx_free);
+  if (!ctx) return fail("out of memory");
+  spng_set_image_limits(ctx.get(), uint32_t(kMaxSide), uint32_t(kMaxSide));
+  spng_set_chunk_limits(ctx.get(), bytes.size(), kMaxAncillaryBytes);
+  spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
+  std::size_t decodedBytes = 0;
+  if (const int e = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &decodedBytes)) return fail(spng_strerror(e));
+  PixelImage image(int(width), int(height), 4);
+  if (decodedBytes != image.pixels_.size()) return fail("the PNG decoder disagrees about " + size);
+  // Rows are inflated straight into the image: a stream that inflates to more stops at the last row.
+  if (const int e = spng_decode_image(ctx.get(), image.pixels_.data(), image.pixels_.size(), SPNG_FMT_RGBA8,
+                                      SPNG_DECODE_TRNS))
+    return fail(spng_strerror(e));
   return image;
 }
 

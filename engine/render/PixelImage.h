@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/ext/vector_uint4_sized.hpp>
@@ -18,11 +19,18 @@ class PixelImage {
 
   static constexpr std::size_t kMaxFileBytes = 32u << 20;
   static constexpr int kMaxSide = 8192;
+  // The most pixels one texture may decode to (64 MiB as RGBA), for PNG and
+  // ETC1 alike: sixteen times the largest the game ships (1024 x 1024).
+  static constexpr std::size_t kMaxPixels = std::size_t(4096) * 4096;
 
-  // Decodes any file stb_image reads, converted to RGBA; nullopt when the
-  // file is missing, unreadable, not a regular file, over kMaxFileBytes or
-  // over kMaxSide pixels a side (the caller decides what to log).
+  // Reads an 8-bit PNG (grey, grey and alpha, RGB, RGBA or palette),
+  // converted to RGBA; nullopt when the file is missing, not a regular file,
+  // over kMaxFileBytes or refused by DecodePng (the caller decides what to log).
   static std::optional<PixelImage> LoadRgba(const std::string& path, std::string* why = nullptr);
+  // The same from bytes in memory. The header is checked before anything is
+  // allocated: anything but an 8-bit PNG, an empty image, more than kMaxSide
+  // a side or kMaxPixels in all is refused; then a damaged or short file.
+  static std::optional<PixelImage> DecodePng(std::string_view bytes, std::string* why = nullptr);
   // The magenta and black checker drawn in place of a texture that failed to load.
   static PixelImage Checker();
 

@@ -25,10 +25,10 @@ class RenderBackend {
 
   virtual ~RenderBackend() = default;
 
-  // A PNG (or any stb_image format) as RGBA, or an .etc1 file (Etc1Image) as
+  // An 8-bit PNG as RGBA (PixelImage), or an .etc1 file (Etc1Image) as
   // it is, decoded only where the device cannot sample it. A missing or
-  // unreadable file logs one warning naming it and gives a magenta/black
-  // checker instead.
+  // unreadable file, or one over the size limits, logs one warning naming it
+  // and gives a magenta/black checker instead.
   TextureHandle LoadTexture(const std::string& path, const TextureOptions& options = {});
   // The same with the file already decoded (nullopt: decode it here).
   TextureHandle LoadTexture(const std::string& path, const TextureOptions& options, std::optional<PixelImage> decoded);

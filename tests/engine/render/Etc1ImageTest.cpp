@@ -224,8 +224,8 @@ TEST_F(Etc1File, EndsTheChainAtALevelOfTheWrongSize) {
 TEST_F(Etc1File, RefusesBrokenFilesAndSaysWhy) {
   ASSERT_TRUE(Small().Save(dir_.File("good.etc1")));
   const std::string good = services_test::ReadBytes(dir_.File("good.etc1"));
-  auto withU32 = [&](size_t at, uint32_t v) {
-    std::string s = good;
+  auto withU32 = [&](size_t at, uint32_t v, std::string s = {}) {
+    if (s.empty()) s = good;
     for (int i = 0; i < 4; ++i) s[at + size_t(i)] = static_cast<char>(v >> (8 * i));
     return s;
   };
@@ -238,6 +238,9 @@ TEST_F(Etc1File, RefusesBrokenFilesAndSaysWhy) {
       {"short.etc1", good.substr(0, 10), "not an ETC1 texture"},
       {"v2.etc1", withU32(4, 2), "version 2"},
       {"huge.etc1", withU32(8, 100000), "not a texture size"},
+      {"zero.etc1", withU32(12, 0), "not a texture size"},
+      // 8192 x 8192 would decode to 256 MiB on a device without ETC1; refused before the levels are read.
+      {"budget.etc1", withU32(12, 8192, withU32(8, 8192)), "8192x8192 is more than the 16777216 pixels"},
       {"levels.etc1", withU32(16, 12), "12 levels"},
       {"cut.etc1", good.substr(0, good.size() - 4), "ends inside level 3"},
       {"tail.etc1", good + "xx", "2 bytes after the last level"},
