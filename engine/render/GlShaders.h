@@ -257,6 +257,23 @@ void main() {
 }
 )";
 
+// The drawn scene copied into the kept one, opaque as the antialiasing
+// leaves it, under an antialiasing pass that writes only edges.
+inline constexpr const char* kCopyOpaqueFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_scene;
+out vec4 o_colour;
+void main() {
+  o_colour = vec4(texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb, 1.0);
+}
+)";
+
+// The same antialiasing for the pass over such a copy: a pixel off every
+// edge is discarded, and a software rasteriser skips the rest of the
+// program for a block of pixels that are all discarded, where it otherwise
+// runs every branch for every pixel.
+inline constexpr const char* kEdgesOnlyDefine = "#define EDGES_ONLY\n";
+
 // The drawn scene antialiased once, into the kept one (FXAA): where the luma
 // contrast says a pixel sits on an edge, it finds the edge's direction and
 // ends and samples the scene across it, in proportion to how far along the
@@ -274,26 +291,36 @@ const int kSearchSteps = 10;
 const float kStepSizes[10] = float[10](1.0, 1.0, 1.0, 1.0, 1.5, 2.0, 2.0, 2.0, 4.0, 8.0);
 
 float Luma(vec2 uv) { return dot(texture(u_scene, uv).rgb, vec3(0.299, 0.587, 0.114)); }
+// A texel's own luma: the neighbourhood sits on texel centres, where a
+// filtered read returns the texel, and a software rasteriser fetches one
+// texel for less than it filters four.
+float LumaAt(ivec2 p, ivec2 last) { return dot(texelFetch(u_scene, clamp(p, ivec2(0), last), 0).rgb, vec3(0.299, 0.587, 0.114)); }
 
 void main() {
   vec2 uv = gl_FragCoord.xy * u_texel;
-  vec3 centre = texture(u_scene, uv).rgb;
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(u_scene, 0) - 1;
+  vec3 centre = texelFetch(u_scene, at, 0).rgb;
   float lM = dot(centre, vec3(0.299, 0.587, 0.114));
-  float lN = Luma(uv + vec2(0.0, u_texel.y));
-  float lS = Luma(uv - vec2(0.0, u_texel.y));
-  float lE = Luma(uv + vec2(u_texel.x, 0.0));
-  float lW = Luma(uv - vec2(u_texel.x, 0.0));
+  float lN = LumaAt(at + ivec2(0, 1), last);
+  float lS = LumaAt(at - ivec2(0, 1), last);
+  float lE = LumaAt(at + ivec2(1, 0), last);
+  float lW = LumaAt(at - ivec2(1, 0), last);
   float lo = min(lM, min(min(lN, lS), min(lE, lW)));
   float hi = max(lM, max(max(lN, lS), max(lE, lW)));
   float range = hi - lo;
   if (range < max(kEdgeThresholdMin, hi * kEdgeThreshold)) {
+#ifdef EDGES_ONLY
+    discard;  // the copy under this pass already holds the pixel
+#else
     o_colour = vec4(centre, 1.0);
     return;
+#endif
   }
-  float lNE = Luma(uv + u_texel);
-  float lSW = Luma(uv - u_texel);
-  float lNW = Luma(uv + vec2(-u_texel.x, u_texel.y));
-  float lSE = Luma(uv + vec2(u_texel.x, -u_texel.y));
+  float lNE = LumaAt(at + ivec2(1, 1), last);
+  float lSW = LumaAt(at - ivec2(1, 1), last);
+  float lNW = LumaAt(at + ivec2(-1, 1), last);
+  float lSE = LumaAt(at + ivec2(1, -1), last);
   float edgeH = abs(lNW + lNE - 2.0 * lN) + 2.0 * abs(lW + lE - 2.0 * lM) + abs(lSW + lSE - 2.0 * lS);
   float edgeV = abs(lNW + lSW - 2.0 * lW) + 2.0 * abs(lN + lS - 2.0 * lM) + abs(lNE + lSE - 2.0 * lE);
   bool horizontal = edgeH >= edgeV;
