@@ -85,9 +85,12 @@ const float kBaseOcclusion = 0.22;   // darkening where a wall meets the ground
 const float kBaseOcclusionHeight = 0.12;
 const float kShoulder = 0.72;        // above this the tone curve rolls off instead of clipping
 const int kTaps = 12;
+// The first four lie on the disc's rim, one a side: where they agree the
+// pixel is in full light or full shadow and the other eight are not taken.
+const int kRimTaps = 4;
 const vec2 kPoisson[12] = vec2[](
-  vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
-  vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
+  vec2(-0.840, -0.074), vec2(0.962, -0.195), vec2(-0.203, 0.621), vec2(0.185, -0.893),
+  vec2(-0.326, -0.406), vec2(-0.696, 0.457), vec2(0.473, -0.480), vec2(0.519, 0.767),
   vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
 
 vec3 ToneMap(vec3 c) {
@@ -104,10 +107,16 @@ float Visibility() {
   float angle = 6.2831853 * fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
   mat2 spin = mat2(cos(angle), sin(angle), -sin(angle), cos(angle));
   float lit = 0.0;
-  for (int i = 0; i < kTaps; ++i) {
+  for (int i = 0; i < kRimTaps; ++i) {
     lit += texture(u_shadowMap, vec3(p.xy + spin * kPoisson[i] * u_shadowSoftness, p.z));
   }
-  return lit / float(kTaps);
+  // A loop, not a branch: a software rasteriser leaves a loop once no pixel
+  // of the block needs it, where it runs both sides of a branch.
+  int taps = lit == 0.0 || lit == float(kRimTaps) ? kRimTaps : kTaps;
+  for (int i = kRimTaps; i < taps; ++i) {
+    lit += texture(u_shadowMap, vec3(p.xy + spin * kPoisson[i] * u_shadowSoftness, p.z));
+  }
+  return lit / float(taps);
 }
 
 void main() {
