@@ -146,16 +146,13 @@ TEST(Window, ARealWindowKeepsWhatItPresentedForAPartialRedraw) {
   ScopedEnv display("DISPLAY", x.Display().c_str());
   ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
   ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-  std::unique_ptr<engine::Window> window;
-  {
 #if defined(__SANITIZE_ADDRESS__)
-    __lsan::ScopedDisabler driverAllocations;
+  __lsan::ScopedDisabler driverAllocations;  // the X11 driver's, freed by unloading it
 #endif
-    engine::WindowOptions options;
-    options.width = 64;
-    options.height = 64;
-    window = engine::Window::Create(options);
-  }
+  engine::WindowOptions options;
+  options.width = 64;
+  options.height = 64;
+  std::unique_ptr<engine::Window> window = engine::Window::Create(options);
   if (!window) GTEST_SKIP() << "no GL ES window on " << x.Display();
   ASSERT_FALSE(window->IsOffscreen());
   EXPECT_EQ(window->BackBufferAge(), 0) << "nothing presented yet";
