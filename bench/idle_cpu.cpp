@@ -1,14 +1,18 @@
-// CPU the game burns on a level while the player touches nothing, as a share
-// of one core: the game is run offscreen, paced like a 60 Hz display
-// (--paced), for a short and a long number of frames, and the difference in
-// CPU time (every thread, the rasteriser's included) over the difference in
-// wall time is the steady cost of the frames in between, past the start and
-// the level's opening animations.
-//   level 5: nothing moves (goal at most 5 %)
-//   level 1: only the tutorial hand moves over the board (goal at most 25 %)
-//   bench_idle_cpu [--runs N] [--game PATH [--unpaced]]   (default 3 runs)
-// --game measures another build of the game; --unpaced drops --paced for a
-// build that has no pacing (it then runs as its own loop does).
+// CPU the game burns in a real window while the player watches, as a share of
+// one core: each case runs the release game in a window on an X server of the
+// probe's own (Xvfb), waits for the level to take input and the opening
+// animations to pass, and reads the whole process's CPU time (every thread,
+// the rasteriser's included) from /proc over a stretch of wall time, with the
+// frames presented in it from the game's frame-count lines. The floor is
+// bench_empty_window presenting an empty window at 60 Hz at the same size:
+// what presenting costs before anything is drawn. Floors and cases run in
+// turns, round after round, so a busy spell on the machine falls on all.
+//   level 5: nothing moves;  level 1: only the tutorial hand moves;
+//   level 1's victory card (opened with the testers' V key).
+//   bench_idle_cpu [--rounds N] [--seconds S] [--sizes WxH,WxH] [--game PATH]...
+// Each --game is measured in the same turns (default: the sibling cubeflood),
+// so two builds compare against the same floors; a build without the
+// frame-count lines shows "-" for frames.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,7 +20,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "bench/ChildProcess.h"
@@ -25,88 +34,270 @@
 
 namespace {
 
-constexpr int kDefaultRuns = 3;
-constexpr int kSettleFrames = 240;  // the splash, the level's build and its opening moves
-constexpr int kMeasuredFrames = 300;  // five seconds at 60 Hz
+constexpr int kDefaultRounds = 5;
+constexpr double kDefaultSeconds = 10.0;
+constexpr double kSettleSeconds = 3.0;  // past the level's opening moves, or the card's opening
+constexpr int kStartTimeoutMs = 30'000;
+constexpr const char* kLevelReady = "game: level accepts input";
+constexpr const char* kEmptyReady = "empty_window: first frame presented";
+constexpr const char* kFramesLine = "frames: ";
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
+  if (n == 0) return 0.0;
   return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-struct Case {
-  const char* what;
-  int level;
-  double goalPercent;
+struct Size {
+  int width, height;
+  std::string Text() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
 
-// The frames the game reports having presented, from its last log line.
-int Presented(const std::string& output) {
-  const size_t at = output.rfind("frames: ");
-  return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + 8);
+struct Case {
+  const char* what;
+  int level;          // 0: the floor (the empty window)
+  bool victory;       // open the victory card first
+  double goals[2];    // % of a core at 540x960 and at 1080x1920; 0: none
+};
+
+struct Sample {
+  double cpuPercent = 0.0;
+  double framesPerSecond = -1.0;  // -1: the build does not say
+};
+
+// An X server for the probe alone, so no other window, compositor or session shares it.
+class XServer {
+ public:
+  bool Start(const Size& screen) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const std::string spec = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
+    pid_ = fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", spec.c_str(), "-nolisten", "tcp", "-noreset",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buffer[32] = {};
+    ssize_t n = 0;
+    for (size_t got = 0; got < sizeof buffer - 1;) {
+      n = read(fds[0], buffer + got, sizeof buffer - 1 - got);
+      if (n <= 0 || std::memchr(buffer, '\n', got + size_t(n))) break;
+      got += size_t(n);
+    }
+    close(fds[0]);
+    const int display = std::atoi(buffer);
+    if (buffer[0] < '0' || buffer[0] > '9') return false;
+    display_ = ":" + std::to_string(display);
+    return true;
+  }
+  ~XServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& Display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The presented count in a frame-count line ("frames: R run, P presented"), or -1.
+long Presented(const std::string& line) {
+  const size_t at = line.find(kFramesLine);
+  if (at == std::string::npos) return -1;
+  const size_t comma = line.find(", ", at);
+  return comma == std::string::npos ? -1 : std::atol(line.c_str() + comma + 2);
+}
+
+class Probe {
+ public:
+  Probe(std::string emptyPath, double seconds) : emptyPath_(std::move(emptyPath)), seconds_(seconds) {}
+
+  // One case of one build at one size; false (after printing why) when it did not run.
+  bool Measure(const std::string& game, const Case& c, const Size& size, Sample& out) {
+    std::string dataDir = (std::filesystem::temp_directory_path() / "cubeflood-idle-XXXXXX").string();
+    if (!mkdtemp(dataDir.data())) {
+      std::perror("idle_cpu: temporary data folder");
+      return false;
+    }
+    std::vector<std::string> args;
+    if (c.level == 0) {
+      args = {emptyPath_, "--present", "--size", size.Text()};
+    } else {
+      {
+        engine::SqlitePreferences prefs(dataDir + "/" + engine::SqlitePreferences::kFileName);
+        prefs.SetInt("level", c.level);
+      }
+      args = {game, "--size", size.Text(), "--seed", "1", "--data-dir", dataDir};
+      if (c.victory) {
+        const std::string script = dataDir + "/victory.txt";
+        std::ofstream(script) << "key V\nwait 3600\n";
+        args.insert(args.end(), {"--debug-keys", "--script", script});
+      }
+    }
+    bench::RunningChild child;
+    const bool ok = child.Start(args) && Run(child, c.level == 0 ? kEmptyReady : kLevelReady, out);
+    const int exitCode = child.Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    if (!ok) {
+      std::fprintf(stderr, "idle_cpu: %s at %s did not run (exit %d); its output:\n%s\n", c.what, size.Text().c_str(),
+                   exitCode, child.Output().c_str());
+    }
+    return ok;
+  }
+
+ private:
+  // Reads lines until `until`, keeping the latest presented count.
+  static void ReadUntil(bench::RunningChild& child, std::chrono::steady_clock::time_point until, long& presented) {
+    std::string line;
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return;
+      if (child.NextLine(line, static_cast<int>(left.count()))) {
+        if (const long p = Presented(line); p >= 0) presented = p;
+      }
+    }
+  }
+
+  bool Run(bench::RunningChild& child, const char* ready, Sample& out) {
+    std::string line;
+    bool seen = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
+      if (!child.NextLine(line, kStartTimeoutMs)) return false;
+      seen = line.find(ready) != std::string::npos;
+    }
+    if (!seen) return false;
+    long presented = -1;
+    using std::chrono::duration;
+    auto t0 = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                     duration<double>(kSettleSeconds));
+    ReadUntil(child, t0, presented);
+    t0 = std::chrono::steady_clock::now();
+    const double cpu0 = child.CpuMs();
+    const long frames0 = presented;
+    const auto t1 = t0 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(duration<double>(seconds_));
+    ReadUntil(child, t1, presented);
+    const auto t1Read = std::chrono::steady_clock::now();
+    const double cpu1 = child.CpuMs();
+    if (cpu0 < 0 || cpu1 < 0) return false;
+    const double wallMs = duration<double, std::milli>(t1Read - t0).count();
+    out.cpuPercent = 100.0 * (cpu1 - cpu0) / wallMs;
+    out.framesPerSecond = frames0 >= 0 ? 1000.0 * double(presented - frames0) / wallMs : -1.0;
+    return true;
+  }
+
+  std::string emptyPath_;
+  double seconds_;
+};
+
+bool ParseSizes(const char* text, std::vector<Size>& sizes) {
+  sizes.clear();
+  for (const char* p = text; *p;) {
+    Size s{};
+    int used = 0;
+    if (std::sscanf(p, "%dx%d%n", &s.width, &s.height, &used) != 2 || s.width <= 0 || s.height <= 0) return false;
+    sizes.push_back(s);
+    p += used;
+    if (*p == ',') ++p;
+  }
+  return !sizes.empty();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = kDefaultRuns;
-  std::string gamePath = bench::ChildProcess::OwnFolder() + "/cubeflood";
-  bool paced = true;
+  int rounds = kDefaultRounds;
+  double seconds = kDefaultSeconds;
+  std::vector<Size> sizes = {{540, 960}, {1080, 1920}};
+  std::vector<std::string> games;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
+    if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+      rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+      seconds = std::max(1.0, std::atof(argv[++i]));
+    } else if (std::strcmp(argv[i], "--sizes") == 0 && i + 1 < argc && ParseSizes(argv[++i], sizes)) {
     } else if (std::strcmp(argv[i], "--game") == 0 && i + 1 < argc) {
-      gamePath = argv[++i];
-    } else if (std::strcmp(argv[i], "--unpaced") == 0) {
-      paced = false;
+      games.emplace_back(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: bench_idle_cpu [--runs N] [--game PATH [--unpaced]]\n");
+      std::fprintf(stderr, "usage: bench_idle_cpu [--rounds N] [--seconds S] [--sizes WxH,WxH] [--game PATH]...\n");
       return 1;
     }
   }
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const std::string dir = bench::ChildProcess::OwnFolder();
+  if (games.empty()) games.push_back(dir + "/cubeflood");
   engine::Log::SetQuiet(true);
-  const Case cases[] = {{"level 5, nothing moving", 5, 5.0}, {"level 1, tutorial hand", 1, 25.0}};
-  std::printf("%d runs each of %s, %d frames measured after %d, %s, SDL_VIDEODRIVER=%s\n", runs, gamePath.c_str(),
-              kMeasuredFrames, kSettleFrames, paced ? "paced to 60 Hz" : "unpaced", std::getenv("SDL_VIDEODRIVER"));
-  for (const Case& c : cases) {
-    std::vector<double> percent, redrawn;
-    for (int r = 0; r < runs; ++r) {
-      bench::ChildRun shortRun, longRun;
-      for (int frames : {kSettleFrames, kSettleFrames + kMeasuredFrames}) {
-        // A fresh data folder that starts on the case's level.
-        std::string dataDir = (std::filesystem::temp_directory_path() / "cubeflood-idle-XXXXXX").string();
-        if (!mkdtemp(dataDir.data())) {
-          std::perror("idle_cpu: temporary data folder");
-          return 1;
+
+  Size screen{0, 0};
+  for (const Size& s : sizes) screen = {std::max(screen.width, s.width + 64), std::max(screen.height, s.height + 64)};
+  XServer x;
+  if (!x.Start(screen)) {
+    std::fprintf(stderr, "idle_cpu: Xvfb did not start (apt-get install xvfb)\n");
+    return 1;
+  }
+  setenv("DISPLAY", x.Display().c_str(), 1);
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("CUBEFLOOD_REPORT_FIRST_PRESENT", "1", 1);
+
+  const Case cases[] = {{"empty window (floor)", 0, false, {0, 0}},
+                        {"level 5, nothing moving", 5, false, {5, 5}},
+                        {"level 1, tutorial hand", 1, false, {10, 25}},
+                        {"level 1, victory card", 1, true, {40, 80}}};
+  std::printf("%d rounds, %.0f s measured after %.0f s, in a %s window on Xvfb %s\n", rounds, seconds, kSettleSeconds,
+              "real", x.Display().c_str());
+  for (size_t g = 0; g < games.size(); ++g) std::printf("build %zu: %s\n", g + 1, games[g].c_str());
+
+  Probe probe(dir + "/bench_empty_window", seconds);
+  // By size, case and build: each round's sample.
+  std::map<std::tuple<size_t, size_t, size_t>, std::vector<Sample>> samples;
+  for (int r = 0; r < rounds; ++r) {
+    for (size_t s = 0; s < sizes.size(); ++s) {
+      for (size_t c = 0; c < std::size(cases); ++c) {
+        for (size_t g = 0; g < (cases[c].level == 0 ? 1 : games.size()); ++g) {
+          Sample sample;
+          if (!probe.Measure(games[g], cases[c], sizes[s], sample)) return 1;
+          samples[{s, c, g}].push_back(sample);
         }
-        {
-          engine::SqlitePreferences prefs(dataDir + "/" + engine::SqlitePreferences::kFileName);
-          prefs.SetInt("level", c.level);
-        }
-        std::vector<std::string> args = {gamePath, "--offscreen", "--frames", std::to_string(frames), "--seed", "1",
-                                         "--data-dir", dataDir};
-        if (paced) args.push_back("--paced");
-        const bench::ChildRun run = bench::ChildProcess::Run(args, "frames: ");
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-        if (!run.started || run.exitCode != 0) {
-          std::fprintf(stderr, "idle_cpu: the game failed (exit %d); its output:\n%s\n", run.exitCode,
-                       run.output.c_str());
-          return 1;
-        }
-        (frames == kSettleFrames ? shortRun : longRun) = run;
       }
-      const double wall = longRun.exitMs - shortRun.exitMs;
-      percent.push_back(100.0 * (longRun.cpuMs - shortRun.cpuMs) / std::max(1.0, wall));
-      redrawn.push_back(Presented(longRun.output) - Presented(shortRun.output));
     }
-    const double p = Median(percent);
-    std::printf("%-26s %6.1f %% of one core (median; %.1f .. %.1f), %4.0f of %d frames drawn (goal at most %.0f %%: %s)\n",
-                c.what, p, *std::min_element(percent.begin(), percent.end()),
-                *std::max_element(percent.begin(), percent.end()), Median(redrawn), kMeasuredFrames, c.goalPercent,
-                p <= c.goalPercent ? "met" : "missed");
+    std::fprintf(stderr, "idle_cpu: round %d of %d done\n", r + 1, rounds);
+  }
+
+  for (size_t s = 0; s < sizes.size(); ++s) {
+    std::printf("\n%s             %% of one core: median (range)   frames/s  x floor  goal\n", sizes[s].Text().c_str());
+    std::vector<double> floorCpu;
+    for (const Sample& v : samples[{s, 0, 0}]) floorCpu.push_back(v.cpuPercent);
+    const double floor = Median(floorCpu);
+    for (size_t c = 0; c < std::size(cases); ++c) {
+      for (size_t g = 0; g < (cases[c].level == 0 ? 1 : games.size()); ++g) {
+        std::vector<double> cpu, fps;
+        for (const Sample& v : samples[{s, c, g}]) {
+          cpu.push_back(v.cpuPercent);
+          if (v.framesPerSecond >= 0) fps.push_back(v.framesPerSecond);
+        }
+        const auto [lo, hi] = std::minmax_element(cpu.begin(), cpu.end());
+        const double p = Median(cpu);
+        const double goal = cases[c].goals[sizes[s].width > 540 ? 1 : 0];
+        char fpsText[16] = "-";
+        if (!fps.empty()) std::snprintf(fpsText, sizeof fpsText, "%.1f", Median(fps));
+        std::string name = cases[c].what;
+        if (cases[c].level != 0 && games.size() > 1) name += " [" + std::to_string(g + 1) + "]";
+        std::string goalText;
+        if (goal > 0) goalText = std::string(p <= goal ? "met" : "missed") + " (" + std::to_string(int(goal)) + " %)";
+        std::printf("  %-30s %6.1f (%5.1f .. %5.1f)   %7s  %6.2f  %s\n", name.c_str(), p, *lo, *hi, fpsText,
+                    floor > 0 ? p / floor : 0.0, goalText.c_str());
+      }
+    }
   }
   return 0;
 }

@@ -6,8 +6,10 @@
 // from just before the fork to the line each prints when that frame is
 // presented and finished. Prints the medians, their ratios and the peak RSS,
 // and the RSS over the same window drawing one triangle (bench_empty_window
-// --draw): what the GL driver takes for drawing anything at all.
-//   bench_startup_probe [--runs N]   (N >= 11, default 11)
+// --draw): what the GL driver takes for drawing anything at all. Level 1 is
+// timed to the game's "level accepts input", the moment a tap would count.
+//   bench_startup_probe [--runs N] [--game PATH]...   (N >= 11, default 11)
+// Each --game is measured in the same turns (default: the sibling cubeflood).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,13 +23,14 @@
 namespace {
 
 constexpr int kMinRuns = 11;
-constexpr double kFirstFrameGoal = 1.5;
-constexpr double kLevelInputGoal = 2.5;
+constexpr double kFirstFrameGoal = 1.3;
+constexpr double kLevelInputGoal = 2.0;
+constexpr double kRssOverTriangleGoalMb = 24.0;
 constexpr double kKbPerMb = 1024.0;
 constexpr const char* kGameMarker = "window: first frame presented";
-constexpr const char* kLevelMarker = "window: scene 1 first presented";
+constexpr const char* kLevelMarker = "game: level accepts input";
 constexpr const char* kEmptyMarker = "empty_window: first frame presented";
-constexpr const char* kLevelFrames = "60";  // the splash's 0.8 s and a few frames of the level
+constexpr const char* kLevelFrames = "120";  // the splash's 0.8 s, the level's build and a few of its frames
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -60,13 +63,13 @@ struct Program {
 
   void Print() const {
     const auto [lo, hi] = std::minmax_element(firstFrameMs.begin(), firstFrameMs.end());
-    std::printf("%-14s marker %7.1f ms median (%.1f .. %.1f), exit %7.1f ms, peak RSS %6.1f MB\n", name,
+    std::printf("%-18s marker %7.1f ms median (%.1f .. %.1f), exit %7.1f ms, peak RSS %6.1f MB\n", name,
                 Median(firstFrameMs), *lo, *hi, Median(exitMs), Median(rssMb));
   }
 
   void PrintRatio(const Program& floor) const {
     const double ratio = Median(firstFrameMs) / Median(floor.firstFrameMs);
-    std::printf("%-14s %.2fx the empty window", name, ratio);
+    std::printf("%-18s %.2fx the empty window", name, ratio);
     if (goal > 0) std::printf(" (goal at most %.1fx: %s)", goal, ratio <= goal ? "met" : "missed");
     std::printf(", peak RSS %+.1f MB\n", Median(rssMb) - Median(floor.rssMb));
   }
@@ -76,11 +79,14 @@ struct Program {
 
 int main(int argc, char** argv) {
   int runs = kMinRuns;
+  std::vector<std::string> games;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::max(kMinRuns, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--game") == 0 && i + 1 < argc) {
+      games.emplace_back(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: bench_startup_probe [--runs N]   (N >= %d)\n", kMinRuns);
+      std::fprintf(stderr, "usage: bench_startup_probe [--runs N] [--game PATH]...   (N >= %d)\n", kMinRuns);
       return 1;
     }
   }
@@ -92,19 +98,27 @@ int main(int argc, char** argv) {
     std::perror("startup_probe: temporary data folder");
     return 1;
   }
+  std::vector<std::string> names;  // the programs' names live here
   const std::vector<std::string> common = {"--offscreen", "--seed", "1", "--data-dir", dataDir};
-  auto game = [&](std::vector<std::string> args) {
-    args.insert(args.begin(), dir + "/cubeflood");
-    args.insert(args.end(), common.begin(), common.end());
-    return args;
-  };
+  if (games.empty()) games.push_back(dir + "/cubeflood");
   Program empty{"empty window", {dir + "/bench_empty_window"}, kEmptyMarker};
   Program drawing{"one triangle", {dir + "/bench_empty_window", "--draw"}, kEmptyMarker};
-  std::vector<Program> programs = {
-      {"game splash", game({"--frames", "1"}), kGameMarker, kFirstFrameGoal},
-      {"showcase", game({"--showcase", "--frames", "1"}), kGameMarker},
-      {"level 1 input", game({"--frames", kLevelFrames}), kLevelMarker, kLevelInputGoal},
-  };
+  std::vector<Program> programs;
+  for (size_t g = 0; g < games.size(); ++g) {
+    auto game = [&](std::vector<std::string> args) {
+      args.insert(args.begin(), games[g]);
+      args.insert(args.end(), common.begin(), common.end());
+      return args;
+    };
+    const std::string tag = games.size() > 1 ? " [" + std::to_string(g + 1) + "]" : "";
+    names.push_back("game splash" + tag);
+    names.push_back("showcase" + tag);
+    names.push_back("level 1 input" + tag);
+    programs.push_back({nullptr, game({"--frames", "1"}), kGameMarker, kFirstFrameGoal});
+    programs.push_back({nullptr, game({"--showcase", "--frames", "1"}), kGameMarker});
+    programs.push_back({nullptr, game({"--frames", kLevelFrames}), kLevelMarker, kLevelInputGoal});
+  }
+  for (size_t i = 0; i < programs.size(); ++i) programs[i].name = names[i].c_str();
 
   // One untimed run each warms the file cache and makes the game's data folder;
   // then turns, so a busy spell on the machine falls on all of them.
@@ -119,11 +133,16 @@ int main(int argc, char** argv) {
   if (!ok) return 1;
 
   std::printf("%d runs each, SDL_VIDEODRIVER=%s\n", runs, std::getenv("SDL_VIDEODRIVER"));
+  for (size_t g = 0; g < games.size(); ++g) std::printf("build %zu: %s\n", g + 1, games[g].c_str());
   empty.Print();
   drawing.Print();
   for (const Program& p : programs) p.Print();
   for (const Program& p : programs) p.PrintRatio(empty);
   std::printf("peak RSS over one triangle (the driver's share left out):\n");
-  for (const Program& p : programs) std::printf("%-14s %+.1f MB\n", p.name, Median(p.rssMb) - Median(drawing.rssMb));
+  for (const Program& p : programs) {
+    const double over = Median(p.rssMb) - Median(drawing.rssMb);
+    std::printf("%-18s %+.1f MB (goal at most %+.0f MB: %s)\n", p.name, over, kRssOverTriangleGoalMb,
+                over <= kRssOverTriangleGoalMb ? "met" : "missed");
+  }
   return 0;
 }

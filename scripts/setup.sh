@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   clang-14 libclang-rt-14-dev strace
+  xvfb
   default-jdk-headless
 )
 

@@ -5,6 +5,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Milestone.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/scene/AssetPreload.h"
@@ -84,6 +85,13 @@ bool FrameLoop::RunFrame() {
     ++presented_;
   }
   if (pacer_) pacer_->EndFrame(drawn);
+#ifndef __EMSCRIPTEN__
+  // The idle probes count presents over a stretch of wall time they choose.
+  if (Milestone::Wanted() && now - countReportedSeconds_ >= kCountReportSeconds) {
+    countReportedSeconds_ = now;
+    Milestone::Report("frames: " + std::to_string(frames_) + " run, " + std::to_string(presented_) + " presented");
+  }
+#endif
   return !last;
 }
 

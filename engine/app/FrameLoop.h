@@ -38,6 +38,8 @@ class FrameLoop {
   // Offscreen frames come as fast as they render; each counts as one 60 Hz
   // refresh so a capture after N frames shows the game N/60 seconds in.
   static constexpr float kOffscreenFrameSeconds = 1.0f / 60.0f;
+  // How often the idle probes are told the frames run and presented so far.
+  static constexpr double kCountReportSeconds = 0.25;
 
   // Nullptr, after logging why, when the renderer cannot start on the window.
   static std::unique_ptr<FrameLoop> Create(Runtime& runtime, Window& window, std::unique_ptr<AssetPreload> preload,
@@ -66,6 +68,7 @@ class FrameLoop {
   std::optional<FramePacer> pacer_;
   bool screenshotFailed_ = false;
   double lastSeconds_;
+  double countReportedSeconds_ = 0.0;
 };
 
 }  // namespace engine

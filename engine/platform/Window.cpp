@@ -62,6 +62,29 @@ bool OffscreenRequested(const WindowOptions& options) {
   return env != nullptr && std::strcmp(env, kOffscreenDriver) == 0;
 }
 
+#ifndef __EMSCRIPTEN__
+// True once the current surface keeps its contents across swaps: only asked
+// of a config that says it can, and confirmed by reading the attribute back.
+bool AskPreservedSwaps(EGLDisplay display) {
+  const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+  const EGLContext context = eglGetCurrentContext();
+  EGLint configId = 0;
+  if (surface == EGL_NO_SURFACE || !eglQueryContext(display, context, EGL_CONFIG_ID, &configId)) return false;
+  const EGLint wanted[] = {EGL_CONFIG_ID, configId, EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint found = 0;
+  if (!eglChooseConfig(display, wanted, &config, 1, &found) || found != 1) return false;
+  EGLint surfaceType = 0;
+  if (!eglGetConfigAttrib(display, config, EGL_SURFACE_TYPE, &surfaceType) ||
+      (surfaceType & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) == 0) {
+    return false;
+  }
+  if (!eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED)) return false;
+  EGLint behaviour = 0;
+  return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+}
+#endif
+
 }  // namespace
 
 struct Window::Impl {
@@ -72,6 +95,9 @@ struct Window::Impl {
   bool sdlStarted = false;
   bool presented = false;
   bool bufferAge = false;  // EGL_EXT_buffer_age
+  // The surface keeps its contents across a swap (EGL_BUFFER_PRESERVED), so
+  // the back buffer always holds the frame presented last.
+  bool preserved = false;
   std::string reportLine;
   InputTranslator translator;
 
@@ -182,6 +208,14 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   if (EGLDisplay display = eglGetCurrentDisplay(); display != EGL_NO_DISPLAY) {
     const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
     impl->bufferAge = extensions && std::strstr(extensions, "EGL_EXT_buffer_age") != nullptr;
+    // Without buffer age (Mesa's X11 EGL) every frame would be redrawn whole:
+    // a preserved swap lets a frame redraw only what changed.
+    if (!impl->bufferAge && !impl->offscreen) impl->preserved = AskPreservedSwaps(display);
+    Log::Info(std::string("window: partial frames ") +
+              (impl->offscreen ? "offscreen"
+               : impl->bufferAge ? "by buffer age"
+               : impl->preserved ? "by preserved swaps"
+                                 : "not available (every frame redrawn whole)"));
   }
   // A page's frames come from requestAnimationFrame, already in step with the display.
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
@@ -254,7 +288,7 @@ int Window::BackBufferAge() const {
   if (!impl_->presented) return 0;
   // SDL's offscreen windows are EGL pbuffers, where a swap has no effect: the
   // buffer still holds the frame drawn last.
-  if (impl_->offscreen) return 1;
+  if (impl_->offscreen || impl_->preserved) return 1;
   if (!impl_->bufferAge) return 0;
   EGLint age = 0;
   if (!eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_BUFFER_AGE_EXT, &age)) return 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include <glm/common.hpp>
@@ -92,6 +93,20 @@ bool HasExtension(std::string_view name) {
 }
 #endif
 
+// llvmpipe, softpipe or SwiftShader: a rasteriser on the CPU, where texel
+// filtering and every branch of a shader are paid per pixel.
+bool SoftwareRasteriser() {
+#ifdef __EMSCRIPTEN__
+  return false;  // the browser does not say, and its GPU process decides
+#else
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view name = renderer ? renderer : "";
+  for (std::string_view software : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (name.find(software) != std::string_view::npos) return true;
+  return false;
+#endif
+}
+
 // How this context takes ETC1 blocks, or 0 to have them decoded: as ETC2,
 // which reads them unchanged and which GL ES 3 hardware samples natively.
 // A CPU rasteriser decodes every compressed texel it samples (llvmpipe took
@@ -101,11 +116,7 @@ GLenum Etc1Upload() {
 #ifdef __EMSCRIPTEN__
   return HasExtension("WEBGL_compressed_texture_etc") ? GL_COMPRESSED_RGB8_ETC2 : 0;
 #else
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string_view name = renderer ? renderer : "";
-  for (std::string_view software : {"llvmpipe", "softpipe", "SwiftShader"})
-    if (name.find(software) != std::string_view::npos) return 0;
-  return GL_COMPRESSED_RGB8_ETC2;
+  return SoftwareRasteriser() ? 0 : GL_COMPRESSED_RGB8_ETC2;
 #endif
 }
 
@@ -113,6 +124,10 @@ GLenum Etc1Upload() {
 
 struct GlRenderBackend::Impl {
   GlProgram meshProgram, shadowProgram, colourProgram, uiProgram, copyProgram, antialiasProgram;
+  GlProgram copyOpaqueProgram;  // under an edges-only antialiasing pass
+  // On a software rasteriser the antialiasing copies the scene and then
+  // redraws only edge pixels: the same picture for about half the CPU.
+  bool antialiasEdgesOnly = false;
   GLuint copyVao = 0;
   GLint antialiasTexel = -1;
   bool sceneProgramsTried = false, sceneProgramsReady = false;
@@ -273,11 +288,15 @@ struct GlRenderBackend::Impl {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    antialiasProgram.Use();
-    glUniform2f(antialiasTexel, 1.0f / float(targetWidth), 1.0f / float(targetHeight));
     glActiveTexture(GL_TEXTURE0 + kTextureUnit);
     glBindTexture(GL_TEXTURE_2D, sceneColour);
     glBindVertexArray(copyVao);
+    if (antialiasEdgesOnly) {
+      copyOpaqueProgram.Use();
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    antialiasProgram.Use();
+    glUniform2f(antialiasTexel, 1.0f / float(targetWidth), 1.0f / float(targetHeight));
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     // The drawn scene is not read again; a tiled GPU need not write it back.
@@ -350,7 +369,7 @@ struct GlRenderBackend::Impl {
         !shadowProgram.Build("shadow", kShadowVertex, kShadowFragment) ||
         !colourProgram.Build("colour", kColourVertex, kColourFragment) ||
         !copyProgram.Build("copy", kCopyVertex, kCopyFragment) ||
-        !antialiasProgram.Build("antialias", kCopyVertex, kAntialiasFragment)) {
+        !BuildAntialias()) {
       Log::Error("render: the 3D programs did not build; drawing the UI only");
       return false;
     }
@@ -376,11 +395,25 @@ struct GlRenderBackend::Impl {
     colourViewProjection = colourProgram.Uniform("u_viewProjection");
     copyProgram.Use();
     glUniform1i(copyProgram.Uniform("u_scene"), kTextureUnit);
+    if (antialiasEdgesOnly) {
+      copyOpaqueProgram.Use();
+      glUniform1i(copyOpaqueProgram.Uniform("u_scene"), kTextureUnit);
+    }
     antialiasProgram.Use();
     glUniform1i(antialiasProgram.Uniform("u_scene"), kTextureUnit);
     antialiasTexel = antialiasProgram.Uniform("u_texel");
     sceneProgramsReady = true;
     return true;
+  }
+
+  bool BuildAntialias() {
+    using namespace gl_shaders;
+    if (!antialiasEdgesOnly) return antialiasProgram.Build("antialias", kCopyVertex, kAntialiasFragment);
+    // The define goes after the #version line, which must come first.
+    std::string source = kAntialiasFragment;
+    source.insert(source.find('\n') + 1, kEdgesOnlyDefine);
+    return copyOpaqueProgram.Build("copy opaque", kCopyVertex, kCopyOpaqueFragment) &&
+           antialiasProgram.Build("antialias edges", kCopyVertex, source.c_str());
   }
 
   bool Build() {
@@ -392,6 +425,7 @@ struct GlRenderBackend::Impl {
     uiViewProjection = uiProgram.Uniform("u_viewProjection");
     glGenVertexArrays(1, &copyVao);
     etc1Format = Etc1Upload();
+    antialiasEdgesOnly = SoftwareRasteriser();
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);

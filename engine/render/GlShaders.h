@@ -85,9 +85,12 @@ const float kBaseOcclusion = 0.22;   // darkening where a wall meets the ground
 const float kBaseOcclusionHeight = 0.12;
 const float kShoulder = 0.72;        // above this the tone curve rolls off instead of clipping
 const int kTaps = 12;
+// The first four lie on the disc's rim, one a side: where they agree the
+// pixel is in full light or full shadow and the other eight are not taken.
+const int kRimTaps = 4;
 const vec2 kPoisson[12] = vec2[](
-  vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
-  vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
+  vec2(-0.840, -0.074), vec2(0.962, -0.195), vec2(-0.203, 0.621), vec2(0.185, -0.893),
+  vec2(-0.326, -0.406), vec2(-0.696, 0.457), vec2(0.473, -0.480), vec2(0.519, 0.767),
   vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
 
 vec3 ToneMap(vec3 c) {
@@ -104,10 +107,16 @@ float Visibility() {
   float angle = 6.2831853 * fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
   mat2 spin = mat2(cos(angle), sin(angle), -sin(angle), cos(angle));
   float lit = 0.0;
-  for (int i = 0; i < kTaps; ++i) {
+  for (int i = 0; i < kRimTaps; ++i) {
     lit += texture(u_shadowMap, vec3(p.xy + spin * kPoisson[i] * u_shadowSoftness, p.z));
   }
-  return lit / float(kTaps);
+  // A loop, not a branch: a software rasteriser leaves a loop once no pixel
+  // of the block needs it, where it runs both sides of a branch.
+  int taps = lit == 0.0 || lit == float(kRimTaps) ? kRimTaps : kTaps;
+  for (int i = kRimTaps; i < taps; ++i) {
+    lit += texture(u_shadowMap, vec3(p.xy + spin * kPoisson[i] * u_shadowSoftness, p.z));
+  }
+  return lit / float(taps);
 }
 
 void main() {
@@ -257,6 +266,23 @@ void main() {
 }
 )";
 
+// The drawn scene copied into the kept one, opaque as the antialiasing
+// leaves it, under an antialiasing pass that writes only edges.
+inline constexpr const char* kCopyOpaqueFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_scene;
+out vec4 o_colour;
+void main() {
+  o_colour = vec4(texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb, 1.0);
+}
+)";
+
+// The same antialiasing for the pass over such a copy: a pixel off every
+// edge is discarded, and a software rasteriser skips the rest of the
+// program for a block of pixels that are all discarded, where it otherwise
+// runs every branch for every pixel.
+inline constexpr const char* kEdgesOnlyDefine = "#define EDGES_ONLY\n";
+
 // The drawn scene antialiased once, into the kept one (FXAA): where the luma
 // contrast says a pixel sits on an edge, it finds the edge's direction and
 // ends and samples the scene across it, in proportion to how far along the
@@ -274,26 +300,36 @@ const int kSearchSteps = 10;
 const float kStepSizes[10] = float[10](1.0, 1.0, 1.0, 1.0, 1.5, 2.0, 2.0, 2.0, 4.0, 8.0);
 
 float Luma(vec2 uv) { return dot(texture(u_scene, uv).rgb, vec3(0.299, 0.587, 0.114)); }
+// A texel's own luma: the neighbourhood sits on texel centres, where a
+// filtered read returns the texel, and a software rasteriser fetches one
+// texel for less than it filters four.
+float LumaAt(ivec2 p, ivec2 last) { return dot(texelFetch(u_scene, clamp(p, ivec2(0), last), 0).rgb, vec3(0.299, 0.587, 0.114)); }
 
 void main() {
   vec2 uv = gl_FragCoord.xy * u_texel;
-  vec3 centre = texture(u_scene, uv).rgb;
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(u_scene, 0) - 1;
+  vec3 centre = texelFetch(u_scene, at, 0).rgb;
   float lM = dot(centre, vec3(0.299, 0.587, 0.114));
-  float lN = Luma(uv + vec2(0.0, u_texel.y));
-  float lS = Luma(uv - vec2(0.0, u_texel.y));
-  float lE = Luma(uv + vec2(u_texel.x, 0.0));
-  float lW = Luma(uv - vec2(u_texel.x, 0.0));
+  float lN = LumaAt(at + ivec2(0, 1), last);
+  float lS = LumaAt(at - ivec2(0, 1), last);
+  float lE = LumaAt(at + ivec2(1, 0), last);
+  float lW = LumaAt(at - ivec2(1, 0), last);
   float lo = min(lM, min(min(lN, lS), min(lE, lW)));
   float hi = max(lM, max(max(lN, lS), max(lE, lW)));
   float range = hi - lo;
   if (range < max(kEdgeThresholdMin, hi * kEdgeThreshold)) {
+#ifdef EDGES_ONLY
+    discard;  // the copy under this pass already holds the pixel
+#else
     o_colour = vec4(centre, 1.0);
     return;
+#endif
   }
-  float lNE = Luma(uv + u_texel);
-  float lSW = Luma(uv - u_texel);
-  float lNW = Luma(uv + vec2(-u_texel.x, u_texel.y));
-  float lSE = Luma(uv + vec2(u_texel.x, -u_texel.y));
+  float lNE = LumaAt(at + ivec2(1, 1), last);
+  float lSW = LumaAt(at - ivec2(1, 1), last);
+  float lNW = LumaAt(at + ivec2(-1, 1), last);
+  float lSE = LumaAt(at + ivec2(1, -1), last);
   float edgeH = abs(lNW + lNE - 2.0 * lN) + 2.0 * abs(lW + lE - 2.0 * lM) + abs(lSW + lSE - 2.0 * lS);
   float edgeV = abs(lNW + lSW - 2.0 * lW) + 2.0 * abs(lN + lS - 2.0 * lM) + abs(lNE + lSE - 2.0 * lE);
   bool horizontal = edgeH >= edgeV;

@@ -293,6 +293,19 @@ void SceneRenderer::AddGraphic(const Graphic& g, const glm::mat4& m, float pixel
   if (text) AddText(*text, m, colour, {0, 0}, pixelsPerUnit, false, out);
 }
 
+// Whether a screen quad changes any pixel of the target: blending at zero
+// alpha leaves what is under it, outline and all.
+bool SceneRenderer::Shows(const Quad& q, glm::ivec2 target) {
+  const bool outlined = q.kind == QuadKind::SdfText && q.sdf.outlineWidth > 0.0f && q.sdf.outlineColour.a > 0.0f;
+  if (!(q.colour.a > 0.0f) && !outlined) return false;
+  glm::vec2 lo(q.corners[0]), hi(q.corners[0]);
+  for (const glm::vec3& c : q.corners) {
+    lo = glm::min(lo, glm::vec2(c));
+    hi = glm::max(hi, glm::vec2(c));
+  }
+  return hi.x > 0.0f && hi.y > 0.0f && lo.x < float(target.x) && lo.y < float(target.y);
+}
+
 FrameChange SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, RenderFrame& frame) {
   frame.ClearLists();
   frame.width = target.x;
@@ -388,6 +401,9 @@ FrameChange SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, 
     for (auto it = layouts_.begin(); it != layouts_.end();)
       it = world.IsAlive(it->first) ? std::next(it) : layouts_.erase(it);
   }
+  // What cannot show is neither drawn nor compared, so it damages nothing:
+  // a quad wholly off the target, or one faded out to nothing.
+  std::erase_if(frame.screenQuads, [&](const Quad& q) { return !Shows(q, target); });
   return comparer_.Update(frame);
 }
 

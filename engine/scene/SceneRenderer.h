@@ -37,6 +37,9 @@ class SceneRenderer {
   // what it changes against the frame built before: nothing (skip drawing and
   // presenting it), only the screen-space overlay, or the 3D scene.
   FrameChange Build(World& world, UiSystem& ui, glm::ivec2 target, RenderFrame& frame);
+  // Whether a screen quad (pixels, origin bottom-left) changes any pixel of a
+  // target this size; Build leaves out the ones that do not.
+  static bool Shows(const Quad& quad, glm::ivec2 target);
   // The next Build counts as all new (the window lost what it showed).
   void ForgetLastFrame() { comparer_.Forget(); }
   const Font& GetFont() const { return font_; }

@@ -1,8 +1,15 @@
 #include "engine/platform/Window.h"
 
 #include <gtest/gtest.h>
+#include <EGL/egl.h>
+#include <GLES3/gl3.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -61,6 +68,110 @@ TEST(Window, NoDisplayGivesNoWindowAndOneClearError) {
   } else {
     unsetenv("SDL_VIDEODRIVER");
   }
+}
+
+// An X server of the test's own (Xvfb), for the real window's swap path;
+// no server, no test.
+class OwnXServer {
+ public:
+  OwnXServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buffer[16] = {};
+    const ssize_t n = pid_ > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
+    close(fds[0]);
+    if (n > 0 && buffer[0] >= '0' && buffer[0] <= '9') display_ = ":" + std::to_string(std::atoi(buffer));
+  }
+  ~OwnXServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& Display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// A variable set for one scope and put back after.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+std::array<uint8_t, 4> PixelAt(int x, int y) {
+  std::array<uint8_t, 4> p{};
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+  return p;
+}
+
+// Whether the current surface's config offers preserved swaps.
+bool ConfigCanPreserve() {
+  const EGLDisplay display = eglGetCurrentDisplay();
+  EGLint id = 0, found = 0, type = 0;
+  EGLConfig config = nullptr;
+  if (!eglQuerySurface(display, eglGetCurrentSurface(EGL_DRAW), EGL_CONFIG_ID, &id)) return false;
+  const EGLint wanted[] = {EGL_CONFIG_ID, id, EGL_NONE};
+  return eglChooseConfig(display, wanted, &config, 1, &found) && found == 1 &&
+         eglGetConfigAttrib(display, config, EGL_SURFACE_TYPE, &type) && (type & EGL_SWAP_BEHAVIOR_PRESERVED_BIT);
+}
+
+// Without buffer age (Mesa's X11 EGL) the window keeps its back buffer
+// across swaps, so a frame that redraws a corner still shows the rest.
+TEST(Window, ARealWindowKeepsWhatItPresentedForAPartialRedraw) {
+  OwnXServer x;
+  if (x.Display().empty()) GTEST_SKIP() << "no Xvfb";
+  ScopedEnv display("DISPLAY", x.Display().c_str());
+  ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler driverAllocations;  // the X11 driver's, freed by unloading it
+#endif
+  engine::WindowOptions options;
+  options.width = 64;
+  options.height = 64;
+  std::unique_ptr<engine::Window> window = engine::Window::Create(options);
+  if (!window) GTEST_SKIP() << "no GL ES window on " << x.Display();
+  ASSERT_FALSE(window->IsOffscreen());
+  EXPECT_EQ(window->BackBufferAge(), 0) << "nothing presented yet";
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  window->Present();
+  const int age = window->BackBufferAge();
+  if (age == 0 && !ConfigCanPreserve()) GTEST_SKIP() << "neither buffer age nor preserved swaps here";
+  if (age > 1) GTEST_SKIP() << "back buffers here are " << age << " frames old";
+  ASSERT_EQ(age, 1) << "the window's config can preserve its buffer: partial frames must not be lost";
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 8, 8);
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  window->Present();
+  ASSERT_EQ(window->BackBufferAge(), 1);
+  EXPECT_EQ(PixelAt(2, 2), (std::array<uint8_t, 4>{0, 255, 0, 255})) << "the redrawn corner";
+  EXPECT_EQ(PixelAt(40, 40), (std::array<uint8_t, 4>{255, 0, 0, 255})) << "what the frame before left";
 }
 
 }  // namespace

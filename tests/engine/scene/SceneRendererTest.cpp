@@ -121,4 +121,75 @@ TEST(SceneRendererTextures, ListsOnlyWhatAFrameWouldDraw) {
   EXPECT_EQ(runtime.Res().TextureFiles().size(), 4u) << "everything asked for, drawn or not";
 }
 
+// A quad that changes no pixel is left out, so it is neither drawn nor
+// counted as damage when it moves.
+TEST(SceneRendererShows, OnlyQuadsThatChangeAPixel) {
+  const glm::ivec2 target(540, 960);
+  auto quad = [](glm::vec2 lo, glm::vec2 hi, float alpha) {
+    engine::Quad q;
+    q.corners = {glm::vec3(lo, 0), glm::vec3(hi.x, lo.y, 0), glm::vec3(hi, 0), glm::vec3(lo.x, hi.y, 0)};
+    q.colour.a = alpha;
+    return q;
+  };
+  auto text = [&](float alpha, float outlineWidth, float outlineAlpha) {
+    engine::Quad q = quad({10, 10}, {50, 50}, alpha);
+    q.kind = engine::QuadKind::SdfText;
+    q.sdf.outlineWidth = outlineWidth;
+    q.sdf.outlineColour.a = outlineAlpha;
+    return q;
+  };
+  const struct {
+    const char* what;
+    engine::Quad quad;
+    bool shows;
+  } cases[] = {
+      {"inside", quad({10, 10}, {50, 50}, 1.0f), true},
+      {"across the left edge", quad({-20, 10}, {5, 50}, 1.0f), true},
+      {"across the top-right corner", quad({530, 950}, {600, 1000}, 1.0f), true},
+      {"left of the target", quad({-50, 10}, {0, 50}, 1.0f), false},
+      {"right of it", quad({540, 10}, {600, 50}, 1.0f), false},
+      {"below it", quad({10, -80}, {50, -1}, 1.0f), false},
+      {"above it", quad({10, 960}, {50, 1200}, 1.0f), false},
+      {"faded out", quad({10, 10}, {50, 50}, 0.0f), false},
+      {"barely there", quad({10, 10}, {50, 50}, 0.01f), true},
+      {"faded text, outline showing", text(0.0f, 2.0f, 1.0f), true},
+      {"faded text, outline faded too", text(0.0f, 2.0f, 0.0f), false},
+      {"faded text, no outline", text(0.0f, 0.0f, 1.0f), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(engine::SceneRenderer::Shows(c.quad, target), c.shows);
+  }
+}
+
+TEST(SceneRendererShows, AFadedOutImageMovingChangesNothing) {
+  engine::HeadlessHarness harness;
+  engine::World& world = harness.GetRuntime().GetWorld();
+  engine::GameObject& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<engine::RectTransform>();
+  canvas.AddComponent<engine::Canvas>();
+  engine::GameObject& icon = world.CreateObject("Icon", &canvas.GetTransform());
+  auto& rect = icon.AddComponent<engine::RectTransform>();
+  rect.SetSizeDelta({100, 100});
+  auto& image = icon.AddComponent<engine::Image>();
+  harness.Step();
+  engine::HeadlessRenderBackend backend;
+  engine::SceneRenderer renderer(backend, harness.GetRuntime().Res());
+  engine::RenderFrame frame;
+  const glm::ivec2 target(540, 960);
+  auto build = [&] { return renderer.Build(world, harness.GetRuntime().Ui(), target, frame); };
+  build();
+  ASSERT_EQ(frame.screenQuads.size(), 1u);
+
+  image.SetAlpha(0.0f);
+  const engine::FrameChange fading = build();
+  EXPECT_TRUE(fading.overlay) << "the image fading out is a change";
+  EXPECT_TRUE(frame.screenQuads.empty());
+  rect.SetAnchoredPosition({40, 40});
+  EXPECT_FALSE(build().Any()) << "moving what cannot be seen";
+  image.SetAlpha(1.0f);
+  EXPECT_TRUE(build().overlay);
+  EXPECT_EQ(frame.screenQuads.size(), 1u);
+}
+
 }  // namespace
