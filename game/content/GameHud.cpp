@@ -232,7 +232,8 @@ Bonus& BuildBonusBar(engine::RectTransform& group) {
   bonus.text = &ui::AddText(amount, "0", 64, pal::kInk, Text::HAlign::Left);
   bonus.text->rich = true;
   auto& caption = ui::Rect(group.GetTransform(), "Caption", {0.5f, 0.0f}, {300, 90}, {-160, 10});
-  ui::AddText(caption, "BONUS", 46, pal::kSoftInk, Text::HAlign::Right);
+  // Points, not coins: the button pays the score alone, and says so.
+  ui::AddText(caption, "POINTS", 46, pal::kSoftInk, Text::HAlign::Right);
 
   // Over one clip the marker goes right across the bar and back; it starts in
   // the first zone, where the multiplier is its initial 2.
@@ -247,19 +248,28 @@ Bonus& BuildBonusBar(engine::RectTransform& group) {
   track.apply = [m](float x) { m->SetAnchoredPosition({x, m->AnchoredPosition().y}); };
   clip.tracks.push_back(track);
   Bonus* b = &bonus;
-  auto timeAt = [&](float x, bool outward) {
-    float f = (x - left) / (right - left);
-    return outward ? f * kSweepSeconds : kSweepSeconds * (2 - f);
+  // The needle eases at either end, so each boundary is crossed where the
+  // curve itself says, not where a constant speed would put it: the number
+  // shown always belongs to the zone under the needle.
+  const engine::Curve& path = clip.tracks.back().curve;
+  auto crossing = [&path](float x, float from, float to) {
+    const bool rising = path.Evaluate(to) > path.Evaluate(from);
+    for (int k = 0; k < 40; ++k) {
+      const float mid = 0.5f * (from + to);
+      if ((path.Evaluate(mid) < x) == rising) from = mid; else to = mid;
+    }
+    return to;
   };
   for (int i = 1; i < zoneCount; ++i) {
     float boundary = -barWidth * 0.5f + i * kZoneWidth;
     bool up = kZones[i] > kZones[i - 1];
-    clip.events.push_back({timeAt(boundary, true), [b, up] { up ? b->IndexUp() : b->IndexDown(); }});
+    clip.events.push_back({crossing(boundary, 0.0f, kSweepSeconds), [b, up] { up ? b->IndexUp() : b->IndexDown(); }});
   }
   for (int i = zoneCount - 1; i >= 1; --i) {
     float boundary = -barWidth * 0.5f + i * kZoneWidth;
     bool up = kZones[i - 1] > kZones[i];
-    clip.events.push_back({timeAt(boundary, false), [b, up] { up ? b->IndexUp() : b->IndexDown(); }});
+    clip.events.push_back(
+        {crossing(boundary, kSweepSeconds, kSweepSeconds * 2), [b, up] { up ? b->IndexUp() : b->IndexDown(); }});
   }
   std::sort(clip.events.begin(), clip.events.end(), [](const auto& a, const auto& c) { return a.time < c.time; });
   return bonus;
