@@ -177,7 +177,7 @@ void BuildScoreBoard(Transform& root) {
   layout.padding = 22.0f;
   body.Owner().SetActive(false);
   auto& title = ui::Rect(body.GetTransform(), "Title", {0.5f, 1.0f}, {600, 64});
-  ui::AddText(title, "SCORES", 46, pal::kSoftInk);
+  panel.title = &ui::AddText(title, "SCORES", 46, pal::kSoftInk);
   for (int i = 0; i < kScoreRows; ++i) {
     auto& row = ui::Rect(body.GetTransform(), "Row " + std::to_string(i), {0.5f, 1.0f}, {570, 70});
     row.Owner().SetActive(false);
@@ -289,10 +289,13 @@ void BuildVictoryPanel(Transform& root) {
   content.Owner().SetActive(false);
   victory.content = &content.Owner();
   Dim(content.GetTransform());                                                                       // 0
-  auto& card = ui::Rect(content.GetTransform(), "Card", {0.5f, 0.52f}, {860, 900});                 // 1
+  auto& card = ui::Rect(content.GetTransform(), "Card", {0.5f, 0.52f}, {860, 1000});                // 1
   ui::AddImage(card, "panel", pal::kPanelTint, true);
   auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {800, 120}, {0, -60});
-  ui::AddText(title, "LEVEL COMPLETE!", 74, pal::kInk);
+  victory.titleText = &ui::AddText(title, "LEVEL COMPLETE!", 74, pal::kInk);
+  auto& tie = ui::Rect(card.GetTransform(), "Tie", {0.5f, 1.0f}, {800, 86}, {0, -158});
+  victory.tieText = &ui::AddText(tie, "", 34, pal::kSoftInk);
+  victory.tieText->rich = true;
   auto& crown = ui::Rect(card.GetTransform(), "Crown", {0.5f, 1.0f}, {200, 160}, {0, 70});
   ui::AddImage(crown, "crown").preserveAspect = true;
   auto next = ui::AddButton(content.GetTransform(), "nextButton", {0.5f, 0.52f}, {560, 170}, {0, -330}, "button_green",
@@ -300,14 +303,16 @@ void BuildVictoryPanel(Transform& root) {
   VictoryPanel* v = &victory;
   victory.nextButton = next.button;
   victory.collectCaption = next.caption;
+  next.caption->rich = true;
+  next.caption->sprites = {GameSprites::Get("coin")};
   next.button->onClick.Subscribe([v] { v->CompleteButtonsHandleWithAdd(); });
-  auto& score = ui::Rect(content.GetTransform(), "Score", {0.5f, 0.52f}, {700, 200}, {0, 170});     // 3
+  auto& score = ui::Rect(content.GetTransform(), "Score", {0.5f, 0.52f}, {700, 200}, {0, 150});     // 3
   auto& scoreText = ui::AddText(score, "0", 170, pal::kGold);
   victory.scoreText = &scoreText;
   scoreText.outlineWidth = 3.0f;
   scoreText.outlineColor = {0.55f, 0.32f, 0.05f, 1.0f};
   ui::AddShadow(score, pal::kTextShadow, {0, -8});
-  auto& bonus = ui::Rect(content.GetTransform(), "Bonus", {0.5f, 0.52f}, {720, 230}, {0, -80});     // 4
+  auto& bonus = ui::Rect(content.GetTransform(), "Bonus", {0.5f, 0.52f}, {720, 230}, {0, -95});     // 4
   Bonus* bar = &BuildBonusBar(bonus);
   // Collecting freezes the bar where it is; the payout is the score alone.
   next.button->onClick.Subscribe([bar] { bar->AnimPause(); });
@@ -322,8 +327,8 @@ void BuildLosePanel(Transform& root) {
   ui::AddImage(card, "panel", pal::kPanelTint, true);
   auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {800, 120}, {0, -70});
   lose.titleText = &ui::AddText(title, "SO CLOSE!", 84, pal::kInk);
-  auto& body = ui::Rect(card.GetTransform(), "Message", {0.5f, 0.5f}, {760, 170}, {0, 60});
-  lose.messageText = &ui::AddText(body, "Another colour took the board.<br>Try a different tile!", 44, pal::kSoftInk);
+  auto& body = ui::Rect(card.GetTransform(), "Message", {0.5f, 0.5f}, {800, 170}, {0, 60});
+  lose.messageText = &ui::AddText(body, "Another colour took the board.<br>Try a different tile!", 40, pal::kSoftInk);
   lose.messageText->rich = true;
   auto& coins = ui::Rect(card.GetTransform(), "Consolation", {0.5f, 0.5f}, {700, 90}, {0, -70});
   lose.consolationText = &ui::AddText(coins, "", 56, pal::kInk);

@@ -26,6 +26,13 @@ std::optional<TieBreak> TieBreak::Of(const BoardState& board, const Resolution& 
   return out;
 }
 
+bool TieBreak::Involves(BlockType owner) const {
+  if (winner.owner == owner) return true;
+  for (const TiedColour& c : others)
+    if (c.owner == owner) return true;
+  return false;
+}
+
 bool TieBreak::SameRow() const { return !others.empty() && others.back().firstTile.y == winner.firstTile.y; }
 
 }  // namespace game

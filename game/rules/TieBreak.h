@@ -23,6 +23,7 @@ class TieBreak {
   std::int64_t total = 0;
   TiedColour winner;
   std::vector<TiedColour> others;  // the rest of the tied colours, in reading order of their first tiles
+  bool Involves(BlockType owner) const;
   // The winner's first tile sits on the same row as the latest of the others' (so it is further right).
   bool SameRow() const;
   // The first of the others that the winner was compared with last: the one whose first tile comes latest.
