@@ -67,11 +67,17 @@ void BuildTopBar(Transform& root) {
     moves.usedMarks.push_back(&used.Owner());
   }
   upper.movementPanel = &icons.Owner();
-  // Shown before the first tap.
-  auto& hint = ui::Rect(bar.GetTransform(), "Before Start", {0.5f, 0.0f}, {760, 80}, {0, 16});
+  // Shown before play: what to do, and the level's one line of rules. It
+  // hangs under the bar but inside the screen's top reserve, which the camera
+  // keeps clear of the board on every level and screen shape.
+  auto& hint = ui::Rect(bar.GetTransform(), "Before Start", {0.5f, 0.0f}, {900, 140}, {0, -50});
   upper.beforeStart = &hint.Owner();
-  ui::AddText(hint, "Heaviest colour wins!", 44, {1, 1, 1, 0.92f});
-  ui::AddShadow(hint, pal::kTextShadow, {0, -4});
+  auto& act = ui::Rect(hint.GetTransform(), "Action", {0.5f, 1.0f}, {900, 70}, {0, -4});
+  ui::AddText(act, "Drag a cube onto a tile", 50, pal::kWhite);
+  ui::AddShadow(act, pal::kTextShadow, {0, -4});
+  auto& line = ui::Rect(hint.GetTransform(), "Line", {0.5f, 0.0f}, {900, 56}, {0, 6});
+  upper.levelLine = &ui::AddText(line, UpperPanel::LevelLine(0), 38, {1, 1, 1, 0.92f});
+  ui::AddShadow(line, pal::kTextShadow, {0, -3});
   auto& level = ui::Rect(bar.GetTransform(), "Level", {0.5f, 1.0f}, {520, 110}, {0, -48});
   upper.levelLabel = &ui::AddText(level, "Level 1", 78, pal::kWhite);
   ui::AddShadow(level, pal::kTextShadow, {0, -6});
@@ -157,10 +163,9 @@ void BuildSidePanel(Transform& root) {
 void BuildPlayArea(Transform& root) {
   // Between the board and the tray.
   auto& area = ui::Rect(root, "Play Area", {0.5f, 0.42f}, {900, 80}, {0, 0}, {0.5f, 0.0f});
+  // What to do is said in the top bar, clear of the board; this layer only
+  // switches the game to play.
   area.Owner().AddComponent<PlayArea>();
-  auto& t = ui::Fill(area.GetTransform(), "Hint");
-  ui::AddText(t, "TAP TO PLAY", 50, {1, 1, 1, 0.9f});
-  ui::AddShadow(t, pal::kTextShadow, {0, -4});
 }
 
 void BuildScoreBoard(Transform& root) {
