@@ -140,9 +140,7 @@ void ScoreSequence::FillRows(const Resolution& result) {
   // Equal totals are ranked in the board's order, but the tie-break gives the
   // level to the last of them: the winner heads its tie so the board agrees
   // with the outcome, and the title says it was a tie.
-  std::vector<OwnerTotal> ranking(result.Ranking().begin(), result.Ranking().end());
-  auto top = std::find_if(ranking.begin(), ranking.end(), [&](const OwnerTotal& t) { return t.owner == result.Winner(); });
-  if (top != ranking.end() && top->total == ranking.front().total) std::rotate(ranking.begin(), top, top + 1);
+  const std::vector<OwnerTotal> ranking = TieBreak::BoardOrder(result);
   const std::optional<TieBreak> tie = TieWords::Of(*grid);
   if (panel->title) panel->title->SetText(tie ? TieWords::BoardTitle(*tie) : "SCORES");
   size_t rank = 0;

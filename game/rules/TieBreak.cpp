@@ -1,5 +1,7 @@
 #include "game/rules/TieBreak.h"
 
+#include <algorithm>
+
 namespace game {
 
 std::optional<TieBreak> TieBreak::Of(const BoardState& board, const Resolution& result) {
@@ -24,6 +26,13 @@ std::optional<TieBreak> TieBreak::Of(const BoardState& board, const Resolution& 
   }
   if (out.winner.owner == BlockType::Null || out.others.empty()) return std::nullopt;
   return out;
+}
+
+std::vector<OwnerTotal> TieBreak::BoardOrder(const Resolution& result) {
+  std::vector<OwnerTotal> rows(result.Ranking().begin(), result.Ranking().end());
+  auto winner = std::find_if(rows.begin(), rows.end(), [&](const OwnerTotal& t) { return t.owner == result.Winner(); });
+  if (winner != rows.end() && winner->total == rows.front().total) std::rotate(rows.begin(), winner, winner + 1);
+  return rows;
 }
 
 bool TieBreak::Involves(BlockType owner) const {

@@ -19,6 +19,9 @@ class TieBreak {
  public:
   // Nothing when one colour alone has the greatest total.
   static std::optional<TieBreak> Of(const BoardState& board, const Resolution& result);
+  // The score board's order: the ranking, with the winner moved to the head of
+  // the colours that share its total, so the top row is the colour that takes the level.
+  static std::vector<OwnerTotal> BoardOrder(const Resolution& result);
 
   std::int64_t total = 0;
   TiedColour winner;

@@ -49,6 +49,7 @@ TEST(TieBreak, NamesTheTiedColoursAndTheFirstTilesThatDecideIt) {
     const BoardState board = Finished(c.grid);
     const std::optional<TieBreak> tie = TieBreak::Of(board, Resolution::Of(board));
     ASSERT_EQ(tie.has_value(), c.tie);
+    EXPECT_EQ(TieBreak::BoardOrder(Resolution::Of(board)).size(), Resolution::Of(board).Ranking().size());
     if (!tie) continue;
     EXPECT_EQ(tie->winner.owner, c.winner);
     EXPECT_EQ(tie->winner.owner, Resolution::Of(board).Winner()) << "the tie-break itself is the rule's";
@@ -56,6 +57,7 @@ TEST(TieBreak, NamesTheTiedColoursAndTheFirstTilesThatDecideIt) {
     for (const TiedColour& o : tie->others) others.push_back(o.owner);
     EXPECT_EQ(others, c.others);
     EXPECT_EQ(tie->SameRow(), c.sameRow);
+    EXPECT_EQ(TieBreak::BoardOrder(Resolution::Of(board)).front().owner, c.winner) << "the board heads with the winner";
     EXPECT_EQ(tie->Involves(BlockType::Player),
               c.winner == BlockType::Player || std::find(others.begin(), others.end(), BlockType::Player) != others.end());
   }
