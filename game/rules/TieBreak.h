@@ -29,7 +29,7 @@ class TieBreak {
   bool Involves(BlockType owner) const;
   // The winner's first tile sits on the same row as the latest of the others' (so it is further right).
   bool SameRow() const;
-  // The first of the others that the winner was compared with last: the one whose first tile comes latest.
+  // The tied colour the winner beat last: the other one whose first tile reads latest.
   const TiedColour& Runner() const { return others.back(); }
 };
 
