@@ -73,6 +73,8 @@ class BlockGrid : public engine::Behaviour {
   engine::Event<engine::GameObject&> OnCubeTakenBack;
   // The counting is over and the player did not win.
   engine::Event<> OnLevelLost;
+  // A result card has opened over the board: the board's own counters give way.
+  engine::Event<> OnResultCard;
 
   void Awake() override;
   void Start() override;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 #include "game/board/ScoreBoardLine.h"
 
 namespace game {
@@ -14,6 +15,7 @@ class ScoreBoardPanel : public engine::Behaviour {
   static inline engine::Ref<ScoreBoardPanel> instance;
   std::vector<ScoreBoardLine> posList;
   engine::GameObject* body = nullptr;
+  engine::Text* title = nullptr;  // "SCORES", or who takes a tie
 
   void Awake() override { instance = this; }
   // Shows the body with its rows already laid out, so its first frame is right.

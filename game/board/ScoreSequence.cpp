@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
 #include "game/board/BeveledCube.h"
 #include "game/board/Block.h"
@@ -15,6 +16,7 @@
 #include "game/board/Extention.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/board/ScoreCanvasController.h"
+#include "game/board/TieWords.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelAnalytics.h"
 #include "game/core/LevelManager.h"
@@ -23,7 +25,24 @@
 namespace game {
 
 void ScoreSequence::Awake() {
-  if (grid) grid->Round().OnResolved.Subscribe(*this, [this](const Resolution& r) { Run(r); });
+  if (!grid) return;
+  grid->Round().OnResolved.Subscribe(*this, [this](const Resolution& r) { Run(r); });
+  grid->OnResultCard.Subscribe(*this, [this] { GiveWay(); });
+}
+
+// The card names the winner and the score; the counters and the crown around
+// it would only repeat them, dimmed.
+void ScoreSequence::GiveWay() {
+  for (auto& [owner, ref] : finishCanvasDict) {
+    engine::GameObject* canvas = ref.Get();
+    if (!canvas || !canvas->ActiveSelf()) continue;
+    engine::Ref<engine::GameObject> held = canvas;
+    engine::Scale(canvas->GetTransform(), 0.0f, kGiveWaySeconds)
+        .SetTarget(canvas->Id())
+        .OnComplete([held] {
+          if (engine::GameObject* c = held.Get()) c->SetActive(false);
+        });
+  }
 }
 
 void ScoreSequence::Run(const Resolution& result) {
@@ -120,8 +139,14 @@ void ScoreSequence::FillRows(const Resolution& result) {
   ScoreBoardPanel* panel = ScoreBoardPanel::instance.Get();
   if (!panel) return;
   auto& rows = panel->posList;
+  // Equal totals are ranked in the board's order, but the tie-break gives the
+  // level to the last of them: the winner heads its tie so the board agrees
+  // with the outcome, and the title says it was a tie.
+  const std::vector<OwnerTotal> ranking = TieBreak::BoardOrder(result);
+  const std::optional<TieBreak> tie = TieWords::Of(*grid);
+  if (panel->title) panel->title->SetText(tie ? TieWords::BoardTitle(*tie) : "SCORES");
   size_t rank = 0;
-  for (const OwnerTotal& t : result.Ranking()) {
+  for (const OwnerTotal& t : ranking) {
     if (rank >= rows.size()) break;  // more colours than rows: the rest go unlisted
     ScoreBoardLine& row = rows[rank++];
     if (row.row) row.row->SetActive(true);

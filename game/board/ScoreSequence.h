@@ -27,6 +27,7 @@ class ScoreSequence : public engine::Behaviour {
   static constexpr float kFlashSeconds = 0.3f;
   static constexpr int kFlashLoops = 5;
   static constexpr float kCounterGapPixels = 6.0f;
+  static constexpr float kGiveWaySeconds = 0.2f;  // counters and crown shrink away under a result card
 
   BlockGrid* grid = nullptr;  // handed in when the level is built
 
@@ -36,6 +37,7 @@ class ScoreSequence : public engine::Behaviour {
   void Run(const Resolution& result);
   void FillRows(const Resolution& result);
   void SpreadCounters(const Resolution& result);
+  void GiveWay();
   engine::Routine SendTextToTarget(Block* tile, float delay);
   engine::Routine PutTheCrownDelay(float delay, engine::GameObject* canvas);
   engine::Routine FinishDelay(float delay, BlockType winner, int playerTotal);

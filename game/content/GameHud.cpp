@@ -71,11 +71,17 @@ void BuildTopBar(Transform& root) {
     moves.usedMarks.push_back(&used.Owner());
   }
   upper.movementPanel = &icons.Owner();
-  // Shown before the first tap.
-  auto& hint = ui::Rect(bar.GetTransform(), "Before Start", {0.5f, 0.0f}, {760, 80}, {0, 16});
+  // Shown before play: what to do, and the level's one line of rules. It
+  // hangs under the bar but inside the screen's top reserve, which the camera
+  // keeps clear of the board on every level and screen shape.
+  auto& hint = ui::Rect(bar.GetTransform(), "Before Start", {0.5f, 0.0f}, {900, 140}, {0, -50});
   upper.beforeStart = &hint.Owner();
-  ui::AddText(hint, "Heaviest colour wins!", 44, {1, 1, 1, 0.92f});
-  ui::AddShadow(hint, pal::kTextShadow, {0, -4});
+  auto& act = ui::Rect(hint.GetTransform(), "Action", {0.5f, 1.0f}, {900, 70}, {0, -4});
+  ui::AddText(act, "Drag a cube onto a tile", 50, pal::kWhite);
+  ui::AddShadow(act, pal::kTextShadow, {0, -4});
+  auto& line = ui::Rect(hint.GetTransform(), "Line", {0.5f, 0.0f}, {900, 56}, {0, 6});
+  upper.levelLine = &ui::AddText(line, UpperPanel::LevelLine(0), 38, {1, 1, 1, 0.92f});
+  ui::AddShadow(line, pal::kTextShadow, {0, -3});
   auto& level = ui::Rect(bar.GetTransform(), "Level", {0.5f, 1.0f}, {520, 110}, {0, -48});
   upper.levelLabel = &ui::AddText(level, "Level 1", 78, pal::kWhite);
   ui::AddShadow(level, pal::kTextShadow, {0, -6});
@@ -228,10 +234,9 @@ void BuildSidePanel(Transform& root) {
 void BuildPlayArea(Transform& root) {
   // Between the board and the tray.
   auto& area = ui::Rect(root, "Play Area", {0.5f, 0.42f}, {900, 80}, {0, 0}, {0.5f, 0.0f});
+  // What to do is said in the top bar, clear of the board; this layer only
+  // switches the game to play.
   area.Owner().AddComponent<PlayArea>();
-  auto& t = ui::Fill(area.GetTransform(), "Hint");
-  ui::AddText(t, "TAP TO PLAY", 50, {1, 1, 1, 0.9f});
-  ui::AddShadow(t, pal::kTextShadow, {0, -4});
 }
 
 void BuildScoreBoard(Transform& root) {
@@ -248,7 +253,7 @@ void BuildScoreBoard(Transform& root) {
   layout.padding = 22.0f;
   body.Owner().SetActive(false);
   auto& title = ui::Rect(body.GetTransform(), "Title", {0.5f, 1.0f}, {600, 64});
-  ui::AddText(title, "SCORES", 46, pal::kSoftInk);
+  panel.title = &ui::AddText(title, "SCORES", 46, pal::kSoftInk);
   for (int i = 0; i < kScoreRows; ++i) {
     auto& row = ui::Rect(body.GetTransform(), "Row " + std::to_string(i), {0.5f, 1.0f}, {570, 70});
     row.Owner().SetActive(false);
@@ -303,7 +308,8 @@ Bonus& BuildBonusBar(engine::RectTransform& group) {
   bonus.text = &ui::AddText(amount, "0", 64, pal::kInk, Text::HAlign::Left);
   bonus.text->rich = true;
   auto& caption = ui::Rect(group.GetTransform(), "Caption", {0.5f, 0.0f}, {300, 90}, {-160, 10});
-  ui::AddText(caption, "BONUS", 46, pal::kSoftInk, Text::HAlign::Right);
+  // Points, not coins: the button pays the score alone, and says so.
+  ui::AddText(caption, "POINTS", 46, pal::kSoftInk, Text::HAlign::Right);
 
   // Over one clip the marker goes right across the bar and back; it starts in
   // the first zone, where the multiplier is its initial 2.
@@ -318,19 +324,28 @@ Bonus& BuildBonusBar(engine::RectTransform& group) {
   track.apply = [m](float x) { m->SetAnchoredPosition({x, m->AnchoredPosition().y}); };
   clip.tracks.push_back(track);
   Bonus* b = &bonus;
-  auto timeAt = [&](float x, bool outward) {
-    float f = (x - left) / (right - left);
-    return outward ? f * kSweepSeconds : kSweepSeconds * (2 - f);
+  // The needle eases at either end, so each boundary is crossed where the
+  // curve itself says, not where a constant speed would put it: the number
+  // shown always belongs to the zone under the needle.
+  const engine::Curve& path = clip.tracks.back().curve;
+  auto crossing = [&path](float x, float from, float to) {
+    const bool rising = path.Evaluate(to) > path.Evaluate(from);
+    for (int k = 0; k < 40; ++k) {
+      const float mid = 0.5f * (from + to);
+      if ((path.Evaluate(mid) < x) == rising) from = mid; else to = mid;
+    }
+    return to;
   };
   for (int i = 1; i < zoneCount; ++i) {
     float boundary = -barWidth * 0.5f + i * kZoneWidth;
     bool up = kZones[i] > kZones[i - 1];
-    clip.events.push_back({timeAt(boundary, true), [b, up] { up ? b->IndexUp() : b->IndexDown(); }});
+    clip.events.push_back({crossing(boundary, 0.0f, kSweepSeconds), [b, up] { up ? b->IndexUp() : b->IndexDown(); }});
   }
   for (int i = zoneCount - 1; i >= 1; --i) {
     float boundary = -barWidth * 0.5f + i * kZoneWidth;
     bool up = kZones[i - 1] > kZones[i];
-    clip.events.push_back({timeAt(boundary, false), [b, up] { up ? b->IndexUp() : b->IndexDown(); }});
+    clip.events.push_back(
+        {crossing(boundary, kSweepSeconds, kSweepSeconds * 2), [b, up] { up ? b->IndexUp() : b->IndexDown(); }});
   }
   std::sort(clip.events.begin(), clip.events.end(), [](const auto& a, const auto& c) { return a.time < c.time; });
   return bonus;
@@ -350,10 +365,13 @@ void BuildVictoryPanel(Transform& root) {
   content.Owner().SetActive(false);
   victory.content = &content.Owner();
   Dim(content.GetTransform());                                                                       // 0
-  auto& card = ui::Rect(content.GetTransform(), "Card", {0.5f, 0.52f}, {860, 900});                 // 1
+  auto& card = ui::Rect(content.GetTransform(), "Card", {0.5f, 0.52f}, {860, 1000});                // 1
   ui::AddImage(card, "panel", pal::kPanelTint, true);
   auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {800, 120}, {0, -60});
-  ui::AddText(title, "LEVEL COMPLETE!", 74, pal::kInk);
+  victory.titleText = &ui::AddText(title, "LEVEL COMPLETE!", 74, pal::kInk);
+  auto& tie = ui::Rect(card.GetTransform(), "Tie", {0.5f, 1.0f}, {800, 86}, {0, -158});
+  victory.tieText = &ui::AddText(tie, "", 34, pal::kSoftInk);
+  victory.tieText->rich = true;
   auto& crown = ui::Rect(card.GetTransform(), "Crown", {0.5f, 1.0f}, {200, 160}, {0, 70});
   ui::AddImage(crown, "crown").preserveAspect = true;
   auto next = ui::AddButton(content.GetTransform(), "nextButton", {0.5f, 0.52f}, {560, 170}, {0, -330}, "button_green",
@@ -361,14 +379,16 @@ void BuildVictoryPanel(Transform& root) {
   VictoryPanel* v = &victory;
   victory.nextButton = next.button;
   victory.collectCaption = next.caption;
+  next.caption->rich = true;
+  next.caption->sprites = {GameSprites::Get("coin")};
   next.button->onClick.Subscribe([v] { v->CompleteButtonsHandleWithAdd(); });
-  auto& score = ui::Rect(content.GetTransform(), "Score", {0.5f, 0.52f}, {700, 200}, {0, 170});     // 3
+  auto& score = ui::Rect(content.GetTransform(), "Score", {0.5f, 0.52f}, {700, 200}, {0, 150});     // 3
   auto& scoreText = ui::AddText(score, "0", 170, pal::kGold);
   victory.scoreText = &scoreText;
   scoreText.outlineWidth = 3.0f;
   scoreText.outlineColor = {0.55f, 0.32f, 0.05f, 1.0f};
   ui::AddShadow(score, pal::kTextShadow, {0, -8});
-  auto& bonus = ui::Rect(content.GetTransform(), "Bonus", {0.5f, 0.52f}, {720, 230}, {0, -80});     // 4
+  auto& bonus = ui::Rect(content.GetTransform(), "Bonus", {0.5f, 0.52f}, {720, 230}, {0, -95});     // 4
   Bonus* bar = &BuildBonusBar(bonus);
   // Collecting freezes the bar where it is; the payout is the score alone.
   next.button->onClick.Subscribe([bar] { bar->AnimPause(); });
@@ -383,8 +403,8 @@ void BuildLosePanel(Transform& root) {
   ui::AddImage(card, "panel", pal::kPanelTint, true);
   auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {800, 120}, {0, -70});
   lose.titleText = &ui::AddText(title, "SO CLOSE!", 84, pal::kInk);
-  auto& body = ui::Rect(card.GetTransform(), "Message", {0.5f, 0.5f}, {760, 170}, {0, 60});
-  lose.messageText = &ui::AddText(body, "Another colour took the board.<br>Try a different tile!", 44, pal::kSoftInk);
+  auto& body = ui::Rect(card.GetTransform(), "Message", {0.5f, 0.5f}, {800, 170}, {0, 60});
+  lose.messageText = &ui::AddText(body, "Another colour took the board.<br>Try a different tile!", 40, pal::kSoftInk);
   lose.messageText->rich = true;
   auto& coins = ui::Rect(card.GetTransform(), "Consolation", {0.5f, 0.5f}, {700, 90}, {0, -70});
   lose.consolationText = &ui::AddText(coins, "", 56, pal::kInk);

@@ -133,6 +133,16 @@ void BuildHand(GameObject& root) {
   face.GetTransform().SetLocalEulerAngles({40, 0, 0});
   auto& hand = ui::Rect(face.GetTransform(), "Hand", {0.5f, 0.5f}, {200, 200}, {0, 0}, pivot);
   ui::AddImage(hand, "hand").preserveAspect = true;
+  // A faint cube under the fingertip: the hand shows a cube being carried to
+  // a tile, not a tap. The guide tints it in the player's colour.
+  auto mat = std::make_shared<engine::Material>();
+  mat->name = "Carried Cube";
+  mat->color = {1.0f, 1.0f, 1.0f, 0.4f};
+  mat->transparent = true;
+  GameObject& cube = W().CreateObject("Carried Cube", &root.GetTransform());
+  cube.GetTransform().SetLocalPosition({0, -GameTemplates::kCarriedCubeDrop / GameTemplates::kBoardScale, 0});
+  auto& r = cube.AddComponent<engine::MeshRenderer>(engine::MeshShape::RoundedBox, mat);
+  r.castShadows = false;
 }
 
 }  // namespace

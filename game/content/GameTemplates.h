@@ -16,6 +16,8 @@ class GameTemplates {
   // this scale. The drag lifts a cube by a fixed amount of world units, which
   // at this scale reads as a short lift ahead of the finger.
   static constexpr float kBoardScale = 2.5f;
+  // The tutorial hand's faint cube hangs this far (world units) under the fingertip.
+  static constexpr float kCarriedCubeDrop = 0.5f;
   // In grid steps from here on. A tile is a box flattened to this height.
   static constexpr float kTileHeight = 0.4f;
   static constexpr float kTileFootprint = 0.94f;

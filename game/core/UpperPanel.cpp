@@ -6,8 +6,18 @@
 #include "game/core/LevelAnalytics.h"
 
 namespace game {
+std::string UpperPanel::LevelLine(int level) {
+  switch (level) {
+    case 1: return "Cubes spread and gain 1 a step.";
+    case 2: return "Each step away weighs 1 more: find room.";
+    case 3: return "Floods stop where colours meet.";
+    default: return "Heaviest colour wins!";
+  }
+}
+
 void UpperPanel::Start() {
   if (levelLabel) levelLabel->SetText("Level " + std::to_string(GameManager::Level()));
+  if (levelLine) levelLine->SetText(LevelLine(GameManager::Level()));
 }
 
 void UpperPanel::ShowInPlay() {

@@ -3,6 +3,8 @@
 // the two states switched at the game start (before it, and in play).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include <string>
+
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -16,6 +18,11 @@ class UpperPanel : public engine::Behaviour {
   engine::GameObject* inPlay = nullptr;
   engine::GameObject* beforeStart = nullptr;
   engine::Text* levelLabel = nullptr;
+  engine::Text* levelLine = nullptr;  // under the start hint: the level's one line of rules
+
+  // The first levels each teach one thing about the spread; later ones remind
+  // what wins.
+  static std::string LevelLine(int level);
 
   void Awake() override { instance = this; }
   void Start() override;

@@ -1,15 +1,18 @@
 #include "game/input/TutorialHandGuide.h"
 
 #include "engine/app/Runtime.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
+#include "game/board/CubeLook.h"
 #include "game/core/GameManager.h"
 
 namespace game {
 namespace {
 constexpr glm::vec3 kHandOffset{0.5f, 1.0f, 0.0f};
 constexpr float kHandTileHeight = 0.5f;
+constexpr float kCarriedCubeAlpha = 0.45f;
 }  // namespace
 
 void TutorialHandGuide::Awake() {
@@ -44,6 +47,12 @@ void TutorialHandGuide::MovementOfFinger(Block* blockWithFinger) {
   engine::GameObject& hand = engine::Instantiate(grid->Asset()->tutorialFingerTemplateNew);
   createdTutorialFinger = &hand;
   engine::Transform& t = hand.GetTransform();
+  // The carried cube wears the player's colour, faint.
+  for (int i = 0; i < t.ChildCount(); ++i)
+    if (auto* r = t.GetChild(i).Owner().GetComponent<engine::MeshRenderer>()) {
+      const glm::vec4 c = CubeLook::Current(BlockType::Player).colour;
+      r->material().color = {c.r, c.g, c.b, kCarriedCubeAlpha};
+    }
   t.SetPosition(grid->startingBlockAreaObjList[0]->GetTransform().Position() + kHandOffset);
   const unsigned cycle = cycle_;
   auto current = [this, cycle] { return cycle == cycle_; };

@@ -11,4 +11,14 @@ std::vector<std::int32_t> LevelDefinition::TrayCubes() const {
 
 BoardState LevelDefinition::MakeBoard() const { return BoardState(tiles); }
 
+bool LevelDefinition::CanAddCube() const {
+  return moves >= kMinMoves && moves < kMaxMoves && values.size() > static_cast<std::size_t>(moves);
+}
+
+LevelDefinition LevelDefinition::WithAddedCube() const {
+  LevelDefinition out = *this;
+  if (CanAddCube()) ++out.moves;
+  return out;
+}
+
 }  // namespace game

@@ -33,6 +33,10 @@ struct LevelDefinition {
   // The cube weights of the slots this level fills.
   std::vector<std::int32_t> TrayCubes() const;
   BoardState MakeBoard() const;
+  // The level after one +1 CUBE purchase: a move more, the new slot taking the
+  // next listed weight. False when the tray is full or lists no such weight.
+  bool CanAddCube() const;
+  LevelDefinition WithAddedCube() const;
 };
 
 }  // namespace game

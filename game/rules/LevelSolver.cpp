@@ -73,8 +73,12 @@ class Enumerator {
     if (spread.end == SpreadEnd::FullBeforeSpread) out_.fullBeforeSpread += multiplicity_;
     if (!anyMargin_ || margin > out_.bestMargin) out_.bestMargin = margin;
     anyMargin_ = true;
-    if (!r.PlayerWins()) return;
+    if (!r.PlayerWins()) {
+      if (margin == 0) out_.tieLosses += multiplicity_;
+      return;
+    }
     out_.wins += multiplicity_;
+    if (margin == 0) out_.tieWins += multiplicity_;
     if (slotOrder) out_.slotOrderWins += multiplicity_;
     const bool better = out_.winningDrops.empty() || (slotOrder && !bestIsSlotOrder_) ||
                         (slotOrder == bestIsSlotOrder_ && margin > bestWinMargin_);

@@ -25,6 +25,9 @@ struct SolveSummary {
   std::uint64_t placements = 0;
   std::uint64_t wins = 0;
   std::uint64_t slotOrderWins = 0;  // wins among placements dropped slot 0 first, then 1, ...
+  // Ends level with the best opponent, decided by the tie-break alone.
+  std::uint64_t tieWins = 0;
+  std::uint64_t tieLosses = 0;
   std::uint64_t stuck = 0;
   std::uint64_t fullBeforeSpread = 0;
   std::int64_t bestMargin = 0;  // greatest (player total - best opponent total); valid when placements > 0
@@ -38,6 +41,8 @@ struct SolveSummary {
 
   bool CanWin() const { return wins > 0; }
   double WinShare() const { return placements == 0 ? 0.0 : static_cast<double>(wins) / static_cast<double>(placements); }
+  // Share of the wins that are ties (0 when nothing wins).
+  double TieShare() const { return wins == 0 ? 0.0 : static_cast<double>(tieWins) / static_cast<double>(wins); }
   bool WinningDropsInSlotOrder() const;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/app/Runtime.h"
 #include "game/audio/AudioManager.h"
 #include "game/board/BlockGrid.h"
+#include "game/board/TieWords.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Saturating.h"
 #include "game/input/InputPanel.h"
@@ -28,6 +29,7 @@ engine::Routine LosePanel::LoseCaseDelay() {
   co_await engine::WaitForSeconds{kShowDelaySeconds};
   if (InputPanel::instance) InputPanel::instance->Owner().SetActive(false);
   for (engine::GameObject* part : screen) part->SetActive(true);
+  if (BlockGrid* grid = BlockGrid::instance.Get()) grid->OnResultCard.Raise();
   AudioManager::Play(AudioClipName::Failure);
 }
 
@@ -39,6 +41,13 @@ void LosePanel::ShowVerdict(int consolation) {
   if (!grid || !grid->Round().Result()) return;
   const Resolution& result = *grid->Round().Result();
   BlockType winner = result.Winner();
+  // Level with the winner: say it was a tie and why it went the other way, never "0 short".
+  if (const std::optional<TieBreak> tie = TieWords::Of(*grid); tie && tie->Involves(BlockType::Player)) {
+    if (titleText) titleText->SetText("A TIE!");
+    if (messageText)
+      messageText->SetText(TieWords::Lost(*tie) + "<br>Try a different tile!");
+    return;
+  }
   std::int64_t gap = result.TotalOf(winner) - result.PlayerTotal();
   bool near = gap <= static_cast<std::int64_t>(result.TotalOf(winner) * kNearMissShare);
   std::string name(DisplayName(winner));

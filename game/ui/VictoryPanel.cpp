@@ -6,6 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/audio/AudioManager.h"
+#include "game/board/BlockGrid.h"
+#include "game/board/TieWords.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Saturating.h"
@@ -30,11 +32,22 @@ void VictoryPanel::VictoryCase() { StartRoutine(Opening()); }
 engine::Routine VictoryPanel::Opening() {
   co_await engine::WaitForSeconds{kOpenDelaySeconds};
   int score = LevelManager::instance ? LevelManager::instance->totalScore : 0;
-  if (collectCaption) collectCaption->SetText("COLLECT " + std::to_string(score));
+  if (collectCaption) collectCaption->SetText("COLLECT <sprite=0>" + std::to_string(score));
+  ShowVerdict();
   CashTextAnimate(kCountSeconds);
   AudioManager::Play(AudioClipName::LevelComplete);
   if (InputPanel::instance) InputPanel::instance->Owner().SetActive(false);
   if (content) content->SetActive(true);
+  if (BlockGrid* grid = BlockGrid::instance.Get()) grid->OnResultCard.Raise();
+}
+
+// A win on the tie-break says so, and why, so the board's tie never reads as a loss.
+void VictoryPanel::ShowVerdict() {
+  BlockGrid* grid = BlockGrid::instance.Get();
+  const std::optional<TieBreak> tie = grid ? TieWords::Of(*grid) : std::nullopt;
+  const bool won = tie && tie->winner.owner == BlockType::Player;
+  if (titleText) titleText->SetText(won ? "YOU TAKE THE TIE!" : "LEVEL COMPLETE!");
+  if (tieText) tieText->SetText(won ? TieWords::Won(*tie) : "");
 }
 
 void VictoryPanel::CashTextAnimate(float duration) {

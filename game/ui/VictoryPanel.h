@@ -26,6 +26,8 @@ class VictoryPanel : public engine::Behaviour {
   engine::Button* nextButton = nullptr;
   engine::Text* scoreText = nullptr;
   engine::Text* collectCaption = nullptr;  // names what the button pays
+  engine::Text* titleText = nullptr;
+  engine::Text* tieText = nullptr;  // empty unless the win was a tie
 
   void Awake() override;
   void Start() override;
@@ -35,6 +37,7 @@ class VictoryPanel : public engine::Behaviour {
   void CompleteButtonsHandleWithAdd();
 
  private:
+  void ShowVerdict();
   engine::Routine Opening();
   engine::Routine Delay();
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "tools/level_tool/BatchSolver.h"
 #include "tools/level_tool/BoardSimilarity.h"
 
 namespace game {
@@ -34,8 +35,46 @@ std::string Bar(double difficulty) {
 
 double LevelCurve::Difficulty(double share) { return std::max(0.0, -std::log2(std::max(share, kMinShare))); }
 
+std::string LevelCurve::TieProblem(const SolveSummary& s) {
+  if (s.wins == 0) return "";
+  if (s.tieWins == s.wins) return "won only by a tie (every win is a tie-break)";
+  if (s.bestMargin < kClearMargin)
+    return "no clear win: best margin +" + std::to_string(s.bestMargin) + ", at least +" + std::to_string(kClearMargin);
+  if (s.TieShare() >= kMaxTieShare)
+    return "ties are " + Percent(s.TieShare()) + " of the wins (" + std::to_string(s.tieWins) + " of " +
+           std::to_string(s.wins) + "); under " + Percent(kMaxTieShare);
+  return "";
+}
+
+std::string LevelCurve::UpgradeProblem(double share, double upgraded) {
+  if (upgraded <= share)
+    return "+1 CUBE does not help: share " + Percent(share) + " -> " + Percent(upgraded);
+  const double cap = std::max(kUpgradeCapShare, share + kUpgradeHeadroom);
+  if (upgraded > cap + 1e-12)
+    return "+1 CUBE solves it: share " + Percent(share) + " -> " + Percent(upgraded) + ", at most " + Percent(cap);
+  return "";
+}
+
+LevelCurve::Solved LevelCurve::Solve(std::span<const LevelDefinition> levels) {
+  // One batch, so the upgraded boards share the threads with the others.
+  std::vector<LevelDefinition> all(levels.begin(), levels.end());
+  std::vector<std::size_t> upgradedAt;
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    if (levels[i].CanAddCube()) {
+      upgradedAt.push_back(i);
+      all.push_back(levels[i].WithAddedCube());
+    }
+  std::vector<SolveSummary> solved = BatchSolver::SolveAll(all);
+  Solved out;
+  out.upgraded.resize(levels.size());
+  for (std::size_t k = 0; k < upgradedAt.size(); ++k) out.upgraded[upgradedAt[k]] = std::move(solved[levels.size() + k]);
+  solved.resize(levels.size());
+  out.summaries = std::move(solved);
+  return out;
+}
+
 LevelCurve LevelCurve::Of(const LevelPlayList& list, std::span<const LevelDefinition> levels,
-                          std::span<const SolveSummary> summaries) {
+                          std::span<const SolveSummary> summaries, std::span<const SolveSummary> upgraded) {
   LevelCurve curve;
   curve.chapters_ = list.Chapters();
   const std::size_t n = std::min({list.Files().size(), levels.size(), summaries.size()});
@@ -59,9 +98,18 @@ LevelCurve LevelCurve::Of(const LevelPlayList& list, std::span<const LevelDefini
     row.share = s.WinShare();
     row.bestMargin = s.bestMargin;
     row.difficulty = Difficulty(row.share);
+    row.wins = s.wins;
+    row.tieWins = s.tieWins;
+    row.tieLosses = s.tieLosses;
+    if (i < upgraded.size() && level.CanAddCube() && upgraded[i].placements > 0) {
+      row.canAddCube = true;
+      row.upgradedShare = upgraded[i].WinShare();
+    }
     curve.rows_.push_back(std::move(row));
   }
+  curve.summariesForTies_.assign(summaries.begin(), summaries.begin() + static_cast<std::ptrdiff_t>(n));
   curve.CheckShares();
+  curve.CheckTiesAndUpgrade();
   curve.CheckChapters();
   curve.CheckBands();
   curve.CheckCopies(levels.first(n));
@@ -81,6 +129,21 @@ void LevelCurve::CheckShares() {
     if (i > 0 && r.difficulty - rows_[i - 1].difficulty > kMaxRise)
       Add(at, "jump: share " + Percent(rows_[i - 1].share) + " -> " + Percent(r.share) + " (difficulty +" +
                   Fixed(r.difficulty - rows_[i - 1].difficulty) + ", at most +" + Fixed(kMaxRise) + ")");
+  }
+}
+
+void LevelCurve::CheckTiesAndUpgrade() {
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const CurveRow& r = rows_[i];
+    const int at = static_cast<int>(i);
+    if (at >= kTutorialsWithTies) {
+      const std::string ties = TieProblem(summariesForTies_[i]);
+      if (!ties.empty()) Add(at, ties);
+    }
+    if (at >= kTutorialLevels && r.canAddCube) {
+      const std::string up = UpgradeProblem(r.share, r.upgradedShare);
+      if (!up.empty()) Add(at, up);
+    }
   }
 }
 
@@ -162,14 +225,19 @@ void LevelCurve::Print(std::ostream& out) const {
       if (chapter >= 0 && chapter < static_cast<int>(chapters_.size()) && !chapters_[chapter].title.empty())
         out << "-- " << chapters_[chapter].title << '\n';
     }
-    std::snprintf(line, sizeof line, "%3zu %-14s %-24.24s %dx%d %dm %dr %2dh %6.1f%% %+5lld %5.2f ", i + 1,
-                  r.file.c_str(), r.name.c_str(), r.columns, r.rows, r.moves, r.rivals, r.holes, r.share * 100.0,
-                  static_cast<long long>(r.bestMargin), r.difficulty);
+    const double ties = r.wins == 0 ? 0.0 : 100.0 * static_cast<double>(r.tieWins) / static_cast<double>(r.wins);
+    char up[16] = "     -";
+    if (r.canAddCube) std::snprintf(up, sizeof up, "%5.1f%%", r.upgradedShare * 100.0);
+    std::snprintf(line, sizeof line, "%3zu %-14s %-24.24s %dx%d %dm %dr %2dh %6.1f%% %+5lld %5.1f%% %3llu %s %5.2f ",
+                  i + 1, r.file.c_str(), r.name.c_str(), r.columns, r.rows, r.moves, r.rivals, r.holes,
+                  r.share * 100.0, static_cast<long long>(r.bestMargin), ties,
+                  static_cast<unsigned long long>(r.tieLosses), up, r.difficulty);
     out << line << Bar(r.difficulty) << '\n';
   }
-  out << "columns: level, file, name, size, moves, rivals, holes, win share, best margin, difficulty (bits)\n";
+  out << "columns: level, file, name, size, moves, rivals, holes, win share, best margin, ties among the wins,\n"
+         "placements lost on a tie, win share after +1 CUBE, difficulty (bits)\n";
   if (findings_.empty()) {
-    out << "the curve holds: no jump, no near copy\n";
+    out << "the curve holds: no jump, no near copy, clear wins, +1 CUBE helps without solving\n";
     return;
   }
   for (const CurveFinding& f : findings_) out << rows_[static_cast<std::size_t>(f.level)].file << ": " << f.message << '\n';

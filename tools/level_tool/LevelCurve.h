@@ -30,6 +30,11 @@ struct CurveRow {
   double share = 0;
   std::int64_t bestMargin = 0;
   double difficulty = 0;  // Difficulty(share)
+  std::uint64_t wins = 0;
+  std::uint64_t tieWins = 0;    // wins decided by the tie-break
+  std::uint64_t tieLosses = 0;  // losses decided by the tie-break
+  bool canAddCube = false;      // the +1 CUBE upgrade can be bought
+  double upgradedShare = 0;     // win share after one +1 CUBE purchase, when canAddCube
 };
 
 struct CurveFinding {
@@ -46,13 +51,35 @@ class LevelCurve {
   static constexpr double kRestDrop = 0.3;   // a board this much easier than the one before is a rest
   static constexpr int kRestEvery = 5;       // at most this many boards in a chapter without a rest
   static constexpr int kDifficultyBands = 3;  // each third of the list harder on average than the one before
+  // A win the player can see: past the tutorials a board is won by at least
+  // this much, and ties (a tie-break the player never sees) stay a minority.
+  static constexpr int kTutorialsWithTies = 3;
+  static constexpr std::int64_t kClearMargin = 2;
+  static constexpr double kMaxTieShare = 1.0 / 3.0;  // of the wins, exclusive
+  // +1 CUBE (about two levels' coins) has to raise the share, but past level 5
+  // it may not lift it beyond max(50%, share + 35 points).
+  static constexpr double kUpgradeCapShare = 0.5;
+  static constexpr double kUpgradeHeadroom = 0.35;
+
+  // What breaks the tie rules for a solved board, "" when none does.
+  static std::string TieProblem(const SolveSummary& s);
+  // What breaks the upgrade rule for a board won by `share`, `upgraded` after one +1 CUBE; "" when none.
+  static std::string UpgradeProblem(double share, double upgraded);
 
   // In bits: 1 for a board won by half of all placements, 2 for a quarter, ...
   static double Difficulty(double share);
 
-  // `levels` and `summaries` in play order, as many as the list has files.
+  // `levels` and `summaries` in play order, as many as the list has files;
+  // `upgraded[i]` solves levels[i].WithAddedCube() where it CanAddCube (none: the upgrade is not checked).
   static LevelCurve Of(const LevelPlayList& list, std::span<const LevelDefinition> levels,
-                       std::span<const SolveSummary> summaries);
+                       std::span<const SolveSummary> summaries, std::span<const SolveSummary> upgraded = {});
+
+  // The summaries Of wants, solved on worker threads: the levels, then the upgraded ones.
+  struct Solved {
+    std::vector<SolveSummary> summaries;
+    std::vector<SolveSummary> upgraded;
+  };
+  static Solved Solve(std::span<const LevelDefinition> levels);
 
   const std::vector<CurveRow>& Rows() const { return rows_; }
   const std::vector<CurveFinding>& Findings() const { return findings_; }
@@ -61,6 +88,7 @@ class LevelCurve {
 
  private:
   void CheckShares();
+  void CheckTiesAndUpgrade();
   void CheckChapters();
   void CheckBands();
   void CheckCopies(std::span<const LevelDefinition> levels);
@@ -68,6 +96,7 @@ class LevelCurve {
 
   std::vector<PlayListChapter> chapters_;
   std::vector<CurveRow> rows_;
+  std::vector<SolveSummary> summariesForTies_;
   std::vector<CurveFinding> findings_;
 };
 

@@ -9,6 +9,7 @@
 #include "game/rules/LevelChecks.h"
 #include "game/rules/LevelLoader.h"
 #include "tools/level_tool/BatchSolver.h"
+#include "tools/level_tool/LevelCurve.h"
 
 namespace game {
 namespace {
@@ -215,11 +216,19 @@ std::optional<GeneratedLevel> LevelGenerator::Judge(std::uint64_t index, bool* s
   const double share = summary.WinShare();
   if (share < s.shareMin || share > s.shareMax) return std::nullopt;
   if (s.margin && (summary.bestMargin < s.margin->lo || summary.bestMargin > s.margin->hi)) return std::nullopt;
+  if (!LevelCurve::TieProblem(summary).empty()) return std::nullopt;
+  std::string upgradeNote;
+  if (loaded.level->CanAddCube()) {
+    const double upgraded = LevelSolver::Solve(loaded.level->WithAddedCube()).WinShare();
+    if (!LevelCurve::UpgradeProblem(share, upgraded).empty()) return std::nullopt;
+    upgradeNote = ", " + Percent(upgraded) + " after +1 CUBE";
+  }
   GeneratedLevel out;
   out.proposal = index;
   out.text = "# win share " + Percent(share) + " (" + std::to_string(summary.wins) + " of " +
              std::to_string(summary.placements) + "), best margin " + (summary.bestMargin > 0 ? "+" : "") +
-             std::to_string(summary.bestMargin) + "; seed " + std::to_string(s.seed) + " proposal " +
+             std::to_string(summary.bestMargin) + ", ties " + Percent(summary.TieShare()) + " of wins" + upgradeNote +
+             "; seed " + std::to_string(s.seed) + " proposal " +
              std::to_string(index) + "\n# winning placement: " + LevelSolver::FormatSlotOrder(summary.winningDrops) +
              "\n" + *text;
   out.level = std::move(*loaded.level);

@@ -253,6 +253,8 @@ int LevelTool::Solve(const std::vector<std::string>& args) {
                         {"placements", s.placements},
                         {"wins", s.wins},
                         {"slotOrderWins", s.slotOrderWins},
+                        {"tieWins", s.tieWins},
+                        {"tieLosses", s.tieLosses},
                         {"winShare", s.WinShare()},
                         {"canWin", s.CanWin()},
                         {"bestMargin", s.bestMargin},
@@ -469,8 +471,8 @@ int LevelTool::Curve(const std::vector<std::string>& args) {
     levels.push_back(*loaded.level);
   }
   if (errors) return kExitErrors;
-  const std::vector<SolveSummary> summaries = BatchSolver::SolveAll(levels);
-  const LevelCurve curve = LevelCurve::Of(list, levels, summaries);
+  const LevelCurve::Solved solved = LevelCurve::Solve(levels);
+  const LevelCurve curve = LevelCurve::Of(list, levels, solved.summaries, solved.upgraded);
   curve.Print(out_);
   return curve.Findings().empty() ? kExitOk : kExitFindings;
 }

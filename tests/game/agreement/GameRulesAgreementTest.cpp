@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "game/rules/LevelSolver.h"
 #include "game/rules/Resolution.h"
+#include "game/rules/TieBreak.h"
 #include "game/rules/WaveSpread.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/agreement/RandomBoard.h"
@@ -61,7 +62,7 @@ nlohmann::ordered_json RulesReport(const BoardState& end) {
                      {"weight", end.Weight(i)}});
   report["tiles"] = tiles;
   auto rows = nlohmann::ordered_json::array();
-  for (const OwnerTotal& t : r.Ranking()) rows.push_back({{"name", std::string(DisplayName(t.owner))}, {"total", t.total}});
+  for (const OwnerTotal& t : TieBreak::BoardOrder(r)) rows.push_back({{"name", std::string(DisplayName(t.owner))}, {"total", t.total}});
   report["rows"] = rows;
   report["winner"] = std::string(BlockTypeName(r.Winner()));
   report["playerTotal"] = r.PlayerTotal();

@@ -62,10 +62,11 @@ struct OutcomeCase {
 
 TEST_F(BlockGridResolutionTest, RanksTotalsCrownsAndReportsTheOutcome) {
   const OutcomeCase cases[] = {
+      // On equal totals the board heads with the colour the tie-break gives the level to.
       {"equal totals, red's first tile earlier: the player wins", "moves 1\nvalues 30\ngrid\nR11 R9 .\n_ _ .\n",
-       {2, 0}, {{"Tina", 30}, {"YOU", 30}}, true, 30.0f},
+       {2, 0}, {{"YOU", 30}, {"Tina", 30}}, true, 30.0f},
       {"equal totals, the player's first tile earlier: the player loses", "moves 1\nvalues 30\ngrid\n_ _ .\nR11 R9 .\n",
-       {2, 1}, {{"YOU", 30}, {"Tina", 30}}, false, 7.0f},
+       {2, 1}, {{"Tina", 30}, {"YOU", 30}}, false, 7.0f},
       {"a loss reports a quarter, truncated", "moves 1\nvalues 37\ngrid\nR1000 . _ .\n", {3, 0},
        {{"Tina", 2001}, {"YOU", 37}}, false, 9.0f},
       {"a win reports the whole total", "moves 1\nvalues 37\ngrid\nR1 . _ .\n", {3, 0}, {{"YOU", 37}, {"Tina", 3}},
@@ -101,8 +102,8 @@ TEST_F(BlockGridResolutionTest, RanksTotalsCrownsAndReportsTheOutcome) {
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(*report, game::LevelAnalytics::Finished(c.win, c.reported, 1));
 
-    // One canvas per colour, counting up to that colour's total; the crown on the winner's.
-    harness->StepSeconds(0.2f);
+    // One canvas per colour, counted up to that colour's total by the outcome;
+    // the crown on the winner's. (Once a result card opens they give way to it.)
     auto canvases = Canvases();
     EXPECT_EQ(canvases.size(), c.rows.size());
     int crowns = 0;

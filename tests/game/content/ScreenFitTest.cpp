@@ -7,6 +7,12 @@
 #include <set>
 #include <string>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/ui/RectTransform.h"
+#include "game/core/UpperPanel.h"
 #include "game/diagnostics/ScriptRunner.h"
 #include "tests/game/Scenario.h"
 
@@ -87,6 +93,53 @@ TEST_F(ScreenFitTest, EveryControlFitsEveryShape) {
     harness->PressKey(engine::Key::V);
     harness->StepSeconds(2.0f);
     ExpectFit({"nextButton"});
+  }
+}
+
+// What to do before play is said under the top bar, clear of the board: on the
+// shipped boards that reach furthest (the widest and tallest, a narrow tall
+// one and the smallest, which is shown largest) no tile corner is under it.
+TEST_F(ScreenFitTest, StartHintClearsTheBoardOnEveryShape) {
+  const std::filesystem::path dir = std::filesystem::path(CUBEFLOOD_SOURCE_DIR) / "assets" / "Levels";
+  for (const char* file : {"level101.txt", "level56.txt", "level01.txt"}) {
+    std::ifstream in(dir / file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
+    sizes.push_back({960, 540});
+    for (Size size : sizes) {
+      SCOPED_TRACE(std::string(file) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
+      Options o;
+      o.width = size.width;
+      o.height = size.height;
+      BootLevels({text.str()}, o);
+      harness->StepSeconds(0.5f);
+      ASSERT_TRUE(game::UpperPanel::instance && game::UpperPanel::instance->beforeStart);
+      engine::GameObject& hint = *game::UpperPanel::instance->beforeStart;
+      ASSERT_TRUE(hint.ActiveInHierarchy());
+      // The hint's words, in the same screen space as the board's points.
+      glm::vec2 lo(1e9f), hi(-1e9f);
+      std::vector<engine::Text*> texts;
+      hint.GetComponentsInChildren(texts);
+      ASSERT_EQ(texts.size(), 2u);
+      for (engine::Text* text : texts) {
+        auto* rt = text->Owner().GetComponent<engine::RectTransform>();
+        for (glm::vec2 corner : {rt->RectMin(), rt->RectMax()}) {
+          const glm::vec2 p(rt->GetTransform().TransformPoint({corner, 0.0f}));
+          lo = glm::min(lo, p);
+          hi = glm::max(hi, p);
+        }
+      }
+      const glm::vec2 screen = engine::Camera::ScreenSize();
+      EXPECT_TRUE(lo.x >= 0 && lo.y >= 0 && hi.x <= screen.x && hi.y <= screen.y) << "the hint is cut";
+      for (const game::Block* b : Grid().allBlockList)
+        for (float dx : {-0.5f, 0.5f})
+          for (float dz : {-0.5f, 0.5f}) {
+            const glm::vec2 p = ScreenOf(b->GetTransform().TransformPoint({dx, 0.5f, dz}));
+            EXPECT_FALSE(p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y)
+                << "the hint lies over the tile at " << b->blockCoord.x << "," << b->blockCoord.y;
+          }
+    }
   }
 }
 

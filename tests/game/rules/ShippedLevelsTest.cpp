@@ -1,5 +1,6 @@
 // Every level in assets/Levels passes the level tool's checks, and the list
-// follows the designed difficulty curve.
+// follows the designed difficulty curve, with wins the player can see and an
+// upgrade that leaves a puzzle.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,7 +58,8 @@ TEST(ShippedLevels, LoadResolveAndCanBeWon) {
     levels.push_back(*loaded.level);
   }
 
-  const std::vector<SolveSummary> summaries = BatchSolver::SolveAll(levels);
+  const LevelCurve::Solved solved = LevelCurve::Solve(levels);
+  const std::vector<SolveSummary>& summaries = solved.summaries;
   ASSERT_EQ(summaries.size(), levels.size());
   for (std::size_t i = 0; i < levels.size(); ++i) {
     SCOPED_TRACE(list.Files()[i]);
@@ -71,7 +73,8 @@ TEST(ShippedLevels, LoadResolveAndCanBeWon) {
     EXPECT_TRUE(Resolution::Of(board).PlayerWins());
   }
 
-  const LevelCurve curve = LevelCurve::Of(list, levels, summaries);
+  // The curve, clear wins, few ties, and a +1 CUBE that helps without solving.
+  const LevelCurve curve = LevelCurve::Of(list, levels, summaries, solved.upgraded);
   for (const CurveFinding& f : curve.Findings())
     ADD_FAILURE() << curve.Rows()[static_cast<std::size_t>(f.level)].file << ": " << f.message;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -95,6 +96,67 @@ TEST_F(VictoryPanelTest, WinPaysTheScoreAdvancesTheLevelAndReloadsOnce) {
   EXPECT_EQ(game::GameManager::TotalCoin(), 537);
   EXPECT_EQ(CashLabel(), "537");
   EXPECT_FALSE(VictoryContent().ActiveSelf()) << "the next level starts with the screen hidden";
+}
+
+// The needle eases in and out of its turns; the number beside the bar must be
+// the score times the zone the needle is over, at every frame of its travel,
+// read off the zones as drawn (their rectangles and their "xN" labels).
+TEST_F(VictoryPanelTest, BonusNumberMatchesTheZoneUnderTheNeedleAtEveryFrame) {
+  BootTemplates({TwoTiles(1, 37)}, WithPrefs({{"totalCoin", 0}}));
+  DropAndPlayOut();
+  ASSERT_GE(StepUntilAt([&] { return VictoryContent().ActiveSelf(); }, 2.0f), 0.0);
+  game::Bonus& bonus = *game::Bonus::instance;
+  engine::Transform& group = *bonus.GetTransform().Parent();
+  struct Zone {
+    float lo, hi;
+    int factor;
+  };
+  std::vector<Zone> zones;
+  for (int i = 0; i < group.ChildCount(); ++i) {
+    engine::Transform& row = group.GetChild(i);
+    if (row.Owner().Name() != "Zones") continue;
+    for (int k = 0; k < row.ChildCount(); ++k) {
+      auto* rect = row.GetChild(k).Owner().GetComponent<engine::RectTransform>();
+      const auto* label = row.GetChild(k).Owner().GetComponentInChildren<engine::Text>(true);
+      ASSERT_TRUE(rect && label);
+      const float lo = rect->GetTransform().TransformPoint({rect->RectMin(), 0}).x;
+      const float hi = rect->GetTransform().TransformPoint({rect->RectMax(), 0}).x;
+      zones.push_back({lo, hi, round_trip::ParseInt(label->GetText().substr(1))});
+    }
+  }
+  ASSERT_GE(zones.size(), 3u);
+  // Zones are drawn with gaps between them: a needle in a gap is over the nearer one.
+  auto factorAt = [&](float x, float& distance) {
+    const Zone* best = &zones.front();
+    distance = 1e9f;
+    for (const Zone& z : zones) {
+      const float d = x < z.lo ? z.lo - x : x > z.hi ? x - z.hi : 0.0f;
+      if (d < distance) distance = d, best = &z;
+    }
+    return best->factor;
+  };
+  auto* needle = bonus.Owner().GetComponent<engine::RectTransform>();
+  ASSERT_NE(needle, nullptr);
+  std::set<int> seen;
+  int checked = 0;
+  const double until = engine::Time::Now() + 7.0;  // two sweeps there and back, and some
+  while (engine::Time::Now() < until) {
+    harness->Step();
+    const float x = needle->GetTransform().TransformPoint({(needle->RectMin() + needle->RectMax()) * 0.5f, 0}).x;
+    float gap = 0;
+    const int factor = factorAt(x, gap);
+    if (gap > 0) {
+      // In the gap between two zones: which one it belongs to is a boundary, not a fault.
+      const float half = (zones[1].lo - zones[0].hi) * 0.5f;
+      if (gap >= half - 0.01f) continue;
+    }
+    seen.insert(factor);
+    ++checked;
+    ASSERT_EQ(bonus.state, factor) << "needle at x " << x << ", time " << engine::Time::Now();
+    ASSERT_EQ(bonus.text->GetText(), std::to_string(37 * factor));
+  }
+  EXPECT_GT(checked, 300);
+  EXPECT_EQ(seen, (std::set<int>{2, 3, 4})) << "the needle never crossed the whole bar";
 }
 
 TEST_F(VictoryPanelTest, SecondPressPaysNothingMore) {

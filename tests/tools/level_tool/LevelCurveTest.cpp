@@ -34,6 +34,7 @@ struct Fixture {
         SolveSummary s;
         s.placements = kPlacements;
         s.wins = static_cast<std::uint64_t>(share * kPlacements);
+        s.bestMargin = 10;
         summaries.push_back(s);
       }
     }
@@ -77,6 +78,86 @@ TEST(LevelCurve, FlagsBoardsOffTheDesignedCurve) {
     else
       EXPECT_NE(findings.find(c.finding), std::string::npos) << findings;
   }
+}
+
+// Six levels, so the last is past the tutorials; only the last one's figures vary.
+TEST(LevelCurve, FlagsTiesAndAnUpgradeThatDoesNotHelpOrSolves) {
+  struct Case {
+    const char* what;
+    std::uint64_t wins, tieWins;
+    std::int64_t bestMargin;
+    double upgraded;      // win share after +1 CUBE
+    std::string finding;  // "" for a board that passes
+  };
+  const Case cases[] = {
+      {"clear wins, few ties, a fair upgrade", 3000, 900, 12, 0.55, ""},
+      {"won only by ties", 3000, 3000, 0, 0.55, "won only by a tie"},
+      {"best win by one", 3000, 0, 1, 0.55, "no clear win: best margin +1"},
+      {"a third of the wins are ties", 3000, 1000, 12, 0.55, "ties are 33.3% of the wins"},
+      {"+1 CUBE changes nothing", 3000, 0, 12, 0.30, "+1 CUBE does not help"},
+      {"+1 CUBE solves it", 3000, 0, 12, 0.66, "+1 CUBE solves it: share 30.0% -> 66.0%, at most 65.0%"},
+      {"the cap never below half", 1450, 0, 12, 0.5, ""},
+      {"past half", 1450, 0, 12, 0.51, "+1 CUBE solves it: share 14.5% -> 51.0%, at most 50.0%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LevelPlayList list = LevelPlayList::Parse("# chapter: A\na\nb\nc\nd\ne\n# chapter: B\nf\n");
+    std::vector<LevelDefinition> levels;
+    std::vector<SolveSummary> summaries, upgraded;
+    for (int n = 0; n < 6; ++n) {
+      std::string row = "R1";
+      for (int k = 0; k < n + 2; ++k) row += " .";
+      levels.push_back(*LevelLoader::Parse("moves 1\nvalues 2 1\ngrid\n" + row + "\n", "level.txt").level);
+      SolveSummary s;
+      s.placements = kPlacements;
+      const std::uint64_t easy[] = {9000, 8000, 7000, 9000, 4000};  // a curve that holds
+      s.wins = n < 5 ? easy[n] : c.wins;
+      s.bestMargin = n < 5 ? 10 : c.bestMargin;
+      s.tieWins = n < 5 ? 0 : c.tieWins;
+      summaries.push_back(s);
+      SolveSummary u = s;
+      u.wins = n < 5 ? s.wins + 100 : static_cast<std::uint64_t>(c.upgraded * kPlacements);
+      upgraded.push_back(u);
+    }
+    const LevelCurve curve = LevelCurve::Of(list, levels, summaries, upgraded);
+    std::string findings;
+    for (const CurveFinding& f : curve.Findings()) findings += f.message + "\n";
+    if (c.finding.empty())
+      EXPECT_EQ(findings, "");
+    else
+      EXPECT_NE(findings.find(c.finding), std::string::npos) << findings;
+    EXPECT_DOUBLE_EQ(curve.Rows().back().upgradedShare, c.upgraded);
+  }
+}
+
+// Ties are told apart from clear wins. On "R1 . . ." a cube dropped two or
+// three tiles from red meets it half way, 3 v 3, and takes the tie-break (its
+// first tile reads later); next to red it walls red in. Mirrored, the cube on
+// the far end ties the same way and loses the tie-break.
+TEST(LevelCurve, SolvesTiesApartFromClearWinsAndTheUpgradedTray) {
+  const std::vector<LevelDefinition> levels{
+      *LevelLoader::Parse("moves 1\nvalues 1 1\ngrid\nR1 .  .  .\n", "a.txt").level,
+      *LevelLoader::Parse("moves 1\nvalues 1 1\ngrid\n.  .  .  R1\n", "b.txt").level,
+      *LevelLoader::Parse("moves 3\nvalues 1 1 1\ngrid\n.  .  .  R1 .\n", "full.txt").level};
+  const LevelCurve::Solved solved = LevelCurve::Solve(levels);
+  ASSERT_EQ(solved.summaries.size(), 3u);
+  ASSERT_EQ(solved.upgraded.size(), 3u);
+  const SolveSummary& a = solved.summaries[0];
+  EXPECT_EQ(a.placements, 3u);
+  EXPECT_EQ(a.wins, 3u);
+  EXPECT_EQ(a.tieWins, 2u);
+  EXPECT_EQ(a.tieLosses, 0u);
+  EXPECT_NE(LevelCurve::TieProblem(a).find("ties are 66.7% of the wins"), std::string::npos);
+  const SolveSummary& b = solved.summaries[1];
+  EXPECT_GE(b.tieLosses, 1u) << "the cube on the far end ties and loses";
+  EXPECT_EQ(b.tieWins, 0u);
+  // Two cubes on three tiles, in either order: two cubes side by side far
+  // from red lose 2 v 3, so here the upgrade even hurts.
+  EXPECT_EQ(solved.upgraded[0].placements, 12u);
+  EXPECT_LT(solved.upgraded[0].WinShare(), a.WinShare());
+  EXPECT_NE(LevelCurve::UpgradeProblem(a.WinShare(), solved.upgraded[0].WinShare()).find("does not help"),
+            std::string::npos);
+  EXPECT_EQ(solved.upgraded[2].placements, 0u) << "a full tray has no upgrade to solve";
 }
 
 TEST(LevelCurve, FlagsNearCopiesAndPrintsTheCurve) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "game/rules/LevelChecks.h"
 #include "game/rules/LevelLoader.h"
+#include "tools/level_tool/LevelCurve.h"
 
 namespace game {
 namespace {
@@ -57,6 +59,13 @@ TEST(LevelGenerator, KeepsOnlyBoardsThatResolveAndLandInTheTarget) {
     EXPECT_GE(static_cast<int>(rivals.size()), settings.rivals.lo);
     EXPECT_LE(static_cast<int>(rivals.size()), settings.rivals.hi);
     EXPECT_NE(g.text.find("# win share "), std::string::npos);
+    // Clear wins, few ties, and +1 CUBE helps without solving the board.
+    EXPECT_EQ(LevelCurve::TieProblem(s), "");
+    EXPECT_LT(s.tieWins * 3, s.wins);
+    ASSERT_TRUE(level.CanAddCube());
+    const double upgraded = LevelSolver::Solve(level.WithAddedCube()).WinShare();
+    EXPECT_GT(upgraded, s.WinShare());
+    EXPECT_LE(upgraded, std::max(0.5, s.WinShare() + 0.35));
   }
 }
 
