@@ -305,13 +305,15 @@ Module['preRun'].push(function () {
   // A tab that does not own the save does not start the game: it would read
   // saves the owner is about to change.
   Own(function () {
-    CheckStore(function (err) {
-      if (err) console.warn('saves: cannot check IndexedDB:', err);
+    CheckStore(function (checkErr) {
+      if (checkErr) console.warn('saves: cannot check IndexedDB:', checkErr);
       FS.syncfs(true, function (err) {
+        // Unchecked, the store has no owner record to fence the copies with.
+        err = err || checkErr;
         if (err) {
           // What is stored may be fine; a fresh start must not be written over it.
           storage.readOnly = 'the stored saves could not be read (' + (err.message || err) + ')';
-          console.warn('saves: cannot read IndexedDB; this run starts fresh and writes nothing:', err);
+          console.warn('saves: cannot read IndexedDB; this run writes nothing:', err);
           Notice('Progress could not be saved: ' + storage.readOnly);
         }
         storage.started = true;

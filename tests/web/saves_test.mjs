@@ -109,6 +109,8 @@ async function TwoTabs(withLocks) {
     Check(`${how}: a second tab shows the other-tab screen and does not start the game`,
       blocked && !(await Storage(b)).started, JSON.stringify(await Storage(b)));
 
+    // Only the tab in front draws frames and takes touches.
+    await a.bringToFront();
     const won = await B.Win(a);
     if (!Check(`${how}: a win in the first tab is stored`, won !== null)) return;
     const stored = await B.ReadStore(a);
@@ -116,6 +118,7 @@ async function TwoTabs(withLocks) {
     Check(`${how}: hiding and showing the second tab writes nothing`,
       Same(await B.ReadStore(a), stored) && (await Storage(b)).flushed === 0);
 
+    await b.bringToFront();
     await b.click('#takeover').catch(() => {});
     const took = await Progress(b);
     Check(`${how}: the second tab takes over with the first tab's win`, Same(took, won),
@@ -130,6 +133,7 @@ async function TwoTabs(withLocks) {
       FS.writeFile('/saves/CubeFlood/stale.txt', 'from the old tab');
       Module.cubefloodStorage.flush();
     });
+    await a.bringToFront();
     await HideAndShow(a);
     await a.evaluate(() => {
       Module.cubefloodStorage.owner = true;
@@ -139,6 +143,7 @@ async function TwoTabs(withLocks) {
     const after = await B.ReadStore(b);
     Check(`${how}: the tab that lost the save writes nothing, even before it hears so`, Same(after, taken),
       Object.keys(after).filter((k) => !Same(after[k], taken[k])).join(', '));
+    await b.bringToFront();
     await b.reload();
     const reloaded = await Progress(b);
     Check(`${how}: the win is still there after a reload`, Same(reloaded, won), JSON.stringify(reloaded));
@@ -233,11 +238,15 @@ async function BrokenLoad(c) {
         `${JSON.stringify(progress)}, stored ${JSON.stringify(wonProgress)}`);
     }
     await HideAndShow(page);
+    // Kept: each stored file is still there, only grown (the log and the
+    // analytics are appended to), never replaced by a fresh start's.
     const after = await B.ReadStore(page);
-    const kept = Object.keys(records).every((k) => Same(after[k]?.contents, records[k].contents));
+    const Kept = (k) => !records[k].contents ||
+      Same(after[k]?.contents?.slice(0, records[k].contents.length), records[k].contents);
+    const kept = Object.keys(records).every(Kept);
     const notice = await page.$eval('#notice', (n) => n.textContent).catch(() => '');
     Check(`${c.name}: the stored saves are not overwritten`, kept && (c.keepsProgress || notice !== ''),
-      Object.keys(records).filter((k) => !Same(after[k]?.contents, records[k].contents)).join(', ') + ` "${notice}"`);
+      Object.keys(records).filter((k) => !Kept(k)).join(', ') + ` "${notice}"`);
     if (c.keepsProgress) {
       await page.reload();
       Check(`${c.name}: a reload still finds the progress`, Same(await Progress(page), wonProgress));
@@ -248,12 +257,17 @@ async function BrokenLoad(c) {
 }
 
 const started = Date.now();
+async function Timed(name, run) {
+  const at = Date.now();
+  await run();
+  console.log(`-- ${name}: ${Math.round((Date.now() - at) / 1000)} s`);
+}
 try {
-  await TwoTabs(true);
-  await TwoTabs(false);
-  await BadRecord();
+  await Timed('two tabs, Web Locks', () => TwoTabs(true));
+  await Timed('two tabs, no Web Locks', () => TwoTabs(false));
+  await Timed('a bad record and a failed write', BadRecord);
   if (Check('a won game\'s store to load from', wonStore !== null && Object.keys(wonStore).length > 1)) {
-    for (const c of kLoadCases) await BrokenLoad(c);
+    for (const c of kLoadCases) await Timed(c.name, () => BrokenLoad(c));
   }
   Check('no page error', problems.length === 0, problems.join('; '));
 } catch (e) {
