@@ -54,7 +54,9 @@ const problems = [];
 // scripts (to take an API away or break one).
 async function Open(context, before = null, arg = null) {
   const page = await context.newPage();
-  await page.setViewport(B.kPhone);
+  // The saves do not care for the pixel ratio; the software renderer is
+  // much quicker at one.
+  await page.setViewport({...B.kPhone, deviceScaleFactor: 1});
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   if (before) await page.evaluateOnNewDocument(before, arg);
   await page.goto(url);
@@ -157,8 +159,9 @@ async function TwoTabs(withLocks) {
   }
 }
 
-// One analytics record with a string for its timestamp, as a damaged or
-// foreign write leaves it: the saves are still loaded and written after it,
+// One analytics record with a string for its timestamp and one file record
+// with no contents, as a damaged or foreign write leaves them: the rest is
+// loaded, the unusable one is set aside, the saves are written after them,
 // and a write IndexedDB refuses is told to the player and counted.
 async function BadRecord() {
   const context = await browser.createBrowserContext();
@@ -168,15 +171,19 @@ async function BadRecord() {
       [kGame]: {timestamp: Date.now(), mode: kFolder},
       [`${kGame}/analytics.jsonl`]: {timestamp: 'yesterday', mode: kFile,
         contents: [...Buffer.from('{"event":"old"}\n')]},
+      // A file record with nothing in it: IDBFS's load would fail on it.
+      [`${kGame}/notes.txt`]: {timestamp: Date.now(), mode: kFile},
     });
     await seed.close();
     const page = await Open(context);
     const won = await B.Win(page);
     const store = await B.ReadStore(page);
     const prefs = store[`${kGame}/prefs.sqlite`];
-    Check('a record with a string timestamp: the game plays, and its win reaches IndexedDB',
-      won !== null && prefs && typeof prefs.timestamp === 'number' && (await Storage(page)).failed === 0,
-      JSON.stringify({won, storage: await Storage(page), prefs: prefs ? prefs.timestamp : null}));
+    const skipped = await page.evaluate(() => Module.cubefloodStorage.skipped);
+    Check('records with a string timestamp and with no contents: the game plays, and its win reaches IndexedDB',
+      won !== null && prefs && typeof prefs.timestamp === 'number' && (await Storage(page)).failed === 0 &&
+      Same(skipped, [`${kGame}/notes.txt`]) && store[`${kGame}/notes.txt`]?.damaged === true,
+      JSON.stringify({won, storage: await Storage(page), prefs: prefs ? prefs.timestamp : null, skipped}));
 
     const failedBefore = (await Storage(page)).failed;
     await page.evaluate(() => {
