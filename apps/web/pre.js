@@ -1,5 +1,6 @@
-// Runs before the game's main(): the save folder on IndexedDB, the copy-out
-// queue the engine's StorageSync calls, and the audio resume on first touch.
+// Runs before the game's main(): which tab owns the save, the save folder on
+// IndexedDB (checked before it is loaded), the copy-out queue the engine's
+// StorageSync calls, and the audio resume on first touch.
 
 // Saves live under /saves, an IndexedDB-backed folder loaded before main()
 // so the game reads the last stored progress at start-up.
@@ -66,7 +67,7 @@ Module['cubefloodStorage'] = {
 };
 var storage = Module['cubefloodStorage'];
 
-// A line at the top of the page that fades by itself or on a tap.
+// A line under the top panel that fades by itself or on a tap.
 var noticeTimer = 0;
 function Notice(text) {
   var line = document.getElementById('notice');
@@ -264,14 +265,19 @@ function Own(then) {
   try { steal = sessionStorage.getItem(kTakeOverFlag) === '1'; sessionStorage.removeItem(kTakeOverFlag); } catch (e) { /* none */ }
   var Granted = function () { GainedOwnership(); then(); };
   if (navigator.locks && navigator.locks.request) {
+    var held = false;
     var Request = function (options) {
       navigator.locks.request(kLockName, options, function (lock) {
         if (!lock) { ShowOtherTab(function () { Request({steal: true}); }); return undefined; }
+        held = true;
         Granted();
         return new Promise(function () {});  // held for the page's life
       }).catch(function (e) {
-        if (e && e.name === 'AbortError') LostOwnership();
-        else console.warn('saves: the save lock failed:', e);
+        if (held && e && e.name === 'AbortError') { LostOwnership(); return; }
+        console.warn('saves: the save lock failed:', e);
+        // A page the browser gives no locks (an opaque origin) still plays;
+        // the owner record still fences its copies.
+        if (!held) { held = true; Granted(); }
       });
     };
     Request(steal ? {steal: true} : {ifAvailable: true});
