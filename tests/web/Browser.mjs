@@ -72,3 +72,97 @@ export async function ToPage(page, at) {
   });
   return {x: r.left + at.x * r.width, y: r.top + at.y * r.height};
 }
+
+// Plays the first level to a win and collects it, the shortest way: a tap to
+// start, the tray's first cube dragged onto tile 1,1. Resolves to the stored
+// {level, coins} once the next level takes input and the save is flushed,
+// or null.
+export async function Win(page, seconds = 60) {
+  const start = await WaitForState(page, (s) => s.acceptsInput, seconds);
+  if (!start) return null;
+  const blank = await ToPage(page, {x: 0.5, y: 0.56});
+  await page.touchscreen.tap(blank.x, blank.y);
+  await Frames(page, 5);
+  const state = await State(page);
+  const tile = state.emptyTiles.find((t) => t.x === 1 && t.y === 1) ?? state.emptyTiles[0];
+  const from = await ToPage(page, state.tray[0].at);
+  const to = await ToPage(page, tile.drop);
+  await page.touchscreen.touchStart(from.x, from.y);
+  await Frames(page, 3);
+  const steps = 12;
+  for (let i = 1; i <= steps; i++) {
+    await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+    await Frames(page, 2);
+  }
+  await page.touchscreen.touchEnd();
+  const collect = await WaitForState(page, (s) => s.victoryButton, seconds);
+  if (!collect) return null;
+  await Frames(page, 10);
+  const button = await ToPage(page, collect.victoryButton);
+  await page.touchscreen.tap(button.x, button.y);
+  const won = await WaitForState(page, (s) => s.level > start.level && s.coins > start.coins && s.acceptsInput, seconds);
+  if (!won || !(await Flushed(page))) return null;
+  return {level: won.level, coins: won.coins};
+}
+
+// Resolves true once every save the page asked for is in IndexedDB.
+export function Flushed(page, seconds = 20) {
+  return page.waitForFunction(() => Module.cubefloodStorage.idle() && Module.cubefloodStorage.flushed > 0,
+    {timeout: seconds * 1000}).then(() => true, () => false);
+}
+
+// The records of the page's save store ('/saves', emscripten's IDBFS layout):
+// {path: {timestamp, mode, contents}} with the contents as plain arrays and
+// a Date timestamp as milliseconds; only paths under /saves.
+export function ReadStore(page) {
+  return page.evaluate(() => new Promise((done, fail) => {
+    const open = indexedDB.open('/saves', 21);
+    open.onupgradeneeded = (e) => {
+      e.target.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
+    };
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const records = {};
+      const cursor = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').openCursor();
+      cursor.onerror = () => fail(cursor.error);
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) { db.close(); return done(records); }
+        if (typeof c.primaryKey === 'string' && c.primaryKey.startsWith('/saves/')) {
+          const v = c.value ?? {};
+          records[c.primaryKey] = {
+            timestamp: v.timestamp instanceof Date ? v.timestamp.getTime() : v.timestamp ?? null,
+            mode: v.mode ?? null, contents: v.contents ? Array.from(v.contents) : null,
+            ...(v.damaged !== undefined ? {damaged: true} : {}),
+          };
+        }
+        c.continue();
+      };
+    };
+  }));
+}
+
+// Writes records in ReadStore's form (a number timestamp becomes a Date, any
+// other is kept as it is) into the page's save store, before the game loads.
+export function WriteStore(page, records) {
+  return page.evaluate((records) => new Promise((done, fail) => {
+    const open = indexedDB.open('/saves', 21);
+    open.onupgradeneeded = (e) => {
+      e.target.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
+    };
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction(['FILE_DATA'], 'readwrite');
+      const store = tx.objectStore('FILE_DATA');
+      for (const [key, r] of Object.entries(records)) {
+        const value = {timestamp: typeof r.timestamp === 'number' ? new Date(r.timestamp) : r.timestamp, mode: r.mode};
+        if (r.contents) value.contents = new Uint8Array(r.contents);
+        store.put(value, key);
+      }
+      tx.oncomplete = () => { db.close(); done(); };
+      tx.onerror = () => fail(tx.error);
+    };
+  }), records);
+}
