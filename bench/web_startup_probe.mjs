@@ -1,6 +1,9 @@
 // Start-up of the web build against the desktop game, to the first drawn
-// frame and to the first frame whose level takes a drag. Not a test: it
-// prints medians (min .. max) of N runs.
+// frame and to the first frame whose level takes a drag, and the bytes a
+// first visit and a reload move over the wire (counted at the server, the
+// service worker's own fetches included). Not a test: it prints medians
+// (min .. max) of N runs, unthrottled and on a 10 Mbit/s link with 60 ms of
+// latency (a phone on a fair mobile network).
 //   node bench/web_startup_probe.mjs [--runs N] [--site build/web] [--desktop PATH]
 // Web: headless Chromium (software WebGL) at phone size, timed from the
 // navigation's start to the page's performance marks; "cold" is a new profile
@@ -24,7 +27,9 @@ const arg = (name, fallback) => {
 };
 const runs = Math.max(1, Number(arg('--runs', '5')));
 const site = path.resolve(arg('--site', path.join(repo, 'build/web')));
-const desktop = arg('--desktop', ['release', 'debug'].map((p) => path.join(repo, `build/${p}/bin/cubeflood`)).find(existsSync));
+// The web build is a release build: so is what it is compared with.
+const desktop = arg('--desktop', [path.join(repo, 'build/release/bin/cubeflood')].find(existsSync));
+const kThrottle = {offline: false, latency: 60, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8};
 const kFirstFrame = 'window: first frame presented';
 const kLevelReady = 'game: level accepts input';
 const kTimeoutMs = 120000;
@@ -41,30 +46,51 @@ async function Marks(page) {
   return page.evaluate((names) => names.map((n) => performance.getEntriesByName(n)[0].startTime), [kFirstFrame, kLevelReady]);
 }
 
-async function WebRuns(chromium) {
+async function WebRuns(chromium, throttle) {
   const server = await Serve(site, 0);
+  let sent = 0;  // bytes the server wrote, headers included
+  const open = new Set();
+  server.on('connection', (socket) => {
+    open.add(socket);
+    socket.on('close', () => { sent += socket.bytesWritten; open.delete(socket); });
+  });
+  const onWire = () => sent + [...open].reduce((n, s) => n + s.bytesWritten, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const cold = [[], []];
-  const warm = [[], []];
+  const cold = [[], []], warm = [[], []], bytes = [[], []];
   for (let i = 0; i < runs; i++) {
     const profile = B.NewProfile();
     const browser = await B.Launch(chromium, profile);
     try {
       const page = await browser.newPage();
       await page.setViewport(B.kPhone);
+      if (throttle) {
+        const cdp = await page.target().createCDPSession();
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', kThrottle);
+      }
+      let before = onWire();
       await page.goto(url);
       (await Marks(page)).forEach((t, k) => cold[k].push(t));
-      // Let the service worker finish caching before the warm load.
+      // Let the service worker finish caching before the warm load: its bytes are the first visit's.
       await page.evaluate(() => navigator.serviceWorker.ready);
+      await new Promise((r) => setTimeout(r, 500));
+      bytes[0].push(onWire() - before);
+      before = onWire();
       await page.reload();
       (await Marks(page)).forEach((t, k) => warm[k].push(t));
+      bytes[1].push(onWire() - before);
     } finally {
       await browser.close();
       rmSync(profile, {recursive: true, force: true});
     }
   }
   server.close();
-  return {cold, warm};
+  return {cold, warm, bytes};
+}
+
+function Megabytes(values) {
+  const v = [...values].sort((a, b) => a - b);
+  return `${(v[Math.floor(v.length / 2)] / 1e6).toFixed(2)} MB`;
 }
 
 function StartXvfb() {
@@ -107,11 +133,14 @@ if (!existsSync(path.join(site, 'index.html')) || !chromium) {
   process.exit(1);
 }
 console.log(`${runs} runs; phone viewport ${B.kPhone.width}x${B.kPhone.height} at ${B.kPhone.deviceScaleFactor}x`);
-const web = await WebRuns(chromium);
-console.log(`web cold      first frame ${Summary(web.cold[0])}   level takes input ${Summary(web.cold[1])}`);
-console.log(`web warm      first frame ${Summary(web.warm[0])}   level takes input ${Summary(web.warm[1])}`);
+for (const throttle of [false, true]) {
+  const web = await WebRuns(chromium, throttle);
+  const link = throttle ? '10 Mbit/s, 60 ms' : 'loopback';
+  console.log(`web cold (${link})  first frame ${Summary(web.cold[0])}   level takes input ${Summary(web.cold[1])}   ${Megabytes(web.bytes[0])} on the wire`);
+  console.log(`web warm (${link})  first frame ${Summary(web.warm[0])}   level takes input ${Summary(web.warm[1])}   ${Megabytes(web.bytes[1])} on the wire`);
+}
 if (!desktop) {
-  console.log('desktop: no build/release or build/debug game to compare with');
+  console.log('desktop: no release game to compare with (cmake --preset release && cmake --build --preset release)');
 } else {
   const xvfb = await StartXvfb();
   try {

@@ -79,10 +79,8 @@ step "the web configure" bash -c "cmake --preset web >/dev/null"
 step "the web build" cmake --build --preset web -j "$jobs"
 
 site=$root/build/web
-for f in index.wasm index.data; do
-  raw=$(stat -c %s "$site/$f")
-  gz=$(gzip -9 -c "$site/$f" | wc -c)
-  echo "web: $f $raw bytes, $gz gzipped"
+for f in index.js index.wasm index.data; do
+  echo "web: $f $(stat -c %s "$site/$f") bytes, $(stat -c %s "$site/$f.gz") gzipped (what the page fetches)"
 done
 
 [ $build_only -eq 1 ] && exit 0

@@ -1,7 +1,9 @@
 # Writes SITE/sw.js from TEMPLATE: the cache lists every file of the site and
 # is named after their hash, so each build's worker replaces the last one's.
-set(files index.html index.js index.wasm index.data manifest.webmanifest
-  icons/icon-192.png icons/icon-512.png icons/icon-maskable-512.png)
+# What the page fetches (the gzipped game, not the plain files a browser
+# without gzip support takes); the large icons only serve an install and are
+# not worth a first visit's bytes.
+set(files index.html loader.js index.js.gz index.wasm.gz index.data.gz manifest.webmanifest icons/icon-192.png)
 set(joined "")
 set(list "'./'")
 foreach(f ${files})

@@ -36,12 +36,24 @@ export function Serve(dir, port = 0) {
   const server = createServer(async (req, res) => {
     const file = req.method === 'GET' || req.method === 'HEAD' ? FileFor(root, req.url || '/') : null;
     try {
-      if (!file || !(await stat(file)).isFile()) throw new Error('not found');
-      const body = await readFile(file);
-      res.writeHead(200, {
+      const info = file ? await stat(file) : null;
+      if (!info || !info.isFile()) throw new Error('not found');
+      // As a plain static server does: validators, so a browser asks again
+      // (no-cache) and an unchanged file comes back as a bodiless 304.
+      const tag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+      const headers = {
         'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
-      });
+        'ETag': tag,
+        'Last-Modified': info.mtime.toUTCString(),
+      };
+      if (req.headers['if-none-match'] === tag) {
+        res.writeHead(304, headers);
+        res.end();
+        return;
+      }
+      const body = await readFile(file);
+      res.writeHead(200, headers);
       res.end(req.method === 'HEAD' ? undefined : body);
     } catch {
       res.writeHead(404, {'Content-Type': 'text/plain'});
