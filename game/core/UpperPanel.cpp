@@ -4,10 +4,16 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelAnalytics.h"
+#include "game/core/LevelChoice.h"
 
 namespace game {
 void UpperPanel::Start() {
-  if (levelLabel) levelLabel->SetText("Level " + std::to_string(GameManager::Level()));
+  // The level manager has built the level (and settled any replay) by now.
+  if (!levelLabel) return;
+  if (LevelChoice::Replaying())
+    levelLabel->SetText("Replay " + std::to_string(LevelChoice::Replay()));
+  else
+    levelLabel->SetText("Level " + std::to_string(GameManager::Level()));
 }
 
 void UpperPanel::ShowInPlay() {

@@ -1,14 +1,18 @@
 #include "game/ui/VictoryPanel.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/app/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/audio/AudioManager.h"
+#include "game/board/BlockGrid.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelChoice.h"
 #include "game/core/LevelManager.h"
 #include "game/input/InputPanel.h"
+#include "game/rules/LevelStars.h"
 #include "game/ui/CashPanel.h"
 
 namespace game {
@@ -29,11 +33,29 @@ void VictoryPanel::VictoryCase() { StartRoutine(Opening()); }
 engine::Routine VictoryPanel::Opening() {
   co_await engine::WaitForSeconds{kOpenDelaySeconds};
   int score = LevelManager::instance ? LevelManager::instance->totalScore : 0;
+  if (LevelChoice::Replaying()) score = LevelChoice::ReplayPay(score);
   if (collectCaption) collectCaption->SetText("COLLECT " + std::to_string(score));
   CashTextAnimate(kCountSeconds);
   AudioManager::Play(AudioClipName::LevelComplete);
   if (InputPanel::instance) InputPanel::instance->Owner().SetActive(false);
   if (content) content->SetActive(true);
+  ShowStars();
+}
+
+int VictoryPanel::StarsEarned() const {
+  BlockGrid* grid = BlockGrid::instance.Get();
+  if (!LevelManager::instance || !grid || !grid->Round().Result()) return 1;
+  const Resolution& result = *grid->Round().Result();
+  return std::max(1, LevelStars::Stars(result.PlayerWins(), result.Margin(), LevelManager::instance->StarMargins()));
+}
+
+void VictoryPanel::ShowStars() {
+  stars_ = StarsEarned();
+  int level = LevelManager::instance ? LevelManager::instance->MapLevel() : 0;
+  int before = GameManager::BestStars(level);
+  if (earnedStars) earnedStars->PopIn(stars_, kStarsDelaySeconds);
+  if (bestStars) bestStars->Show(std::max(before, stars_));
+  if (bestCaption) bestCaption->SetText(stars_ > before && level > 0 ? "NEW BEST!" : "BEST");
 }
 
 void VictoryPanel::CashTextAnimate(float duration) {
@@ -56,7 +78,15 @@ void VictoryPanel::CompleteButtonsHandleWithAdd() {
   if (nextButton && !nextButton->Interactable()) return;  // one press pays once
   int score = LevelManager::instance ? LevelManager::instance->totalScore : 0;
   if (nextButton) nextButton->SetInteractable(false);
-  GameManager::SetWinProgress(GameManager::TotalCoin() + score, GameManager::Level() + 1, 0);
+  int mapLevel = LevelManager::instance ? LevelManager::instance->MapLevel() : 0;
+  if (LevelChoice::Replaying()) {
+    GameManager::SetReplayWin(GameManager::TotalCoin() + LevelChoice::ReplayPay(score), mapLevel, stars_);
+    // Back to the map, over the current level: one press replays again, closing it plays on.
+    LevelChoice::ChooseCurrent();
+    LevelChoice::OpenMapNext();
+  } else {
+    GameManager::SetWinProgress(GameManager::TotalCoin() + score, GameManager::Level() + 1, 0, mapLevel, stars_);
+  }
   if (CashPanel::instance && scoreText) CashPanel::instance->SendImage(scoreText->Owner(), kCoinCount);
   StartRoutine(Delay());
 }

@@ -1,0 +1,19 @@
+#include "game/core/LevelChoice.h"
+
+namespace game {
+
+bool LevelChoice::TakeOpenMap() {
+  bool open = openMap_;
+  openMap_ = false;
+  return open;
+}
+
+// Truncated toward zero, as the lose screen's consolation is.
+int LevelChoice::ReplayPay(int score) { return score > 0 ? static_cast<int>(score * kReplayShare) : 0; }
+
+void LevelChoice::Reset() {
+  replay_ = 0;
+  openMap_ = false;
+}
+
+}  // namespace game
