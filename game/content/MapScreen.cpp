@@ -25,6 +25,7 @@ constexpr glm::vec2 kLevelButton{150, 156};
 constexpr float kColumnStep = 180.0f;
 constexpr float kRowStep = 170.0f;
 constexpr float kChapterTitle = 70.0f;
+constexpr float kChapterGap = 20.0f;
 constexpr float kStarSize = 38.0f;
 
 
@@ -82,30 +83,36 @@ LevelMap& MapScreen::Build(Transform& root) {
   LevelMap* m = &map;
   exit.button->onClick.Subscribe([m] { m->Close(); });
 
-  // Pages of chapters between the header and the footer.
+  // Pages of chapters between the header and the footer; their buttons are
+  // built when a page is first shown.
   auto asset = LevelAssetCreate::Load();
   const std::vector<LevelChapter> chapters = asset->CoveringChapters();
   auto& body = ui::Fill(card.GetTransform(), "Pages", {0, kFooter}, {0, kHeader});
-  for (size_t c = 0; c < chapters.size(); ++c) {
-    size_t onPage = c % kChaptersPerPage;
-    if (onPage == 0) {
-      auto& page = ui::Fill(body.GetTransform(), "Page " + std::to_string(map.pages.size()));
-      map.pages.push_back(&page.Owner());
-      map.firstLevelOfPage.push_back(chapters[c].first + 1);
-    }
-    Transform& page = map.pages.back()->GetTransform();
-    int rows = (chapters[c].count + kColumns - 1) / kColumns;
-    float height = kChapterTitle + rows * kRowStep;
-    float top = 0;
-    for (size_t k = c - onPage; k < c; ++k)
-      top += kChapterTitle + ((chapters[k].count + kColumns - 1) / kColumns) * kRowStep + 20.0f;
-    auto& block = ui::Rect(page, "Chapter " + std::to_string(c + 1), {0.5f, 1.0f}, {920, height}, {0, -top});
-    auto& name = ui::Rect(block.GetTransform(), "Name", {0.5f, 1.0f}, {900, kChapterTitle - 6});
-    std::string caption = std::to_string(c + 1) + ". " + (chapters[c].title.empty() ? "More levels" : chapters[c].title);
-    ui::AddText(name, caption, 48, pal::kSoftInk);
-    for (int i = 0; i < chapters[c].count; ++i)
-      map.levels.push_back(LevelButton(block, chapters[c].first + i + 1, i, map));
+  for (size_t c = 0; c < chapters.size(); c += kChaptersPerPage) {
+    auto& page = ui::Fill(body.GetTransform(), "Page " + std::to_string(map.pages.size()));
+    map.pages.push_back(&page.Owner());
+    map.firstLevelOfPage.push_back(chapters[c].first + 1);
   }
+  map.levels.resize(asset->levelDefinitions.size());
+  map.buildPage = [chapters](LevelMap& m, int p) {
+    Transform& page = m.pages.at(static_cast<size_t>(p))->GetTransform();
+    float top = 0;
+    size_t first = static_cast<size_t>(p) * kChaptersPerPage;
+    for (size_t c = first; c < chapters.size() && c < first + kChaptersPerPage; ++c) {
+      int rows = (chapters[c].count + kColumns - 1) / kColumns;
+      float height = kChapterTitle + rows * kRowStep;
+      auto& block = ui::Rect(page, "Chapter " + std::to_string(c + 1), {0.5f, 1.0f}, {920, height}, {0, -top});
+      top += height + kChapterGap;
+      auto& name = ui::Rect(block.GetTransform(), "Name", {0.5f, 1.0f}, {900, kChapterTitle - 6});
+      std::string caption =
+          std::to_string(c + 1) + ". " + (chapters[c].title.empty() ? "More levels" : chapters[c].title);
+      ui::AddText(name, caption, 48, pal::kSoftInk);
+      for (int i = 0; i < chapters[c].count; ++i) {
+        int level = chapters[c].first + i + 1;
+        m.levels.at(static_cast<size_t>(level - 1)) = LevelButton(block, level, i, m);
+      }
+    }
+  };
 
   map.prevButton = &Arrow(card.GetTransform(), "mapPrevButton", -390, true);
   map.nextButton = &Arrow(card.GetTransform(), "mapNextButton", 390, false);

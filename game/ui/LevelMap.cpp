@@ -46,6 +46,12 @@ bool LevelMap::IsOpen() const { return screen && screen->ActiveSelf(); }
 void LevelMap::ShowPage(int page) {
   if (pages.empty()) return;
   page_ = std::clamp(page, 0, static_cast<int>(pages.size()) - 1);
+  built_.resize(pages.size(), false);
+  if (!built_[static_cast<size_t>(page_)] && buildPage) {
+    built_[static_cast<size_t>(page_)] = true;
+    buildPage(*this, page_);
+    Refresh();
+  }
   for (int p = 0; p < static_cast<int>(pages.size()); ++p) pages[static_cast<size_t>(p)]->SetActive(p == page_);
   if (prevButton) prevButton->SetInteractable(page_ > 0);
   if (nextButton) nextButton->SetInteractable(page_ + 1 < static_cast<int>(pages.size()));
@@ -54,6 +60,7 @@ void LevelMap::ShowPage(int page) {
 
 void LevelMap::Refresh() {
   for (LevelView& v : levels) {
+    if (v.level == 0) continue;  // on a page not shown yet
     LevelState state = StateOf(v.level);
     if (v.button) v.button->SetInteractable(state != LevelState::Locked);
     if (v.face)

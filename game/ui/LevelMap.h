@@ -3,6 +3,7 @@
 // with its best stars. Levels past the player's are locked; a beaten one is
 // replayed (the stored level and random pick stay as they are); the current
 // level is one press away. Reads progress when it opens; holds none.
+#include <functional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -39,7 +40,10 @@ class LevelMap : public engine::Behaviour {
   engine::GameObject* screen = nullptr;
   std::vector<engine::GameObject*> pages;
   std::vector<int> firstLevelOfPage;  // 1 on, one per page
-  std::vector<LevelView> levels;      // by level - 1
+  // By level - 1; a page's views are filled when it is first shown (a view
+  // with level 0 is not built yet), so a scene whose map stays shut builds none.
+  std::vector<LevelView> levels;
+  std::function<void(LevelMap&, int page)> buildPage;
   engine::Button* prevButton = nullptr;
   engine::Button* nextButton = nullptr;
   engine::Button* playButton = nullptr;
@@ -70,6 +74,7 @@ class LevelMap : public engine::Behaviour {
   engine::Routine Reload();
   int page_ = 0;
   bool leaving_ = false;
+  std::vector<bool> built_;
 };
 
 }  // namespace game
