@@ -104,8 +104,7 @@ LevelMap& MapScreen::Build(Transform& root) {
       auto& block = ui::Rect(page, "Chapter " + std::to_string(c + 1), {0.5f, 1.0f}, {920, height}, {0, -top});
       top += height + kChapterGap;
       auto& name = ui::Rect(block.GetTransform(), "Name", {0.5f, 1.0f}, {900, kChapterTitle - 6});
-      std::string caption =
-          std::to_string(c + 1) + ". " + (chapters[c].title.empty() ? "More levels" : chapters[c].title);
+      std::string caption = std::to_string(c + 1) + ". " + chapters[c].title;
       ui::AddText(name, caption, 48, pal::kSoftInk);
       for (int i = 0; i < chapters[c].count; ++i) {
         int level = chapters[c].first + i + 1;

@@ -134,7 +134,7 @@ std::vector<LevelChapter> LevelAssetCreate::CoveringChapters() const {
     out.push_back(cut);
     next += cut.count;
   }
-  if (next < n) out.push_back({"", next, n - next});
+  if (next < n) out.push_back({out.empty() ? "Levels" : "More levels", next, n - next});
   return out;
 }
 

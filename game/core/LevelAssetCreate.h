@@ -65,6 +65,8 @@ class LevelAssetCreate {
   engine::MaterialPtr beveledBoxMat;
   std::vector<std::string> levelFiles;
   std::vector<std::shared_ptr<const LevelDefinition>> levelDefinitions;  // behind levelTemplates
+  // Star margins by board fingerprint: read from the table, then any solved.
+  std::map<std::uint64_t, StarThresholds> starMargins;
   // The list's chapters over levelDefinitions (a refused level is left out of its chapter).
   std::vector<LevelChapter> chapters;
   engine::Curve cashSendCurve;    // the coin burst's easing
@@ -97,10 +99,6 @@ class LevelAssetCreate {
  private:
   void BuildTemplates();
   TemplateRecipes recipes_;
-
- public:
-  // Star margins by board fingerprint: read from the table, then any solved.
-  std::map<std::uint64_t, StarThresholds> starMargins;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelChoice.h"
 #include "game/core/UpperPanel.h"
+#include "game/rules/LevelStars.h"
 #include "game/diagnostics/ScriptRunner.h"
 #include "game/ui/LevelMap.h"
 #include "tests/game/ui/RoundTripFixture.h"
@@ -161,6 +162,30 @@ TEST_F(LevelMapTest, OpensOnTheCurrentLevelsPageAndGoesNoFurtherThanThere) {
   StepUntilReloaded(loads);
   EXPECT_FALSE(game::LevelManager::instance->IsReplay());
   EXPECT_EQ(game::LevelManager::instance->CreatedTemplateIndex(), 0);
+}
+
+TEST_F(LevelMapTest, ShippedChaptersAndTheirStarMarginsReachTheMap) {
+  Boot();
+  auto asset = game::LevelAssetCreate::Load();
+  // Every shipped board found in the table the build made: none solved at start.
+  for (const auto& level : asset->levelDefinitions)
+    EXPECT_EQ(asset->starMargins.count(game::LevelStars::Fingerprint(*level)), 1u) << level->file;
+  Press("mapButton");
+  game::LevelMap& map = *game::LevelMap::instance;
+  ASSERT_EQ(map.levels.size(), asset->levelDefinitions.size());
+  ASSERT_EQ(map.pages.size(), 4u);  // twelve chapters, three a page
+  auto caption = [&](int page, int chapter) {
+    auto& block = map.pages[static_cast<size_t>(page)]->GetTransform().GetChild(chapter);
+    return block.GetChild(0).Owner().GetComponent<engine::Text>()->GetText();
+  };
+  EXPECT_EQ(caption(0, 0), "1. One Rival");
+  EXPECT_EQ(caption(0, 2), "3. Holes");
+  EXPECT_EQ(game::ScriptRunner::FindPressable(harness->GetRuntime().GetWorld(), "LevelButton31"), nullptr);
+  Press("mapNextButton");
+  EXPECT_EQ(caption(1, 0), "4. Three Rivals");
+  EXPECT_FALSE(Named("LevelButton31").GetComponent<engine::Button>()->Interactable()) << "locked on a first start";
+  Press("mapPrevButton");
+  EXPECT_EQ(map.Page(), 0);
 }
 
 }  // namespace
