@@ -9,7 +9,10 @@ bool LevelChoice::TakeOpenMap() {
 }
 
 // Truncated toward zero, as the lose screen's consolation is.
-int LevelChoice::ReplayPay(int score) { return score > 0 ? static_cast<int>(score * kReplayShare) : 0; }
+int LevelChoice::ReplayPay(int score, int stars, int bestBefore) {
+  if (stars <= bestBefore || score <= 0) return 0;
+  return static_cast<int>(score * kReplayShare);
+}
 
 void LevelChoice::Reset() {
   replay_ = 0;

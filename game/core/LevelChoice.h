@@ -8,9 +8,10 @@ namespace game {
 
 class LevelChoice {
  public:
-  // A replay win pays this share of the score, as a loss pays on the current
-  // level, and a replay loss pays nothing: an old board can never pay more
-  // than trying the next one.
+  // A replay win pays this share of the score (what a loss of the current
+  // level pays) and only when it beats the level's best stars; otherwise,
+  // and for a replay loss, nothing. A level can so pay at most three times
+  // over its life: replays are a bonus for doing better, never a farm.
   static constexpr float kReplayShare = 0.25f;
 
   // The level being replayed, or 0 when the current level is played.
@@ -23,7 +24,8 @@ class LevelChoice {
   static void OpenMapNext() { openMap_ = true; }
   static bool TakeOpenMap();
 
-  static int ReplayPay(int score);
+  // What a replay win pays, given its stars and the level's best before it.
+  static int ReplayPay(int score, int stars, int bestBefore);
 
   // A new run plays the current level.
   static void Reset();

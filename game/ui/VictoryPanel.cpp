@@ -33,8 +33,12 @@ void VictoryPanel::VictoryCase() { StartRoutine(Opening()); }
 engine::Routine VictoryPanel::Opening() {
   co_await engine::WaitForSeconds{kOpenDelaySeconds};
   int score = LevelManager::instance ? LevelManager::instance->totalScore : 0;
-  if (LevelChoice::Replaying()) score = LevelChoice::ReplayPay(score);
-  if (collectCaption) collectCaption->SetText("COLLECT " + std::to_string(score));
+  int mapLevel = LevelManager::instance ? LevelManager::instance->MapLevel() : 0;
+  stars_ = StarsEarned();
+  bestBefore_ = GameManager::BestStars(mapLevel);
+  if (LevelChoice::Replaying()) score = LevelChoice::ReplayPay(score, stars_, bestBefore_);
+  if (collectCaption)
+    collectCaption->SetText(LevelChoice::Replaying() && score == 0 ? "BACK TO MAP" : "COLLECT " + std::to_string(score));
   CashTextAnimate(kCountSeconds);
   AudioManager::Play(AudioClipName::LevelComplete);
   if (InputPanel::instance) InputPanel::instance->Owner().SetActive(false);
@@ -50,12 +54,10 @@ int VictoryPanel::StarsEarned() const {
 }
 
 void VictoryPanel::ShowStars() {
-  stars_ = StarsEarned();
   int level = LevelManager::instance ? LevelManager::instance->MapLevel() : 0;
-  int before = GameManager::BestStars(level);
   if (earnedStars) earnedStars->PopIn(stars_, kStarsDelaySeconds);
-  if (bestStars) bestStars->Show(std::max(before, stars_));
-  if (bestCaption) bestCaption->SetText(stars_ > before && level > 0 ? "NEW BEST!" : "BEST");
+  if (bestStars) bestStars->Show(std::max(bestBefore_, stars_));
+  if (bestCaption) bestCaption->SetText(stars_ > bestBefore_ && level > 0 ? "NEW BEST!" : "BEST");
 }
 
 void VictoryPanel::CashTextAnimate(float duration) {
@@ -80,7 +82,8 @@ void VictoryPanel::CompleteButtonsHandleWithAdd() {
   if (nextButton) nextButton->SetInteractable(false);
   int mapLevel = LevelManager::instance ? LevelManager::instance->MapLevel() : 0;
   if (LevelChoice::Replaying()) {
-    GameManager::SetReplayWin(GameManager::TotalCoin() + LevelChoice::ReplayPay(score), mapLevel, stars_);
+    GameManager::SetReplayWin(GameManager::TotalCoin() + LevelChoice::ReplayPay(score, stars_, bestBefore_), mapLevel,
+                              stars_);
     // Back to the map, over the current level: one press replays again, closing it plays on.
     LevelChoice::ChooseCurrent();
     LevelChoice::OpenMapNext();

@@ -2,7 +2,8 @@
 // The victory screen: opens a moment after a win with the score and the
 // level-complete sound and the stars won; its button pays the score, advances
 // the level, throws coins into the counter and reloads into the next level. A
-// replay pays its reduced share, keeps the level, and reloads into the map.
+// replay pays its reduced share (on a new best only), keeps the level, and
+// reloads into the map.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
@@ -49,6 +50,7 @@ class VictoryPanel : public engine::Behaviour {
   engine::Routine Delay();
   void ShowStars();
   int stars_ = 0;
+  int bestBefore_ = 0;  // the level's best stars before this win
 };
 
 }  // namespace game

@@ -104,7 +104,7 @@ TEST_F(BestStarsSaveTest, StarsKeptThroughAKillAreOnTheMapAtTheNextStart) {
   ASSERT_EQ(Run("press mapButton\npress LevelButton1\nwait 0.5\nplace 2,2\nwait 4\npress nextButton\nwait 2.5\n"), 0);
   EXPECT_EQ(Stored("stars1", 0), 3);
   EXPECT_EQ(Stored("level", 0), 2);
-  EXPECT_EQ(Stored("totalCoin", 0), kWinCoins + 17 / 4) << "the replay pays a quarter of 17";
+  EXPECT_EQ(Stored("totalCoin", 0), kWinCoins) << "a replay that is no new best pays nothing";
 
   engine::HeadlessHarness::Options o;
   o.dataDir = dataDir;

@@ -23,6 +23,8 @@ const std::string kLosable = "moves 1\nvalues 3\ngrid\nR4 .  .  .\n";
 constexpr int kStoredRandom = 7;  // must survive every replay untouched
 
 struct LevelMapTest : RoundTripFixture {
+  std::string collectCaption;  // on the last victory card, as pressed
+
   void BootFive(int level, int coins) {
     BootTemplates({kFiveRow, kLosable, kFiveRow, kFiveRow, kFiveRow},
                   WithPrefs({{"level", level}, {"totalCoin", coins}, {"randomLevel", kStoredRandom}}));
@@ -48,6 +50,7 @@ struct LevelMapTest : RoundTripFixture {
     if (won) {
       EXPECT_TRUE(harness->StepUntil([&] { return VictoryContent().ActiveSelf(); }, 3.0f));
       harness->StepSeconds(0.3f);
+      collectCaption = game::VictoryPanel::instance->collectCaption->GetText();
       Tap(VictoryButton());
     } else {
       EXPECT_TRUE(harness->StepUntil([&] { return LoseChild(2).ActiveSelf(); }, 3.0f));
@@ -87,11 +90,11 @@ TEST_F(LevelMapTest, ShowsBestStarsAndLocksAfterWinsLossesAndReplays) {
   EXPECT_TRUE(game::LevelMap::instance->IsOpen()) << "a replay's card returns to the map";
   EXPECT_FALSE(game::LevelManager::instance->IsReplay()) << "under the map is the current level";
   Replay(1);
-  ASSERT_TRUE(Play(4));  // one star: the best is kept
-  EXPECT_EQ(game::GameManager::TotalCoin(), coins + 5 + 2);
+  ASSERT_TRUE(Play(4));  // one star: the best is kept, and no new best pays nothing
+  EXPECT_EQ(game::GameManager::TotalCoin(), coins + 5);
   Replay(2);
   ASSERT_FALSE(Play(3));  // a lost replay pays nothing and replays the same board
-  EXPECT_EQ(game::GameManager::TotalCoin(), coins + 5 + 2);
+  EXPECT_EQ(game::GameManager::TotalCoin(), coins + 5);
   EXPECT_EQ(game::LevelManager::instance->CreatedTemplateIndex(), 1);
   EXPECT_TRUE(game::LevelManager::instance->IsReplay());
 
@@ -126,18 +129,24 @@ TEST_F(LevelMapTest, ShowsBestStarsAndLocksAfterWinsLossesAndReplays) {
   EXPECT_EQ(game::UpperPanel::instance->levelLabel->GetText(), "Level 3");
 }
 
-TEST_F(LevelMapTest, AReplayPaysAQuarterWhereTheCurrentLevelPaysInFull) {
-  // The same board, played on and replayed, with the same placement.
+TEST_F(LevelMapTest, AReplayPaysAQuarterOnANewBestWhereTheCurrentLevelPaysInFull) {
+  // The same board, played on and replayed, with the same placement (22, three stars).
   struct Case {
     bool replay;
-    int pay;  // a win at x 1 totals 22
-  } cases[] = {{false, 22}, {true, 22 / 4}};
+    int bestBefore;
+    int pay;
+  } cases[] = {{false, 0, 22}, {true, 0, 22 / 4}, {true, 2, 22 / 4}, {true, 3, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.replay ? "replay" : "current");
-    BootFive(3, 50);
+    SCOPED_TRACE(std::string(c.replay ? "replay" : "current") + " over " + std::to_string(c.bestBefore) + " stars");
+    BootTemplates({kFiveRow, kLosable, kFiveRow, kFiveRow, kFiveRow},
+                  WithPrefs({{"level", 3}, {"totalCoin", 50}, {"randomLevel", kStoredRandom}, {"stars1", c.bestBefore},
+                             {"stars3", c.bestBefore}}));
     if (c.replay) Replay(1);
+    const std::string caption = c.pay > 0 ? "COLLECT " + std::to_string(c.pay) : "BACK TO MAP";
     ASSERT_TRUE(Play(1));
+    EXPECT_EQ(collectCaption, caption);
     EXPECT_EQ(game::GameManager::TotalCoin(), 50 + c.pay);
+    EXPECT_EQ(game::GameManager::BestStars(c.replay ? 1 : 3), 3);
     EXPECT_EQ(harness->Prefs().GetInt("level"), c.replay ? 3 : 4);
     EXPECT_EQ(harness->Prefs().GetInt("randomLevel"), c.replay ? kStoredRandom : 0);
     harness.reset();
