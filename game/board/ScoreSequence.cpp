@@ -203,14 +203,15 @@ engine::Routine ScoreSequence::FinishDelay(float delay, BlockType winner, int pl
   grid->MutableTimes().outcome = engine::Time::Now();
   if (ScoreBoardPanel* panel = ScoreBoardPanel::instance.Get()) panel->ShowBody();
   engine::Analytics& analytics = engine::Runtime::Get().GetAnalytics();
+  // A replay reports the level it played, as its start did.
+  const int level = LevelManager::instance ? LevelManager::instance->PlayingLevel() : GameManager::Level();
   if (winner != BlockType::Player) {
-    LevelAnalytics::ReportFinished(analytics, false, static_cast<float>(static_cast<int>(playerTotal * 0.25f)),
-                                   GameManager::Level());
+    LevelAnalytics::ReportFinished(analytics, false, static_cast<float>(static_cast<int>(playerTotal * 0.25f)), level);
     grid->OnLevelLost.Raise();
   } else {
     grid->PlayConffetties();
     if (LevelManager::instance) LevelManager::instance->Victory();
-    LevelAnalytics::ReportFinished(analytics, true, static_cast<float>(playerTotal), GameManager::Level());
+    LevelAnalytics::ReportFinished(analytics, true, static_cast<float>(playerTotal), level);
   }
   float d = 0.0f;
   for (Block* tile : grid->allBlockList) {

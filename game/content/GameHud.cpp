@@ -6,6 +6,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/content/GameSprites.h"
+#include "game/content/MapScreen.h"
 #include "game/content/Palette.h"
 #include "game/content/SettingsHud.h"
 #include "game/content/ShopScreen.h"
@@ -16,11 +17,13 @@
 #include "game/shop/ShopPanel.h"
 #include "game/ui/Bonus.h"
 #include "game/ui/CashPanel.h"
+#include "game/ui/LevelMap.h"
 #include "game/ui/LosePanel.h"
 #include "game/ui/HintPanel.h"
 #include "game/ui/MovePanel.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/SidePanel.h"
+#include "game/ui/StarRow.h"
 #include "game/ui/ToolNotes.h"
 #include "game/ui/UndoPanel.h"
 #include "game/ui/UpgradePanel.h"
@@ -218,17 +221,24 @@ void BuildUpgradePanel(Transform& root) {
   up.addCubeButton->onClick.Subscribe([p] { p->TriggerAddCubeButton(); });
 }
 
-void BuildSidePanel(Transform& root) {
-  auto& holder = ui::Rect(root, "Side Panel", {0.0f, 0.62f}, {200, 200}, {0, 0}, {0.0f, 0.5f});
+// Returns the map button, for the map built later to listen to.
+engine::Button& BuildSidePanel(Transform& root) {
+  auto& holder = ui::Rect(root, "Side Panel", {0.0f, 0.62f}, {200, 360}, {0, 0}, {0.0f, 0.5f});
   auto& side = holder.Owner().AddComponent<SidePanel>();
-  auto& bg = ui::Rect(holder.GetTransform(), "Slide", {0.0f, 0.5f}, {170, 170}, {0, 0}, {0.0f, 0.5f});
+  auto& bg = ui::Rect(holder.GetTransform(), "Slide", {0.0f, 0.5f}, {170, 340}, {0, 0}, {0.0f, 0.5f});
   side.bg = &bg.Owner();
-  auto shop = ui::AddButton(bg.GetTransform(), "shopButton", {0.5f, 0.5f}, {140, 140}, {10, 0}, "button_pink", "", 0);
+  auto shop = ui::AddButton(bg.GetTransform(), "shopButton", {0.5f, 0.5f}, {140, 140}, {10, 80}, "button_pink", "", 0);
   auto& icon = ui::Rect(shop.button->GetTransform(), "Icon", {0.5f, 0.55f}, {86, 86});
   ui::AddImage(icon, "shop").raycastTarget = false;
   side.shopButton = shop.button;
   SidePanel* s = &side;
   shop.button->onClick.Subscribe([s] { s->OpenShopButton(); });
+  // The level map, under the shop; the map screen is built later, over everything.
+  auto map = ui::AddButton(bg.GetTransform(), "mapButton", {0.5f, 0.5f}, {140, 140}, {10, -80}, "button_blue", "", 0);
+  auto& mapIcon = ui::Rect(map.button->GetTransform(), "Icon", {0.5f, 0.55f}, {90, 90});
+  ui::AddImage(mapIcon, "star").raycastTarget = false;
+  side.mapButton = map.button;
+  return *map.button;
 }
 
 void BuildPlayArea(Transform& root) {
@@ -352,6 +362,22 @@ Bonus& BuildBonusBar(engine::RectTransform& group) {
 }
 
 
+constexpr float kStarBand = 240.0f;  // the victory card's rows of stars
+constexpr float kEarnedStar = 130.0f;
+constexpr float kBestStar = 44.0f;
+
+
+// This win's stars under the title, and the level's best under them.
+void BuildVictoryStars(RectTransform& card, VictoryPanel& victory) {
+  auto& earned = ui::Rect(card.GetTransform(), "Stars", {0.5f, 1.0f}, {460, kEarnedStar}, {0, -200});
+  victory.earnedStars = &ui::AddStars(earned, kEarnedStar);
+  auto& best = ui::Rect(card.GetTransform(), "Best", {0.5f, 1.0f}, {460, 50}, {0, -362});
+  auto& caption = ui::Rect(best.GetTransform(), "Caption", {0.5f, 0.5f}, {260, 50}, {-125, 0});
+  victory.bestCaption = &ui::AddText(caption, "BEST", 38, pal::kSoftInk, Text::HAlign::Right);
+  auto& bestStars = ui::Rect(best.GetTransform(), "Stars", {0.5f, 0.5f}, {160, 50}, {95, 0});
+  victory.bestStars = &ui::AddStars(bestStars, kBestStar);
+}
+
 engine::GameObject& Dim(Transform& parent) {
   auto& dim = ui::Fill(parent, "Dim");
   ui::AddImage(dim, "", pal::kDim);
@@ -365,8 +391,11 @@ void BuildVictoryPanel(Transform& root) {
   content.Owner().SetActive(false);
   victory.content = &content.Owner();
   Dim(content.GetTransform());                                                                       // 0
-  auto& card = ui::Rect(content.GetTransform(), "Card", {0.5f, 0.52f}, {860, 1000});                // 1
+  // Taller upward than the rest of the card needs: the stars sit under the title.
+  auto& card = ui::Rect(content.GetTransform(), "Card", {0.5f, 0.52f}, {860, 1000 + kStarBand},
+                        {0, kStarBand * 0.5f});                                                      // 1
   ui::AddImage(card, "panel", pal::kPanelTint, true);
+  BuildVictoryStars(card, victory);
   auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {800, 120}, {0, -60});
   victory.titleText = &ui::AddText(title, "LEVEL COMPLETE!", 74, pal::kInk);
   auto& tie = ui::Rect(card.GetTransform(), "Tie", {0.5f, 1.0f}, {800, 86}, {0, -158});
@@ -442,7 +471,7 @@ ShopPanel& GameHud::Build(engine::RectTransform& canvas) {
   BuildTopBar(root);
   BuildTools(root, marker);
   BuildUpgradePanel(root);
-  BuildSidePanel(root);
+  engine::Button& mapButton = BuildSidePanel(root);
   engine::Button& settings = SettingsHud::BuildButton(root);
   BuildVictoryPanel(root);
   BuildLosePanel(root);
@@ -452,6 +481,8 @@ ShopPanel& GameHud::Build(engine::RectTransform& canvas) {
   BuildCashPanel(root);
   SettingsHud::BuildWindow(root, settings);
   ShopPanel& shop = ShopScreen::Build(root);
+  LevelMap* map = &MapScreen::Build(root);
+  mapButton.onClick.Subscribe([map] { map->Open(); });
   BuildSaveNotice(root);  // over every screen, the shop's included
   return shop;
 }

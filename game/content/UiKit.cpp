@@ -4,6 +4,7 @@
 #include "engine/ui/Shadow.h"
 #include "game/content/GameSprites.h"
 #include "game/content/Palette.h"
+#include "game/ui/StarRow.h"
 
 namespace game::ui {
 
@@ -66,6 +67,19 @@ ButtonParts AddButton(engine::Transform& parent, const std::string& name, glm::v
     AddShadow(label, palette::kTextShadow, {0, -4});
   }
   return {&button, &image, text};
+}
+
+StarRow& AddStars(engine::RectTransform& rect, float size) {
+  auto& row = rect.Owner().AddComponent<StarRow>();
+  for (int i = 0; i < 3; ++i) {
+    auto& s = Rect(rect.GetTransform(), "Star" + std::to_string(i), {0.5f, 0.5f}, {size, size},
+                   {(i - 1) * size * 1.08f, i == 1 ? size * 0.2f : 0.0f});
+    auto& image = AddImage(s, "star");
+    image.raycastTarget = false;
+    image.preserveAspect = true;
+    row.stars[static_cast<size_t>(i)] = &image;
+  }
+  return row;
 }
 
 }  // namespace game::ui

@@ -10,6 +10,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+class StarRow;
+}
+
 namespace game::ui {
 
 inline constexpr glm::vec2 kReference{1080.0f, 1920.0f};
@@ -38,5 +42,8 @@ struct ButtonParts {
 };
 ButtonParts AddButton(engine::Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
                       glm::vec2 position, const std::string& sprite, const std::string& caption, float captionSize);
+
+// Three stars of `size` side by side in `rect`, the middle one raised a little.
+StarRow& AddStars(engine::RectTransform& rect, float size);
 
 }  // namespace game::ui

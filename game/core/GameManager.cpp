@@ -1,5 +1,6 @@
 #include "game/core/GameManager.h"
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
+#include "game/core/LevelChoice.h"
 #include "game/core/SaveStatus.h"
 
 namespace game {
@@ -47,6 +49,10 @@ constexpr const char* kToolNotesKey = "toolNotes";
 // The slot + 1 of an item paid for and not yet in its file; 0 for none.
 constexpr const char* kOwedSkinKey = "owedSkin";
 constexpr const char* kOwedThemeKey = "owedTheme";
+// "stars" and the level number: the best stars won on that level.
+constexpr const char* kStarsKeyPrefix = "stars";
+constexpr int kMaxStars = 3;
+std::string StarsKey(int level) { return kStarsKeyPrefix + std::to_string(level); }
 
 const char* OwedKey(GameManager::ShopItem item) {
   return item == GameManager::ShopItem::Skin ? kOwedSkinKey : kOwedThemeKey;
@@ -105,8 +111,26 @@ void GameManager::SetColorBlind(int value) { Store().SetInt(kColorBlindKey, valu
 int GameManager::ToolNotes() { return GetChecked(kToolNotesKey, 0); }
 void GameManager::SetToolNotes(int value) { Store().SetInt(kToolNotesKey, value); }
 
-void GameManager::SetWinProgress(int totalCoinValue, int levelValue, int randomLevelValue) {
-  Store().SetInts({{kTotalCoinKey, totalCoinValue}, {kLevelKey, levelValue}, {kRandomLevelKey, randomLevelValue}});
+int GameManager::BestStars(int level) {
+  if (level < 1) return 0;
+  const std::string key = StarsKey(level);
+  return InRange(key.c_str(), GetChecked(key.c_str(), 0), 0, kMaxStars, 0);
+}
+
+void GameManager::SetWinProgress(int totalCoinValue, int levelValue, int randomLevelValue, int starLevel, int stars) {
+  std::vector<engine::Preferences::Entry> entries = {
+      {kTotalCoinKey, totalCoinValue}, {kLevelKey, levelValue}, {kRandomLevelKey, randomLevelValue}};
+  // Written only when it is a new best: a worse win never lowers it.
+  const std::string key = StarsKey(starLevel);
+  if (starLevel >= 1 && stars > BestStars(starLevel)) entries.emplace_back(key, std::min(stars, kMaxStars));
+  Store().SetInts(entries);
+}
+
+void GameManager::SetReplayWin(int totalCoinValue, int starLevel, int stars) {
+  std::vector<engine::Preferences::Entry> entries = {{kTotalCoinKey, totalCoinValue}};
+  const std::string key = StarsKey(starLevel);
+  if (starLevel >= 1 && stars > BestStars(starLevel)) entries.emplace_back(key, std::min(stars, kMaxStars));
+  Store().SetInts(entries);
 }
 
 bool GameManager::SetPurchase(ShopItem item, int totalCoinValue, int index) {
@@ -135,6 +159,7 @@ void GameManager::Awake() {
   } else {
     instance = this;
     Reported().clear();  // a new run (or test) reports its own store
+    LevelChoice::Reset();  // a new run starts on the player's own level
     engine::DontDestroyOnLoad(Owner());
     TellThePlayer();
   }

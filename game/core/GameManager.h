@@ -40,7 +40,16 @@ class GameManager : public engine::Behaviour {
 
   // A claimed win: coins, the next level and a fresh random pick in one
   // commit, so a crash cannot pay the coins without moving the level on.
-  static void SetWinProgress(int totalCoinValue, int levelValue, int randomLevelValue);
+  // With a star level (1 on), the level's best stars are raised to `stars` in
+  // the same commit.
+  static void SetWinProgress(int totalCoinValue, int levelValue, int randomLevelValue, int starLevel = 0,
+                             int stars = 0);
+  // A replayed level won: its coins and its best stars in one commit; the
+  // level and the random pick are left as they are.
+  static void SetReplayWin(int totalCoinValue, int starLevel, int stars);
+  // The most stars won on a level of the list (1 on), 0 to 3; 0 when never won
+  // or never stored ("stars<N>").
+  static int BestStars(int level);
 
   // What the shop sells; an item paid for but not yet in its inventory file
   // is owed, and the shop hands it over at its next chance.

@@ -17,12 +17,23 @@
 #include "game/core/LevelAssetConfig.h"
 #include "engine/ui/Sprite.h"
 #include "game/rules/BlockType.h"
+#include <cstdint>
+#include <map>
+
 #include "game/rules/LevelDefinition.h"
+#include "game/rules/LevelStars.h"
 #include "game/core/InventoryRecords.h"
 
 namespace game {
 
 class LevelAssetCreate;
+
+// A run of levels under one title, as the level list groups them.
+struct LevelChapter {
+  std::string title;
+  int first = 0;  // index into levelDefinitions
+  int count = 0;
+};
 
 // What builds the asset's templates, handed in by the code that lays out the
 // scenes: the shared templates, and a level's board from its definition.
@@ -55,6 +66,10 @@ class LevelAssetCreate {
   engine::MaterialPtr beveledBoxMat;
   std::vector<std::string> levelFiles;
   std::vector<std::shared_ptr<const LevelDefinition>> levelDefinitions;  // behind levelTemplates
+  // Star margins by board fingerprint: read from the table, then any solved.
+  std::map<std::uint64_t, StarThresholds> starMargins;
+  // The list's chapters over levelDefinitions (a refused level is left out of its chapter).
+  std::vector<LevelChapter> chapters;
   engine::Curve cashSendCurve;    // the coin burst's easing
   engine::Curve slowMotionCurve;  // the slow motion's return to full speed
   int hintPrice = LevelAssetConfig::kDefaultHintPrice;  // coins per hint
@@ -68,6 +83,14 @@ class LevelAssetCreate {
 #endif
   bool debugKeys = kDebugKeysByDefault;
   bool showFrameTime = false;  // the frame-time overlay, across scene loads
+
+  // The star margins of a level template: from the table the level tool made,
+  // or, for a board not in it (a level given on the command line, a table
+  // older than the board), solved now, once.
+  StarThresholds StarsOf(int templateIndex);
+  // Chapters that cover every level exactly once: the list's, cut to the
+  // levels there are, and the rest in an untitled one.
+  std::vector<LevelChapter> CoveringChapters() const;
 
   // The shared asset of the current runtime, loaded on first use.
   static std::shared_ptr<LevelAssetCreate> Load();

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelAnalytics.h"
+#include "game/core/LevelChoice.h"
 
 namespace game {
 namespace {
@@ -57,14 +58,26 @@ void LevelManager::CreateLevel() {
   if (GameManager::Level() > kLastTutorialLevel && GameManager::Tutorial() == 1) GameManager::SetTutorial(0);
   int level = GameManager::Level();
   int n = static_cast<int>(levelAsset->levelTemplates.size());
+  // A replay is only ever of a level of the list the player has passed.
+  int replay = LevelChoice::Replay();
+  replay_ = replay >= 1 && replay < level && replay <= n;
+  if (!replay_) LevelChoice::ChooseCurrent();
+  if (replay_) level = replay;
+  playingLevel_ = level;
   int index = TemplateIndexFor(level, n);
   if (index < 0) {
     engine::Log::Error("LevelManager: the configuration has no level templates");
     return;
   }
   createdTemplate_ = index;
+  starMargins_ = levelAsset->StarsOf(index);
   engine::Instantiate(levelAsset->levelTemplates[static_cast<size_t>(index)]);
   LevelAnalytics::ReportStarted(engine::Runtime::Get().GetAnalytics(), level);
+}
+
+int LevelManager::MapLevel() const {
+  int n = static_cast<int>(levelAsset->levelTemplates.size());
+  return playingLevel_ >= 1 && playingLevel_ <= n ? playingLevel_ : 0;
 }
 
 int LevelManager::TotalCoin() const { return GameManager::TotalCoin(); }

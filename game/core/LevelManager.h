@@ -53,9 +53,19 @@ class LevelManager : public engine::Behaviour {
 
   // Where the last pick came from, for the tools and reports.
   int CreatedTemplateIndex() const { return createdTemplate_; }
+  // The level number being played: the stored level, or the one replayed.
+  int PlayingLevel() const { return playingLevel_; }
+  bool IsReplay() const { return replay_; }
+  // The level's place on the map (1 on), or 0 past the list's end.
+  int MapLevel() const;
+  // The margins the built board's stars are counted against.
+  const StarThresholds& StarMargins() const { return starMargins_; }
 
  private:
   int createdTemplate_ = -1;
+  int playingLevel_ = 1;
+  bool replay_ = false;
+  StarThresholds starMargins_;
 };
 
 }  // namespace game

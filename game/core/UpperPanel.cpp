@@ -4,6 +4,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelAnalytics.h"
+#include "game/core/LevelChoice.h"
+#include "game/core/LevelManager.h"
 
 namespace game {
 std::string UpperPanel::LevelLine(int level) {
@@ -16,8 +18,10 @@ std::string UpperPanel::LevelLine(int level) {
 }
 
 void UpperPanel::Start() {
-  if (levelLabel) levelLabel->SetText("Level " + std::to_string(GameManager::Level()));
-  if (levelLine) levelLine->SetText(LevelLine(GameManager::Level()));
+  // The level manager has built the level (and settled any replay) by now.
+  const int shown = LevelChoice::Replaying() ? LevelChoice::Replay() : GameManager::Level();
+  if (levelLabel) levelLabel->SetText((LevelChoice::Replaying() ? "Replay " : "Level ") + std::to_string(shown));
+  if (levelLine) levelLine->SetText(LevelLine(shown));
 }
 
 void UpperPanel::ShowInPlay() {
@@ -27,7 +31,8 @@ void UpperPanel::ShowInPlay() {
 
 void UpperPanel::RetryButtonHandleEvent() {
   engine::LoadScene(engine::ActiveSceneIndex());
-  LevelAnalytics::ReportFinished(engine::Runtime::Get().GetAnalytics(), false, 0.0f, GameManager::Level());
+  const int level = LevelManager::instance ? LevelManager::instance->PlayingLevel() : GameManager::Level();
+  LevelAnalytics::ReportFinished(engine::Runtime::Get().GetAnalytics(), false, 0.0f, level);
 }
 
 }  // namespace game

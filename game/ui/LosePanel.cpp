@@ -4,6 +4,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/board/BlockGrid.h"
 #include "game/board/TieWords.h"
+#include "game/core/LevelChoice.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Saturating.h"
 #include "game/input/InputPanel.h"
@@ -22,7 +23,8 @@ engine::Routine LosePanel::LoseCaseDelay() {
   int consolation = 0;
   if (LevelManager::instance) {
     LevelManager& lm = *LevelManager::instance;
-    consolation = static_cast<int>(lm.totalScore * kConsolationShare);
+    // A replay pays only on a win, so losing an old board earns nothing.
+    consolation = LevelChoice::Replaying() ? 0 : static_cast<int>(lm.totalScore * kConsolationShare);
     lm.SetTotalCoin(Saturating::Add(lm.TotalCoin(), consolation));
   }
   ShowVerdict(consolation);

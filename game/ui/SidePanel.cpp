@@ -27,6 +27,7 @@ void SidePanel::OpenShopButton() {
 void SidePanel::CloseSidePanel() {
   slideSidePanel.Kill(false);
   if (shopButton) shopButton->SetInteractable(false);
+  if (mapButton) mapButton->SetInteractable(false);
   if (!bg) return;
   auto* rt = bg->GetComponent<engine::RectTransform>();
   if (!rt) return;

@@ -1,5 +1,5 @@
 #pragma once
-// The panel at the screen edge with the shop button; it slides away on the
+// The panel at the screen edge with the shop and map buttons; it slides away on the
 // first drag and stays away until the scene reloads.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -16,6 +16,7 @@ class SidePanel : public engine::Behaviour {
   static inline engine::Ref<SidePanel> instance;
   engine::GameObject* bg = nullptr;
   engine::Button* shopButton = nullptr;
+  engine::Button* mapButton = nullptr;  // opens the level map; goes with the panel
 
   void Awake() override { instance = this; }
   void Start() override;

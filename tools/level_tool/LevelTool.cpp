@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "game/rules/LevelChecks.h"
 #include "game/rules/LevelLoader.h"
 #include "game/rules/LevelSolver.h"
+#include "game/rules/LevelStars.h"
 #include "game/rules/Resolution.h"
 #include "game/rules/WaveSpread.h"
 #include "tools/level_tool/BatchSolver.h"
@@ -143,6 +145,7 @@ int LevelTool::Run(const std::vector<std::string>& args) {
   if (args[0] == "print") return Print(rest);
   if (args[0] == "generate") return Generate(rest);
   if (args[0] == "curve") return Curve(rest);
+  if (args[0] == "stars") return Stars(rest);
   if (args[0] == "--help" || args[0] == "help") {
     Usage();
     return kExitOk;
@@ -161,6 +164,7 @@ void LevelTool::Usage() {
           "                                           first, on the listed tiles, and the spread\n"
           "  level_tool curve [--list LIST] [FILE...] shares, margins and sizes in play order; flags near\n"
           "                                           copies and jumps against the designed curve (exit 2)\n"
+          "  level_tool stars --list LIST --out FILE  the star margins of every listed level, for the game\n"
           "  level_tool generate [options]            propose boards, keep those that resolve and can be won\n"
           "      --size CxR[-CxR] --rivals N[-M] --moves N[-M] --holes N[-M] --walls N[-M] --mirror --friends N[-M]\n"
           "      --rival-weight W[-W] --heavy W[-W] --cubes W[-W] --share P-P (percent) --margin M[-M]\n"
@@ -475,6 +479,69 @@ int LevelTool::Curve(const std::vector<std::string>& args) {
   const LevelCurve curve = LevelCurve::Of(list, levels, solved.summaries, solved.upgraded);
   curve.Print(out_);
   return curve.Findings().empty() ? kExitOk : kExitFindings;
+}
+
+}  // namespace game
+
+namespace game {
+
+// The game reads the table at start instead of solving 120 boards on a phone.
+int LevelTool::Stars(const std::vector<std::string>& args) {
+  std::string listFile, outFile;
+  for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
+    if (args[i] == "--list") listFile = args[i + 1];
+    else if (args[i] == "--out") outFile = args[i + 1];
+  }
+  if (listFile.empty() || outFile.empty() || args.size() != 4) {
+    Usage();
+    return kExitErrors;
+  }
+  const auto list = LevelPlayList::Load(listFile);
+  if (!list) {
+    err_ << "level_tool: cannot read " << listFile << '\n';
+    return kExitErrors;
+  }
+  const std::filesystem::path dir = std::filesystem::path(listFile).parent_path();
+  std::vector<LevelDefinition> levels;
+  std::vector<std::string> files;
+  bool errors = false;
+  for (const std::string& f : list->Files()) {
+    const LevelLoadResult loaded = LevelLoader::LoadFile(dir / f);
+    for (const LevelError& e : loaded.errors) err_ << e.ToString() << '\n';
+    if (!loaded.level) {
+      errors = true;
+      continue;
+    }
+    levels.push_back(*loaded.level);
+    files.push_back(f);
+  }
+  if (errors) return kExitErrors;
+  const std::vector<SolveSummary> summaries = BatchSolver::SolveAll(levels);
+  std::ostringstream table;
+  table << "# level_tool stars: FILE TWO THREE FINGERPRINT (margins for 2 and 3 stars; made at build time)\n";
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const SolveSummary& s = summaries[i];
+    const StarThresholds t =
+        s.gaveUp || s.placements == 0 ? StarThresholds{} : LevelStars::FromBestMargin(s.bestMargin);
+    table << LevelStars::TableLine(files[i], levels[i], t) << '\n';
+  }
+  // Replaced whole, so a build stopped half-way leaves no short table behind.
+  const std::string temp = outFile + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << table.str();
+    if (!out.flush()) {
+      err_ << "level_tool: cannot write " << temp << '\n';
+      return kExitErrors;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, outFile, ec);
+  if (ec) {
+    err_ << "level_tool: cannot write " << outFile << ": " << ec.message() << '\n';
+    return kExitErrors;
+  }
+  return kExitOk;
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// The level tool's commands (validate, solve, print, generate, curve) over the board rules.
+// The level tool's commands (validate, solve, print, generate, curve, stars) over the board rules.
 // Holds only the output streams it was given; each command loads its files itself.
 #include <ostream>
 #include <string>
@@ -20,6 +20,7 @@ class LevelTool {
   int Print(const std::vector<std::string>& args);
   int Generate(const std::vector<std::string>& args);
   int Curve(const std::vector<std::string>& args);
+  int Stars(const std::vector<std::string>& args);
   void Usage();
 
   std::ostream& out_;

@@ -82,7 +82,7 @@ TEST_F(ScreenFitTest, EveryControlFitsEveryShape) {
     o.width = size.width;
     o.height = size.height;
     BootLevels({"moves 3\nvalues 2 2 2\ngrid\n. . . . .\n. . . . .\n. . R1 . .\n. . . . .\n. . . . .\n"}, o);
-    ExpectFit({"retryButton", "addWeightButton", "addCubeButton", "shopButton", "settingsButton"});
+    ExpectFit({"retryButton", "addWeightButton", "addCubeButton", "shopButton", "mapButton", "settingsButton"});
     for (int slot = 0; slot < 3; ++slot) ExpectClear(TrayCube(slot)->GetTransform().Position(), "tray cube " + std::to_string(slot));
     for (const game::Block* b : Grid().allBlockList) ExpectClear(b->GetTransform().Position(), "a tile");
 
@@ -140,6 +140,24 @@ TEST_F(ScreenFitTest, StartHintClearsTheBoardOnEveryShape) {
                 << "the hint lies over the tile at " << b->blockCoord.x << "," << b->blockCoord.y;
           }
     }
+  }
+}
+
+// The map of the shipped levels: a page of three chapters, every button whole
+// and apart, on the same shapes and the landscape window.
+TEST_F(ScreenFitTest, TheLevelMapFitsEveryShape) {
+  for (Size size : {Size{540, 960}, Size{1125, 2436}, Size{1536, 2048}, Size{960, 540}, Size{1440, 3200}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    Options o;
+    o.width = size.width;
+    o.height = size.height;
+    o.preferences = {{"level", 35}};
+    Boot("", o);
+    PressNamed("mapButton");
+    std::vector<std::string> wanted{"mapExitButton", "mapPrevButton", "mapNextButton", "mapPlayButton"};
+    for (int level = 31; level <= 60; ++level) wanted.push_back("LevelButton" + std::to_string(level));
+    ExpectFit(wanted);
+    harness.reset();
   }
 }
 

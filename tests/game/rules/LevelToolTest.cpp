@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -143,6 +144,33 @@ TEST_F(LevelTool, CurveFlagsNearCopies) {
   EXPECT_EQ(copies.code, 2) << copies.text;
   EXPECT_NE(copies.text.find("near copy of"), std::string::npos) << copies.text;
   EXPECT_EQ(RunTool("curve --list /nonexistent/levels.txt").code, 1);
+}
+
+// The table the game reads: one line per listed level, margins from the
+// solver, and a list with a bad level writes nothing.
+TEST_F(LevelTool, StarsWritesEveryListedLevelsMarginsOrNothing) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "cubeflood-star-table";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "a.txt") << "moves 1\nvalues 4\ngrid\nR1 .  .  .  .\n";  // best +21
+  std::ofstream(dir / "b.txt") << "moves 1\nvalues 3\ngrid\nR4 .  .  .\n";     // best +8
+  std::ofstream(dir / "list.txt") << "# chapter: One\na.txt\n# chapter: Two\nb.txt\n";
+  const std::filesystem::path out = dir / "stars.txt";
+  Output o = RunTool("stars --list '" + (dir / "list.txt").string() + "' --out '" + out.string() + "'");
+  ASSERT_EQ(o.code, 0) << o.text;
+  std::ifstream in(out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') lines.push_back(line.substr(0, line.rfind(' ')));
+  EXPECT_EQ(lines, (std::vector<std::string>{"a.txt 11 21", "b.txt 4 8"}));
+
+  std::ofstream(dir / "list.txt") << "a.txt\nmissing.txt\n";
+  std::filesystem::remove(out);
+  o = RunTool("stars --list '" + (dir / "list.txt").string() + "' --out '" + out.string() + "'");
+  EXPECT_NE(o.code, 0);
+  EXPECT_NE(o.text.find("missing.txt"), std::string::npos) << o.text;
+  EXPECT_FALSE(std::filesystem::exists(out));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
