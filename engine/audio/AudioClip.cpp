@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/services/FileSystem.h"
@@ -48,6 +49,53 @@ std::string RiffProblem(std::string_view wav) {
 // on what a small file can make the decoder allocate.
 constexpr unsigned kMaxOggFrames = 10u * 60u * 48000u;
 constexpr int kMaxSampleRate = 192000;
+
+// The first `count` packets of an Ogg stream, reassembled across pages, or
+// fewer when the pages end or break off first.
+std::vector<std::string> FirstPackets(std::string_view ogg, size_t count) {
+  constexpr size_t kPageHeader = 27;
+  std::vector<std::string> packets;
+  std::string packet;
+  for (size_t at = 0; packets.size() < count && at + kPageHeader <= ogg.size();) {
+    if (ogg.substr(at, 4) != "OggS") break;
+    const size_t segments = static_cast<uint8_t>(ogg[at + 26]);
+    size_t body = at + kPageHeader + segments;
+    if (body > ogg.size()) break;
+    for (size_t i = 0; i < segments && packets.size() < count; ++i) {
+      const size_t length = static_cast<uint8_t>(ogg[at + kPageHeader + i]);
+      if (body + length > ogg.size()) return packets;
+      packet.append(ogg.substr(body, length));
+      body += length;
+      if (length < 255) packets.push_back(std::exchange(packet, {}));
+    }
+    at = body;
+  }
+  return packets;
+}
+
+// stb_vorbis believes the comment header's counts and lengths: two billion
+// comments in a file of a few bytes make it loop that often on the way out,
+// and a length of 2^32 - 1 writes past the buffer it sized from it.
+std::string CommentProblem(std::string_view ogg) {
+  const std::vector<std::string> packets = FirstPackets(ogg, 2);
+  if (packets.size() < 2 || packets[1].compare(0, 7, "\x03vorbis") != 0) return "it has no Vorbis comment header";
+  const std::string_view comment = packets[1];
+  if (comment.size() < 11) return "its comment header is cut short";
+  const uint32_t vendor = LittleEndian32(comment, 7);
+  if (vendor > comment.size() - 11 || comment.size() - 11 - vendor < 4) return "its comment header is cut short";
+  const uint32_t comments = LittleEndian32(comment, 11 + vendor);
+  if (comments > (comment.size() - 15 - vendor) / 4)
+    return "its comment header claims " + std::to_string(comments) + " comments";
+  // Each comment's length is believed too (a length of 2^32 - 1 overflows its buffer).
+  size_t at = 15 + vendor;
+  for (uint32_t i = 0; i < comments; ++i) {
+    if (comment.size() - at < 4) return "its comment header is cut short";
+    const uint32_t length = LittleEndian32(comment, at);
+    if (length > comment.size() - at - 4) return "a comment claims " + std::to_string(length) + " bytes";
+    at += 4 + length;
+  }
+  return {};
+}
 
 uint64_t NextClipId() {
   static std::atomic<uint64_t> next{1};
@@ -98,9 +146,19 @@ AudioClipPtr AudioClip::FromOgg(std::string_view oggFile, std::string name, cons
     return Empty(std::move(name));
   };
   if (oggFile.size() > kMaxFileBytes) return fail("it is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  if (std::string problem = CommentProblem(oggFile); !problem.empty()) return fail(problem);
+  // The decoder works in memory of ours: stb_vorbis leaks its own on some
+  // refused files, and this way its setup cannot grow past the last size.
+  std::vector<char> arena;
+  stb_vorbis* vorbis = nullptr;
   int error = 0;
-  stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(oggFile.data()),
-                                              static_cast<int>(oggFile.size()), &error, nullptr);
+  for (size_t bytes : {size_t{256} << 10, size_t{1} << 20, size_t{8} << 20}) {
+    arena.assign(bytes, 0);
+    stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+    vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(oggFile.data()),
+                                    static_cast<int>(oggFile.size()), &error, &alloc);
+    if (vorbis || error != VORBIS_outofmem) break;
+  }
   if (!vorbis) return fail("not an Ogg Vorbis file (stb_vorbis error " + std::to_string(error) + ")");
   struct Closer {
     stb_vorbis* v;
