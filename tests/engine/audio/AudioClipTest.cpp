@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -198,3 +200,44 @@ TEST_F(AudioClip, FromSamplesRefusesLayoutsItCannotPlay) {
 }
 
 }  // namespace
+
+// The shipped clips are Ogg Vorbis; a damaged one is refused with one line,
+// never a hang or a write past a buffer (what the fuzzer found in stb_vorbis).
+TEST_F(AudioClip, OggVorbisDecodesAndADamagedOneIsRefused) {
+  const std::string path = std::string(CUBEFLOOD_DEFAULT_ASSET_DIR) + "/Sounds/Pop.ogg";
+  std::ifstream in(path, std::ios::binary);
+  const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(good.empty()) << path;
+  engine::AudioClipPtr clip = engine::AudioClip::Load(path);
+  EXPECT_EQ(clip->Channels(), 1);
+  EXPECT_EQ(clip->SampleRate(), 44100);
+  EXPECT_NEAR(clip->Duration(), 0.1, 0.05);
+
+  const size_t header = good.find("\x03vorbis");
+  ASSERT_NE(header, std::string::npos);
+  auto patched = [&](size_t at, uint32_t value) {
+    std::string bytes = good;
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xff);
+    return bytes;
+  };
+  uint32_t vendor = 0;
+  for (int i = 3; i >= 0; --i) vendor = vendor << 8 | static_cast<uint8_t>(good[header + 7 + static_cast<size_t>(i)]);
+  const size_t count = header + 11 + vendor;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"two billion comments", patched(count, 0x7fffffff), "claims 2147483647 comments"},
+      {"a comment of 2^32 - 1 bytes", patched(count + 4, 0xffffffff), "a comment claims 4294967295 bytes"},
+      {"cut inside the headers", good.substr(0, header + 20), "comment header"},
+      {"not Ogg at all", "OggS" + std::string(100, '\0'), "no Vorbis comment header"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Log::ClearHistory();
+    EXPECT_TRUE(engine::AudioClip::FromOgg(c.bytes, "x", "x.ogg")->IsEmpty());
+    ASSERT_EQ(engine::Log::History().size(), 1u);
+    EXPECT_NE(engine::Log::History()[0].find(c.says), std::string::npos) << engine::Log::History()[0];
+  }
+}
