@@ -30,6 +30,8 @@ inline constexpr Rgba kGoldDeep = Bytes(226, 142, 20);
 inline constexpr Rgba kGoldOutline = Bytes(168, 98, 16);
 inline constexpr Rgba kInk = Bytes(44, 48, 76);  // outlines: a soft navy, never pure black
 inline constexpr Rgba kWhite = Bytes(255, 255, 255);
+// The shop's page under its tabs; the shown tab is painted in it to join it.
+inline constexpr Rgba kShopPage = Bytes(236, 241, 251);
 inline constexpr Rgba kShadow = Bytes(24, 28, 60, 255);
 
 }  // namespace texgen
