@@ -3,6 +3,8 @@
 // runtime, which calls Update once per frame. Tweens and sequences live in
 // preallocated pools owned here; callers hold Tween and Sequence handles.
 // Tweens bound to a target object end without completing once it is gone.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -232,10 +234,21 @@ struct TweenManager::ValueTraits<float> {
   static glm::vec4 Pack(float v) { return {v, 0.0f, 0.0f, 0.0f}; }
   static float Unpack(const glm::vec4& v) { return v.x; }
 };
+// A float holds whole numbers exactly only up to 2^24: an int travels as its
+// nearest float plus what that float misses (a small whole number), both
+// interpolated, so a count lands on its exact end value (a balance of
+// 999,999,999 does not end on 1,000,000,000) and an overshooting ease stays
+// inside the int range.
 template <>
 struct TweenManager::ValueTraits<int> {
-  static glm::vec4 Pack(int v) { return {static_cast<float>(v), 0.0f, 0.0f, 0.0f}; }
-  static int Unpack(const glm::vec4& v) { return static_cast<int>(std::lround(v.x)); }
+  static glm::vec4 Pack(int v) {
+    const float nearest = static_cast<float>(v);
+    return {nearest, static_cast<float>(static_cast<double>(v) - static_cast<double>(nearest)), 0.0f, 0.0f};
+  }
+  static int Unpack(const glm::vec4& v) {
+    const double whole = static_cast<double>(v.x) + static_cast<double>(v.y);
+    return static_cast<int>(std::llround(std::clamp(whole, double(INT_MIN), double(INT_MAX))));
+  }
 };
 template <>
 struct TweenManager::ValueTraits<glm::vec2> {
