@@ -247,6 +247,13 @@ async function PageBehaviour() {
       const r = bar.getBoundingClientRect();
       return {width: r.width, left: r.left, right: r.right, height: r.height};
     }, {timeout: kLoadSeconds * 1000}).then((h) => h.jsonValue(), () => null);
+    if (seenBar) {
+      await page.waitForFunction(() => Module.cubefloodLoading?.shown.some((p) => p.fraction > 0.3),
+        {timeout: kLoadSeconds * 1000}).catch(() => {});
+      const shot = path.join(out, 'loading.png');
+      await page.screenshot({path: shot}).catch(() => {});
+      console.log(`screenshot: ${shot}`);
+    }
     const loaded = await B.WaitForState(page, ready, kLoadSeconds * 3);
     const loading = await page.evaluate(() => Module.cubefloodLoading);
     const partial = loading.shown.filter((p) => p.fraction > 0 && p.fraction < 1 && p.at < loading.doneAt);
