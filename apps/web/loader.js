@@ -6,21 +6,65 @@
   // A browser that cannot unpack gzip (Safari before 16.4) takes the files as they are.
   var packed = typeof DecompressionStream !== 'undefined';
   var kFiles = ['index.js', 'index.wasm', 'index.data'].map(function (f) { return packed ? f + '.gz' : f; });
-  var fill = document.getElementById('progress-fill');
   var sizes = kFiles.map(function () { return 0; });
   var got = kFiles.map(function () { return 0; });
 
+  // The bar: the game's gold on a light track over the page's sky, sized for
+  // a phone held upright, shown until the game's first frame.
+  var box = document.createElement('div');
+  box.id = 'loading';
+  box.setAttribute('role', 'progressbar');
+  box.setAttribute('aria-valuemin', '0');
+  box.setAttribute('aria-valuemax', '100');
+  box.style.cssText = 'position:fixed;left:50%;top:52%;transform:translateX(-50%);width:min(72vw,320px);' +
+    'pointer-events:none;text-align:center;font:bold 16px sans-serif;color:#fff;text-shadow:0 2px 4px #0005;';
+  var track = document.createElement('div');
+  track.style.cssText = 'height:16px;border-radius:8px;background:rgba(255,255,255,0.35);overflow:hidden;' +
+    'box-shadow:inset 0 2px 3px rgba(44,48,76,0.25);';
+  var fill = document.createElement('div');
+  fill.style.cssText = 'height:100%;width:0%;border-radius:8px;background:#ffc428;' +
+    'box-shadow:inset 0 -3px 0 rgba(168,98,16,0.45);transition:width 0.15s linear;';
+  var label = document.createElement('div');
+  label.style.cssText = 'margin-top:8px;';
+  track.appendChild(fill);
+  box.appendChild(track);
+  box.appendChild(label);
+  document.body.appendChild(box);
+  var status = document.getElementById('status');
+  if (status) status.style.display = 'none';  // the bar says it
+  // Read by the browser test: every fraction shown, with when, and when the bar went.
+  var progress = Module['cubefloodLoading'] = {shown: [], doneAt: 0};
+
+  var heard = 0;  // responses whose size is known: the bar only moves once all are
+  var shown = 0;
   function ShowProgress() {
+    if (progress.doneAt) return;
     var total = sizes.reduce(function (a, b) { return a + b; }, 0);
     var done = got.reduce(function (a, b) { return a + b; }, 0);
-    if (fill && total > 0) fill.style.width = (100 * Math.min(1, done / total)).toFixed(1) + '%';
+    var f = shown = heard === kFiles.length && total > 0 ? Math.max(shown, Math.min(1, done / total)) : 0;
+    fill.style.width = (f * 100).toFixed(1) + '%';
+    box.setAttribute('aria-valuenow', Math.round(f * 100));
+    label.textContent = 'Loading ' + Math.round(f * 100) + '%';
+    progress.shown.push({at: performance.now(), fraction: f});
   }
+  ShowProgress();
+  // The bar goes with the first frame the game draws.
+  Module['preMainLoop'] = (function (base) {
+    return function () {
+      if (!progress.doneAt) {
+        progress.doneAt = performance.now();
+        if (box.parentNode) box.parentNode.removeChild(box);
+      }
+      return base ? base.apply(this, arguments) : undefined;
+    };
+  })(Module['preMainLoop']);
 
   // The file's bytes, counted as they arrive.
   function Download(i) {
     return fetch(kFiles[i]).then(function (response) {
       if (!response.ok) throw new Error(kFiles[i] + ': HTTP ' + response.status);
       sizes[i] = Number(response.headers.get('Content-Length')) || 0;
+      ++heard;
       if (!response.body || !sizes[i]) return response.arrayBuffer();
       var reader = response.body.getReader();
       var chunks = [];
@@ -47,8 +91,11 @@
 
   function Failed(e) {
     console.error('the game could not be loaded:', e);
-    var status = document.getElementById('status');
-    if (status) status.textContent = 'The game could not be loaded. Check the connection and reload.';
+    if (box.parentNode) box.parentNode.removeChild(box);
+    if (status) {
+      status.textContent = 'The game could not be loaded. Check the connection and reload.';
+      status.style.display = 'block';
+    }
   }
 
   Promise.all(kFiles.map(function (f, i) { return Download(i).then(Unpack); })).then(function (files) {

@@ -69,6 +69,7 @@ void Runtime::AttachRenderer(std::unique_ptr<RenderBackend> backend, std::unique
   preload_ = std::move(preload);
   sceneRenderer_ = preload_ ? std::make_unique<SceneRenderer>(*backend_, resources_, *preload_)
                             : std::make_unique<SceneRenderer>(*backend_, resources_);
+  ui_.SetFont(&sceneRenderer_->GetFont());
   framesDrawn_ = 0;
 }
 
@@ -80,6 +81,7 @@ void Runtime::PreloadTextures(const std::vector<std::string>& resourcePaths) {
 }
 
 void Runtime::DetachRenderer() {
+  ui_.SetFont(nullptr);
   sceneRenderer_.reset();
   preload_.reset();
   backend_.reset();

@@ -16,6 +16,8 @@ constexpr uint32_t kFlagMask = kMeshTransparent | kMeshUnlit | kMeshCastsShadow;
 constexpr float kShadowRadiusStep = 0.5f;  // quantised so the map does not swim as objects move
 constexpr float kShadowDepthMargin = 20.0f;  // receivers far below the casters still get a depth
 constexpr float kMinLineLength = 1e-6f;
+constexpr glm::vec4 kOverlayHalo{1.0f, 1.0f, 1.0f, 0.85f};
+constexpr float kOverlayHaloWidth = 1.9f;  // of the line's own width
 constexpr float kMinDistScale = 1e-3f;  // a zero scale would divide by zero in the shader
 
 uint32_t Pack(const glm::vec4& colour) { return glm::packUnorm4x8(glm::clamp(colour, 0.0f, 1.0f)); }
@@ -222,6 +224,7 @@ void FrameBatcher::CompareShadow() {
 
 void FrameBatcher::BuildLines(const RenderFrame& frame) {
   out_.lineBatches.clear();
+  out_.overlayLineBatches.clear();
   for (const LineSegment& line : frame.lines) {
     const glm::vec3 along = line.p1 - line.p0;
     const float length = glm::length(along);
@@ -231,19 +234,30 @@ void FrameBatcher::BuildLines(const RenderFrame& frame) {
       const float l = glm::length(s);
       return l > 0.0f ? s * (0.5f * width / l) : glm::vec3(0.0f);
     };
-    const glm::vec3 s0 = side(line.p0, line.startWidth);
-    const glm::vec3 s1 = side(line.p1, line.endWidth);
-    const float uEnd = line.tiling > 0.0f ? length * line.tiling : 1.0f;
-    const uint32_t c0 = Pack(line.startColour), c1 = Pack(line.endColour);
-    const auto quad = static_cast<uint32_t>(out_.colourVertices.size() / 4);
-    out_.colourVertices.push_back({line.p0 - s0, {0.0f, 0.0f}, c0});
-    out_.colourVertices.push_back({line.p1 - s1, {uEnd, 0.0f}, c1});
-    out_.colourVertices.push_back({line.p1 + s1, {uEnd, 1.0f}, c1});
-    out_.colourVertices.push_back({line.p0 + s0, {0.0f, 1.0f}, c0});
-    if (out_.lineBatches.empty() || out_.lineBatches.back().texture != line.texture) {
-      out_.lineBatches.push_back({line.texture, {}, quad, 0});
+    auto ribbon = [&](float widthScale, uint32_t c0, uint32_t c1, TextureHandle texture) {
+      const glm::vec3 s0 = side(line.p0, line.startWidth * widthScale);
+      const glm::vec3 s1 = side(line.p1, line.endWidth * widthScale);
+      const float uEnd = line.tiling > 0.0f ? length * line.tiling : 1.0f;
+      const auto quad = static_cast<uint32_t>(out_.colourVertices.size() / 4);
+      out_.colourVertices.push_back({line.p0 - s0, {0.0f, 0.0f}, c0});
+      out_.colourVertices.push_back({line.p1 - s1, {uEnd, 0.0f}, c1});
+      out_.colourVertices.push_back({line.p1 + s1, {uEnd, 1.0f}, c1});
+      out_.colourVertices.push_back({line.p0 + s0, {0.0f, 1.0f}, c0});
+      std::vector<QuadBatch>& batches = line.overTheScene ? out_.overlayLineBatches : out_.lineBatches;
+      // Batched by texture only while the quads run on: the other list may have taken some between.
+      if (batches.empty() || batches.back().texture != texture ||
+          batches.back().firstQuad + batches.back().quadCount != quad) {
+        batches.push_back({texture, {}, quad, 0});
+      }
+      ++batches.back().quadCount;
+    };
+    // Drawn over whatever stands there, a line may cross its own colour (a
+    // red line over a red cube): a pale band under it keeps it apart.
+    if (line.overTheScene) {
+      const uint32_t halo = Pack(kOverlayHalo);
+      ribbon(kOverlayHaloWidth, halo, halo, TextureHandle{});
     }
-    ++out_.lineBatches.back().quadCount;
+    ribbon(1.0f, Pack(line.startColour), Pack(line.endColour), line.texture);
   }
 }
 
@@ -327,7 +341,8 @@ void FrameBatcher::CountStats(const std::vector<MeshInfo>& meshes) {
       s.triangles += meshTriangles(b);
     }
   }
-  for (const auto* list : {&out_.lineBatches, &out_.particleBatches, &out_.worldQuadBatches, &out_.screenQuadBatches}) {
+  for (const auto* list : {&out_.lineBatches, &out_.overlayLineBatches, &out_.particleBatches, &out_.worldQuadBatches,
+                           &out_.screenQuadBatches}) {
     for (const QuadBatch& b : *list) {
       ++s.drawCalls;
       s.triangles += 2 * static_cast<int64_t>(b.quadCount);

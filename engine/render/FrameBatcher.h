@@ -82,6 +82,7 @@ struct BatchedFrame {
 
   std::vector<ColourVertex> colourVertices;  // lines first, then particles; 4 per quad
   std::vector<QuadBatch> lineBatches;
+  std::vector<QuadBatch> overlayLineBatches;  // the lines drawn over the scene, after everything
   std::vector<QuadBatch> particleBatches;
   std::vector<UiVertex> uiVertices;  // world quads first, then screen quads
   std::vector<QuadBatch> worldQuadBatches;

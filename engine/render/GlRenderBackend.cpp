@@ -674,7 +674,8 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   g.lastWidth = frame.width;
   g.lastHeight = frame.height;
   const bool geometry = !batches.opaque.empty() || !batches.transparent.empty() || !batches.worldQuadBatches.empty() ||
-                        !batches.lineBatches.empty() || !batches.particleBatches.empty();
+                        !batches.lineBatches.empty() || !batches.overlayLineBatches.empty() ||
+                        !batches.particleBatches.empty();
   // Until something 3D is drawn (a splash of only UI) the kept scene is just
   // the sky's colour: no target, no copy, no depth buffer.
   const bool sky = (!geometry && g.sceneFramebuffer == 0) || !g.EnsureScenePrograms(geometry);
@@ -833,12 +834,17 @@ void GlRenderBackend::DrawScene(const RenderFrame& frame, const BatchedFrame& ba
   }
 
   glDisable(GL_CULL_FACE);
-  if (!batches.lineBatches.empty() || !batches.particleBatches.empty()) {
+  if (!batches.lineBatches.empty() || !batches.overlayLineBatches.empty() || !batches.particleBatches.empty()) {
     g.colourProgram.Use();
     glUniformMatrix4fv(g.colourViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glBindVertexArray(g.colourVao);
     g.DrawQuads(batches.lineBatches, false);
     g.DrawQuads(batches.particleBatches, false);
+    if (!batches.overlayLineBatches.empty()) {
+      glDisable(GL_DEPTH_TEST);
+      g.DrawQuads(batches.overlayLineBatches, false);
+      glEnable(GL_DEPTH_TEST);
+    }
   }
   glBindVertexArray(0);
 }

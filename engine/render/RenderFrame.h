@@ -45,6 +45,7 @@ struct LineSegment {
   glm::vec4 endColour{1.0f};
   TextureHandle texture;  // none: white; needs TextureOptions::repeat to tile
   float tiling = 0.0f;    // texture repeats per world unit along the line; 0 stretches it once
+  bool overTheScene = false;  // drawn last, through whatever stands in front of it
   friend bool operator==(const LineSegment&, const LineSegment&) = default;
 };
 

@@ -21,6 +21,9 @@ class LineRenderer : public Behaviour {
   glm::vec4 endColor{1.0f};
   MaterialPtr material;
   TextureMode textureMode = TextureMode::Stretch;
+  // Drawn after the scene with no depth test: a guide that must show even
+  // where something stands between it and the camera.
+  bool overTheScene = false;
 
   void SetPosition(int index, const glm::vec3& p) { positions.at(static_cast<size_t>(index)) = p; }
 };

@@ -358,6 +358,7 @@ FrameChange SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, 
     }
     // Tiling repeats the texture once per line width, so dots stay round.
     s.tiling = l.textureMode == LineRenderer::TextureMode::Tile ? 1.0f / std::max(0.01f, l.startWidth) : 0.0f;
+    s.overTheScene = l.overTheScene;
     frame.lines.push_back(s);
   });
 

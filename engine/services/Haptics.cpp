@@ -2,6 +2,7 @@
 
 #include "engine/services/RecordingHaptics.h"
 #include "engine/services/SdlRumbleHaptics.h"
+#include "engine/services/WebHaptics.h"
 
 #ifdef __ANDROID__
 #include "engine/services/AndroidHaptics.h"
@@ -14,7 +15,11 @@ std::unique_ptr<Haptics> Haptics::Create(bool headless) {
 #ifdef __ANDROID__
   if (auto android = AndroidHaptics::FromSdlActivity()) return android;
 #endif
+#ifdef __EMSCRIPTEN__
+  return std::make_unique<WebHaptics>();
+#else
   return std::make_unique<SdlRumbleHaptics>();
+#endif
 }
 
 }  // namespace engine

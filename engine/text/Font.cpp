@@ -1,6 +1,8 @@
 #include "engine/text/Font.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -73,6 +75,29 @@ void RenderGlyph(const stbtt_fontinfo& info, float scale, char32_t codepoint, in
   stbtt_FreeSDF(field, nullptr);
 }
 
+// Counters change a digit at a time: with the font's proportional figures
+// they jitter and gap ("14 4"). Every digit gets one advance with its ink
+// centred in it (tabular figures); the '0' keeps its own side bearings.
+void EvenDigits(std::vector<GlyphBitmap>& bitmaps) {
+  std::array<GlyphBitmap*, 10> digits{};
+  for (GlyphBitmap& b : bitmaps)
+    if (b.codepoint >= U'0' && b.codepoint <= U'9') digits[std::size_t(b.codepoint - U'0')] = &b;
+  float widest = 0.0f;
+  for (const GlyphBitmap* d : digits) {
+    if (d == nullptr || d->field.empty()) return;
+    widest = std::max(widest, float(d->width - 2 * Font::kPadding));
+  }
+  const GlyphBitmap& zero = *digits[0];
+  const float advance = widest + zero.advancePixels - float(zero.width - 2 * Font::kPadding);
+  for (GlyphBitmap* d : digits) {
+    const float ink = float(d->width - 2 * Font::kPadding);
+    const int shift = int(std::lround((advance - ink) * 0.5f - float(d->offsetX + Font::kPadding)));
+    d->offsetX += shift;
+    d->bearingPixels += float(shift);
+    d->advancePixels = advance;
+  }
+}
+
 }  // namespace
 
 std::u32string_view Font::ExtraCodepoints() { return {kExtras, std::size(kExtras) - 1}; }
@@ -131,6 +156,7 @@ Font Font::Load(const std::string& path) {
   const float toEm = scale / kTtfBasePixelSize;
   Metrics metrics{float(ascent) * toEm, float(descent) * toEm, float(lineGap) * toEm};
 
+  EvenDigits(bitmaps);
   Font font;
   if (!FromBitmaps(bitmaps, kTtfBasePixelSize, metrics, font)) {
     Log::Error("font: the glyphs of '" + path + "' do not fit one atlas; drawing text with the built-in glyphs");
@@ -138,6 +164,9 @@ Font Font::Load(const std::string& path) {
   }
   for (std::size_t a = 0; a < codepoints.size(); ++a) {
     for (std::size_t b = 0; b < codepoints.size(); ++b) {
+      // Even digits stay even side by side.
+      const auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+      if (digit(codepoints[a]) && digit(codepoints[b])) continue;
       const int kern = stbtt_GetGlyphKernAdvance(&info, glyphIndices[a], glyphIndices[b]);
       if (kern != 0) font.kerning_[PairKey(codepoints[a], codepoints[b])] = float(kern) * toEm;
     }

@@ -4,9 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/text/TextLayout.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -126,6 +129,24 @@ void UiSystem::DispatchPointer(World& world, const glm::vec2& pointer, bool pres
     pressedTarget_.Reset();
     pressedGraphic_.Reset();
   }
+}
+
+glm::vec2 UiSystem::PreferredSize(const Text& text) const {
+  if (!font_) {
+    const std::string& t = text.GetText();
+    float glyphs = 0.0f;
+    for (std::size_t pos = 0; pos < t.size(); glyphs += 1.0f) Utf8::Next(t, pos);
+    return {glyphs * kEstimateEm * text.fontSize, text.fontSize};
+  }
+  std::vector<float> aspects;
+  for (const Sprite* s : text.sprites) aspects.push_back(s && s->size.y > 0 ? s->size.x / s->size.y : 1.0f);
+  TextLayoutSettings settings;
+  settings.fontSize = text.fontSize;
+  settings.rich = text.rich;
+  settings.spriteAspects = aspects;
+  TextLayout layout;
+  layout.Build(*font_, text.GetText(), settings);
+  return layout.BoundsMax() - layout.BoundsMin();
 }
 
 }  // namespace engine

@@ -15,7 +15,9 @@
 namespace engine {
 
 class Canvas;
+class Font;
 class Graphic;
+class Text;
 class World;
 class PointerUpHandler;
 class Behaviour;
@@ -43,6 +45,14 @@ class UiSystem {
   // Whether this frame's press landed on a graphic that keeps it from the scene.
   bool PressBlocksScene() const { return pressBlocksScene_; }
 
+  // The font labels are drawn with, while a renderer is attached; layouts
+  // that follow their text (a counter's panel) measure with it.
+  void SetFont(const Font* font) { font_ = font; }
+  // The width and height `text` takes on one line at its size. Without a font
+  // (headless) an estimate of kEstimateEm per character and one line height.
+  static constexpr float kEstimateEm = 0.6f;
+  glm::vec2 PreferredSize(const Text& text) const;
+
   // The labels behaviours draw from OnGui; the renderer draws them last.
   ImmediateGui& Gui() { return gui_; }
   const ImmediateGui& Gui() const { return gui_; }
@@ -55,6 +65,7 @@ class UiSystem {
   Ref<Graphic> pressedGraphic_;   // what was hit by that press
   bool pressBlocksScene_ = false;
   ImmediateGui gui_;
+  const Font* font_ = nullptr;
 };
 
 }  // namespace engine

@@ -164,14 +164,23 @@ void BuildTools(Transform& root, engine::GameObject& marker) {
 }
 
 void BuildCashPanel(Transform& root) {
-  auto& panel = ui::Rect(root, "Cash Panel", {1.0f, 1.0f}, {300, 110}, {-36, -50});
+  // Its widest keeps it clear of a three-digit level number in the title.
+  constexpr float kMinWidth = 190.0f, kMaxWidth = 310.0f;
+  constexpr float kRightPad = 20.0f, kGap = 10.0f;
+  auto& panel = ui::Rect(root, "Cash Panel", {1.0f, 1.0f}, {kMaxWidth, 110}, {-36, -50});
   ui::AddImage(panel, "pill", {0.1f, 0.14f, 0.3f, 0.45f}, true);
   auto& cash = panel.Owner().AddComponent<CashPanel>();
-  auto& icon = ui::Rect(panel.GetTransform(), "Coin", {0.0f, 0.5f}, {96, 96}, {8, 0});
+  auto& icon = ui::Rect(panel.GetTransform(), "Coin", {0.0f, 0.5f}, {88, 88}, {10, 0});
   cash.cashImage = &ui::AddImage(icon, "coin");
-  auto& label = ui::Rect(panel.GetTransform(), "Amount", {1.0f, 0.5f}, {190, 90}, {-18, 0});
-  cash.cashText = &ui::AddText(label, "0", 58, pal::kWhite, Text::HAlign::Right);
+  // Centred on its own middle, so the pulse grows it both ways.
+  auto& label = ui::Rect(panel.GetTransform(), "Amount", {1.0f, 0.5f}, {190, 90}, {-kRightPad - 95, 0}, {0.5f, 0.5f});
+  cash.cashText = &ui::AddText(label, "0", 58, pal::kWhite);
   ui::AddShadow(label, pal::kTextShadow, {0, -4});
+  cash.panel = &panel;
+  cash.minWidth = kMinWidth;
+  cash.maxWidth = kMaxWidth;
+  cash.amountRightPad = kRightPad;
+  cash.amountGap = kGap;
   cash.cashSendCurve = engine::Curve::FromPoints({{0, 0}, {0.4f, 0.85f}, {1, 1}});
   if (auto asset = LevelAssetCreate::Load(); !asset->cashSendCurve.Empty()) cash.cashSendCurve = asset->cashSendCurve;
 }

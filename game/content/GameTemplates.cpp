@@ -196,7 +196,8 @@ engine::Template GameTemplates::Level(std::shared_ptr<const LevelDefinition> lev
               grid.allBlockList.push_back(&block);
             }
 
-            // The floor under and around the board refuses drops.
+            // The floor under and around the board refuses drops; the camera's
+            // framing stretches it past the view's edges.
             GameObject& floor = W().CreateObject("Floor", &root.GetTransform());
             floor.SetLayer(kBlockingLayer);
             float floorW = level->columns + 30.0f, floorD = level->rows + 30.0f;
@@ -249,6 +250,7 @@ engine::Template GameTemplates::Level(std::shared_ptr<const LevelDefinition> lev
             auto& cam = root.AddComponent<LevelCamera>();
             cam.boardSize = {level->columns, level->rows};
             cam.trayZ = trayZ;
+            cam.backdrop = &floor.GetTransform();
           }};
 }
 

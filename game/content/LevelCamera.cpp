@@ -101,6 +101,9 @@ void LevelCamera::Frame() {
   cam->farClip = std::max(cam->farClip, deepest + halfW * unit);
 
   engine::Transform& t = cam->GetTransform();
+  CoverView(eye, forward, up, tanHalfV, aspect);
+  // A window resized mid-game glides from where the camera is now.
+  if (placed_) CoverView(t.Position(), forward, up, tanHalfV, aspect);
   t.SetEulerAngles({kPitchDegrees, 0, 0});
   auto* follow = cam->GetComponent<CameraFollow>();
   if (goal_) goal_->SetPosition(eye);
@@ -110,6 +113,37 @@ void LevelCamera::Frame() {
   }
   if (!follow || !placed_) t.SetPosition(eye);
   placed_ = true;
+}
+
+void LevelCamera::CoverView(glm::vec3 eye, glm::vec3 forward, glm::vec3 up, float tanHalfV, float aspect) {
+  engine::Camera* cam = engine::Camera::Main();
+  if (!backdrop || !cam) return;
+  const engine::Transform& board = GetTransform();
+  const glm::vec3 right = glm::cross(up, forward);
+  const glm::vec3 size = backdrop->LocalScale(), at = backdrop->LocalPosition();
+  const float groundY = board.TransformPoint({0, at.y + size.y * 0.5f, 0}).y;
+  glm::vec2 lo{at.x - size.x * 0.5f, at.z - size.z * 0.5f}, hi{at.x + size.x * 0.5f, at.z + size.z * 0.5f};
+  if (covered_.z > covered_.x) {
+    lo = glm::min(lo, glm::vec2(covered_.x, covered_.y));
+    hi = glm::max(hi, glm::vec2(covered_.z, covered_.w));
+  }
+  float deepest = 0.0f;
+  for (float sx : {-1.0f, 1.0f})
+    for (float sy : {-1.0f, 1.0f}) {
+      // Along this corner's ray, one unit of depth per unit of `forward`.
+      const glm::vec3 ray = forward + up * (sy * tanHalfV) + right * (sx * tanHalfV * aspect);
+      // A ray at or over the horizon never meets the ground: cover it out to the far plane.
+      const float depth = ray.y < -1e-3f ? (groundY - eye.y) / ray.y : cam->farClip;
+      deepest = std::max(deepest, depth);
+      const glm::vec3 local = board.InverseTransformPoint(eye + ray * depth);
+      lo = glm::min(lo, glm::vec2(local.x, local.z) - kBackdropOverhang);
+      hi = glm::max(hi, glm::vec2(local.x, local.z) + kBackdropOverhang);
+    }
+  covered_ = {lo.x, lo.y, hi.x, hi.y};
+  backdrop->SetLocalPosition({(lo.x + hi.x) * 0.5f, at.y, (lo.y + hi.y) * 0.5f});
+  backdrop->SetLocalScale({hi.x - lo.x, size.y, hi.y - lo.y});
+  // The far plane must not cut the ground off before the view's top edge.
+  cam->farClip = std::max(cam->farClip, deepest * 1.05f + kBackdropOverhang * board.LossyScale().x);
 }
 
 }  // namespace game

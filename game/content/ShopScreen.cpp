@@ -29,6 +29,11 @@ constexpr glm::vec2 kSkinCell{225, 330};
 constexpr float kSkinGap = 17.0f;
 constexpr float kWheelSize = 370.0f;
 constexpr glm::vec4 kSlotTint{0.93f, 0.95f, 0.99f, 1.0f};
+// The page under the tabs: texgen paints the shown tab in the same colour so
+// the two read as one piece.
+constexpr glm::vec4 kPageTint{236 / 255.0f, 241 / 255.0f, 251 / 255.0f, 1.0f};
+constexpr glm::vec2 kTabSize{390, 140};
+constexpr float kPageMargin = 24.0f;
 constexpr glm::vec4 kLockedTint{0.36f, 0.42f, 0.56f, 1.0f};
 constexpr glm::vec4 kCubeSide{0.68f, 0.68f, 0.72f, 1.0f};
 constexpr glm::vec4 kCubeLockedDim{0.62f, 0.62f, 0.66f, 1.0f};
@@ -125,8 +130,14 @@ ThemeSlotPiece& ThemePiece(RectTransform& grid, int i, ThemeSlotController& cont
 
 // A tab at the top of the card: its button and caption.
 engine::Button& Tab(RectTransform& card, const char* name, const char* caption, float x, engine::Text*& text) {
-  auto parts = ui::AddButton(card.GetTransform(), name, {0.5f, 1.0f}, {390, 140}, {x, -40}, "tab_passive", "", 0);
-  auto& label = ui::Fill(parts.button->GetTransform(), "Caption", {10, 10}, {10, 10});
+  // Standing on the page's top edge.
+  auto parts = ui::AddButton(card.GetTransform(), name, {0.5f, 1.0f}, kTabSize, {x, kTabSize.y - kTabsHeight},
+                             "tab_passive", "", 0);
+  // The shown tab cannot be pressed; dimmed like a disabled button it would
+  // no longer match its page.
+  parts.button->disabledTint = {1, 1, 1, 1};
+  // Over the raised face of the hidden tab, which stands above its bottom edge.
+  auto& label = ui::Fill(parts.button->GetTransform(), "Caption", {10, 30}, {10, 6});
   text = &ui::AddText(label, caption, 56, ShopPanel::kHiddenTabColour);
   text->rich = true;
   parts.image->type = engine::Image::Type::Sliced;
@@ -201,6 +212,8 @@ ShopPanel& ShopScreen::Build(Transform& root) {
   ui::AddImage(dim, "", pal::kDim);
   auto& card = ui::Rect(bg.GetTransform(), "Card", {0.5f, 0.47f}, kCard);
   ui::AddImage(card, "panel", pal::kWhite, true);
+  auto& pageBack = ui::Fill(card.GetTransform(), "Page", {kPageMargin, kPageMargin}, {kPageMargin, kTabsHeight});
+  ui::AddImage(pageBack, "rounded_white", kPageTint, true).raycastTarget = false;
 
   shop.themeUpperButton = &Tab(card, "themeUpperButton", "THEMES", -200, shop.themeUpperText);
   shop.skinUpperButton = &Tab(card, "skinUpperButton", "SKINS", 200, shop.skinUpperText);

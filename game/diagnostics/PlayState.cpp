@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "engine/app/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/GameManager.h"
+#include "game/diagnostics/ScriptRunner.h"
 #include "game/input/DragableController.h"
 #include "game/input/StartingDragArea.h"
 #include "game/ui/VictoryPanel.h"
@@ -63,6 +65,8 @@ nlohmann::ordered_json PlayState::Snapshot() {
   s["level"] = running ? GameManager::Level() : 0;
   s["coins"] = running ? GameManager::TotalCoin() : 0;
   s["acceptsInput"] = AcceptsInput();
+  s["frames"] = running ? engine::Time::FrameCount() : 0;
+  s["vibration"] = running ? GameManager::Vibration() : 0;
   BlockGrid* grid = running ? BlockGrid::instance.Get() : nullptr;
   const bool decided = grid && grid->Times().outcome >= 0;
   s["outcome"] = !decided ? "none" : grid->Winner() == BlockType::Player ? "win" : "lose";
@@ -102,6 +106,19 @@ nlohmann::ordered_json PlayState::Snapshot() {
       s["victoryButton"] = ScreenFraction(glm::vec2(rt->GetTransform().TransformPoint({centre, 0.0f})));
     }
   }
+  // What a finger can press now, by name, at its centre.
+  auto controls = nlohmann::ordered_json::object();
+  if (running) {
+    const glm::vec2 screen = engine::Camera::ScreenSize();
+    const nlohmann::ordered_json listed = ScriptRunner::ListUi(engine::Runtime::Get().GetWorld(), screen);
+    for (const auto& o : listed["objects"]) {
+      if (!o["interactable"].get<bool>()) continue;
+      const auto& r = o["rect"];
+      const glm::vec2 topLeftCentre{r[0].get<float>() + r[2].get<float>() * 0.5f, r[1].get<float>() + r[3].get<float>() * 0.5f};
+      controls[o["name"].get<std::string>()] = ScreenFraction({topLeftCentre.x, screen.y - topLeftCentre.y});
+    }
+  }
+  s["controls"] = controls;
   return s;
 }
 

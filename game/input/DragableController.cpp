@@ -92,6 +92,7 @@ void DragableController::OnAvailable() {
   lineRenderer->SetPosition(0, GetTransform().Position());
   lineRenderer->SetPosition(1, raycastHit.point);
   lineRenderer->startColor = lineRenderer->endColor = kAvailableColour;
+  lineRenderer->overTheScene = false;
   if (tempGhostObject) {
     tempGhostObject->SetActive(true);
     tempGhostObject->GetTransform().SetPosition(raycastHit.transform->Position() + glm::vec3(0, kGhostHeight, 0));
@@ -104,6 +105,9 @@ void DragableController::NotAvailable() {
   lineRenderer->SetPosition(1, raycastHit.point);
   lineRenderer->startColor = kRefusedStart;
   lineRenderer->endColor = kRefusedEnd;
+  // Over a taken tile the line ends inside the cube standing there and the
+  // carried cube hides the rest: a refusal is drawn through both.
+  lineRenderer->overTheScene = true;
   if (tempGhostObject) tempGhostObject->SetActive(false);
   targetObject = nullptr;
 }

@@ -15,6 +15,7 @@
 namespace game {
 
 void CashPanel::Start() {
+  if (cashText) amountFontSize_ = cashText->fontSize;
   currentCashAmount = GameManager::TotalCoin();
   CashTextAnimate();
   if (LevelManager::instance) LevelManager::instance->OnTotalCoinChange.Subscribe(*this, [this] { CashTextAnimate(); });
@@ -26,12 +27,12 @@ void CashPanel::CashTextAnimate() {
   engine::Scale(t, kPulseScale, kPulseSeconds).OnComplete([&t] { engine::Scale(t, 1.0f, kPulseBackSeconds); });
   currentCashTween.Kill(false);
   auto counter = std::make_shared<int>(currentCashAmount);
-  engine::Text* label = cashText;
   currentCashTween = engine::Tweens()
                          .To([counter] { return *counter; },
-                             [counter, label](int v) {
+                             [counter, this](int v) {
                                *counter = v;
-                               label->SetText(Extention::ChangeFormatOfNumber(v));
+                               cashText->SetText(Extention::ChangeFormatOfNumber(v));
+                               FitToAmount();
                              },
                              GameManager::TotalCoin(), kCountSeconds)
                          .SetTarget(Owner().Id())
@@ -68,6 +69,28 @@ void CashPanel::SendImage(engine::GameObject& startPos, int count) {
     });
     CashTextAnimate();
   }
+}
+
+void CashPanel::FitToAmount() {
+  engine::RectTransform* label = cashText ? cashText->Rect() : nullptr;
+  engine::RectTransform* icon = cashImage ? cashImage->Rect() : nullptr;
+  if (!panel || !label || !icon || maxWidth <= 0.0f) return;
+  // The pulse scales the amount about its centre: at its peak it reaches
+  // this much further left than at rest, per unit of width.
+  constexpr float kPulseReach = (kPulseScale - 1.0f) * 0.5f;
+  const float iconRight = icon->AnchoredPosition().x + icon->Size().x * (1.0f - icon->Pivot().x);
+  const float fixed = iconRight + amountGap + amountRightPad;
+  cashText->fontSize = amountFontSize_;
+  float width = engine::Runtime::Get().Ui().PreferredSize(*cashText).x;
+  const float room = (maxWidth - fixed) / (1.0f + kPulseReach);
+  if (width > room && width > 0.0f) {
+    cashText->fontSize = amountFontSize_ * room / width;
+    width = room;
+  }
+  const float panelWidth = std::clamp(fixed + width * (1.0f + kPulseReach), minWidth, maxWidth);
+  panel->KeepChildrenAnchored([&] { panel->SetSizeDelta({panelWidth, panel->SizeDelta().y}); });
+  label->SetSizeDelta({width, label->SizeDelta().y});
+  label->SetAnchoredPosition({-amountRightPad - width * (1.0f - label->Pivot().x), label->AnchoredPosition().y});
 }
 
 void CashPanel::SetCoin(int coin) {

@@ -1,11 +1,15 @@
 #pragma once
 // The coin counter: it counts to every change of the balance with a short
-// pulse, and on a victory payout throws coins that fly into its icon.
+// pulse, and on a victory payout throws coins that fly into its icon. It is
+// laid out to the amount it shows: the panel grows to the left, the amount
+// keeps clear of the icon even at the pulse's full size, and an amount too
+// long for the widest panel is set smaller.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Curve.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -32,15 +36,26 @@ class CashPanel : public engine::Behaviour {
   engine::Image* cashImage = nullptr;
   engine::Curve cashSendCurve;
   int currentCashAmount = 0;
+  // The layout, from the screen's builder: the panel (anchored at its right
+  // edge), its narrowest and widest, the room right of the amount and
+  // between the icon and the amount.
+  engine::RectTransform* panel = nullptr;
+  float minWidth = 0.0f;
+  float maxWidth = 0.0f;
+  float amountRightPad = 0.0f;
+  float amountGap = 0.0f;
 
   void Awake() override { instance = this; }
   void Start() override;
   void CashTextAnimate();
   void SendImage(engine::GameObject& startPos, int count);
   static void SetCoin(int coin);
+  // Fits the panel and the amount to the label's current text.
+  void FitToAmount();
 
  private:
   engine::Tween currentCashTween;
+  float amountFontSize_ = 0.0f;  // as built; a long amount is set smaller than this
 };
 
 }  // namespace game

@@ -13,15 +13,19 @@ inline constexpr int kCubeColourCount = 8;
 // configuration's beveledBoxMats lists the same colours. With the first colour
 // the player's blue faces red, pink, orange and purple: the blue is light and
 // the purple deep so that they stay apart for red- and green-blind eyes too.
+// The wheel moves the rivals with the player (they take the next four
+// columns), so every two colours meet as player and rival: the red leans
+// crimson, the green and yellow are light and the teal deep so that no pair
+// runs together for colour-blind eyes whatever the wheel gives.
 inline constexpr std::array<Rgba, kCubeColourCount> kCubeColours = {
     Bytes(51, 170, 255),   // blue
-    Bytes(235, 70, 70),    // red
-    Bytes(255, 26, 159),   // pink
-    Bytes(255, 150, 40),   // orange
+    Bytes(248, 35, 57),    // red
+    Bytes(255, 30, 162),   // pink
+    Bytes(253, 149, 40),   // orange
     Bytes(73, 33, 131),    // purple
-    Bytes(80, 200, 110),   // green
-    Bytes(250, 210, 60),   // yellow
-    Bytes(22, 156, 134),   // teal
+    Bytes(84, 226, 133),   // green
+    Bytes(255, 236, 57),   // yellow
+    Bytes(0, 154, 115),    // teal
 };
 
 inline constexpr Rgba kGold = Bytes(255, 196, 40);
@@ -30,6 +34,8 @@ inline constexpr Rgba kGoldDeep = Bytes(226, 142, 20);
 inline constexpr Rgba kGoldOutline = Bytes(168, 98, 16);
 inline constexpr Rgba kInk = Bytes(44, 48, 76);  // outlines: a soft navy, never pure black
 inline constexpr Rgba kWhite = Bytes(255, 255, 255);
+// The shop's page under its tabs; the shown tab is painted in it to join it.
+inline constexpr Rgba kShopPage = Bytes(236, 241, 251);
 inline constexpr Rgba kShadow = Bytes(24, 28, 60, 255);
 
 }  // namespace texgen

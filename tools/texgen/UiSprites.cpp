@@ -108,18 +108,24 @@ Sprite Button(std::string name, Rgba colour) {
   return Make(std::move(name), std::move(c), false, {52, 64, 52, 52});
 }
 
+// The shown tab is cut from its page: the page's colour, square at the
+// bottom, running down into the page with no seam. The hidden one is a raised
+// button standing clear of the page, with the lip every pressable thing has.
 Sprite Tab(std::string name, bool active) {
   Canvas c(128, 112);
-  const Shape shape = Either(Box(vec2(64.0f, 56.0f), vec2(60.0f, 52.0f), 30.0f),
-                             Box(vec2(64.0f, 96.0f), vec2(60.0f, 20.0f), 0.0f));
   if (active) {
-    DropShadow(c, shape, 0.18f, vec2(0.0f, -1.0f), 5.0f);
-    c.Fill(shape, Vertical(kWhite, Bytes(244, 246, 252), 4.0f, 112.0f));
-  } else {
-    c.Fill(shape, Vertical(Bytes(200, 210, 232), Bytes(182, 194, 222), 4.0f, 112.0f));
-    c.Fill(Both(Offset(shape, vec2(0.0f, 3.0f)), shape), Vertical(Bytes(188, 199, 226), Bytes(176, 188, 218), 4.0f, 112.0f));
+    const Shape shape = Either(Box(vec2(64.0f, 56.0f), vec2(60.0f, 52.0f), 30.0f),
+                               Box(vec2(64.0f, 96.0f), vec2(60.0f, 20.0f), 0.0f));
+    DropShadow(c, shape, 0.14f, vec2(0.0f, -2.0f), 5.0f);
+    c.Fill(shape, Vertical(kWhite, kShopPage, 4.0f, 60.0f));
+    return Make(std::move(name), std::move(c), false, {36, 8, 36, 36});
   }
-  return Make(std::move(name), std::move(c), false, {36, 8, 36, 36});
+  const Shape body = Box(vec2(64.0f, 48.0f), vec2(58.0f, 38.0f), 26.0f);
+  const Shape lip = Offset(body, vec2(0.0f, 7.0f));
+  DropShadow(c, lip, 0.26f, vec2(0.0f, 4.0f), 5.0f);
+  c.Fill(lip, Bytes(226, 186, 210));
+  c.Fill(body, Vertical(kWhite, Bytes(250, 240, 247), 10.0f, 86.0f));
+  return Make(std::move(name), std::move(c), false, {36, 30, 36, 30});
 }
 
 // ----------------------------------------------------------------- panels

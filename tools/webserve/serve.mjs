@@ -53,7 +53,7 @@ export function Serve(dir, port = 0) {
         return;
       }
       const body = await readFile(file);
-      res.writeHead(200, headers);
+      res.writeHead(200, {...headers, 'Content-Length': body.length});
       res.end(req.method === 'HEAD' ? undefined : body);
     } catch {
       res.writeHead(404, {'Content-Type': 'text/plain'});

@@ -105,12 +105,35 @@ TEST(Font, MissingCodepointsUseTheQuestionMark) {
 }
 
 TEST(Font, DigitsAreTabularAndKerningIsRead) {
-  const engine::Font& font = DejaVu();
-  for (char32_t a = U'0'; a <= U'9'; ++a) {
-    EXPECT_FLOAT_EQ(font.GlyphFor(a).advance, font.GlyphFor(U'0').advance);
-    for (char32_t b = U'0'; b <= U'9'; ++b) EXPECT_EQ(font.Kerning(a, b), 0.0f);
+  // DejaVu's figures are tabular already; the game's Quicksand has
+  // proportional ones (its '1' half as wide as its '4') and gets them evened.
+  static const engine::Font quicksand = engine::Font::Load(std::string(CUBEFLOOD_SOURCE_DIR) + "/assets/Fonts/Quicksand-Bold.ttf");
+  ASSERT_FALSE(quicksand.IsBuiltIn());
+  const struct {
+    const char* name;
+    const engine::Font& font;
+    bool evened;  // ours: each digit's ink in the middle of its cell
+  } fonts[] = {{"DejaVu", DejaVu(), false}, {"Quicksand", quicksand, true}};
+  const float pad = float(engine::Font::kPadding) / engine::Font::kTtfBasePixelSize;  // em
+  const float pixel = 1.0f / engine::Font::kTtfBasePixelSize;
+  for (const auto& f : fonts) {
+    SCOPED_TRACE(f.name);
+    const float advance = f.font.GlyphFor(U'0').advance;
+    for (char32_t a = U'0'; a <= U'9'; ++a) {
+      const engine::FontGlyph& g = f.font.GlyphFor(a);
+      EXPECT_FLOAT_EQ(g.advance, advance);
+      for (char32_t b = U'0'; b <= U'9'; ++b) EXPECT_EQ(f.font.Kerning(a, b), 0.0f);
+    }
+    // Centred ink in equal cells: "144" is spaced as evenly as "444".
+    if (f.evened) {
+      for (char32_t a = U'0'; a <= U'9'; ++a) {
+        const engine::FontGlyph& g = f.font.GlyphFor(a);
+        const float leftSide = g.quadMin.x + pad, rightSide = advance - (g.quadMax.x - pad);
+        EXPECT_NEAR(leftSide, rightSide, 2 * pixel) << "digit " << char(a) << " is not centred in its cell";
+      }
+    }
   }
-  EXPECT_LT(font.Kerning(U'A', U'V'), 0.0f);
+  EXPECT_LT(DejaVu().Kerning(U'A', U'V'), 0.0f);
 }
 
 class FontFallback : public ::testing::Test {

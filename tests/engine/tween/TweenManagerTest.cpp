@@ -270,6 +270,27 @@ TEST_F(TweenManagerTest, IntTweenCountsUpInRoundedSteps) {
   EXPECT_EQ(coins, 10);
 }
 
+TEST_F(TweenManagerTest, IntTweenEndsOnItsExactValuePastWhatAFloatHolds) {
+  // Past 2^24 a float skips whole numbers: 999,999,999 is 1,000,000,000 as
+  // one, and INT_MAX rounds past the int range.
+  const struct {
+    int from, to;
+    Ease ease;
+  } cases[] = {{0, 999'999'999, Ease::Linear},       {16'777'217, 16'777'219, Ease::Linear},
+               {2'000'000'000, INT_MAX, Ease::OutBack}, {INT_MIN, INT_MIN + 3, Ease::InBack},
+               {INT_MAX, INT_MAX, Ease::Linear}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.from) + " to " + std::to_string(k.to));
+    int value = k.from;
+    std::vector<int> seen;
+    int* v = &value;
+    tweens.To([v] { return *v; }, [&seen, v](int x) { *v = x, seen.push_back(x); }, k.to, 1.0f).SetEase(k.ease);
+    Run(1.0f, 0.1f);
+    EXPECT_EQ(value, k.to);
+    for (int x : seen) EXPECT_TRUE(k.ease != Ease::Linear || (x >= std::min(k.from, k.to) && x <= std::max(k.from, k.to))) << x;
+  }
+}
+
 TEST_F(TweenManagerTest, VectorColourAndAlphaTweens) {
   glm::vec3 p{0.0f};
   glm::vec4 colour{1.0f, 0.0f, 0.0f, 1.0f};

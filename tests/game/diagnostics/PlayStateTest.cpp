@@ -1,6 +1,7 @@
 // The readout the browser test plays by: its screen points must drive the real
 // pointer path to the tile they name, on screens of other shapes too.
 #include "game/diagnostics/PlayState.h"
+#include "game/diagnostics/ScriptRunner.h"
 
 #include "engine/scene/Camera.h"
 #include "tests/game/Scenario.h"
@@ -51,6 +52,15 @@ TEST_F(PlayStateTest, DropPointsPutTheTrayCubeOnTheirTile) {
     EXPECT_EQ(s["scene"], game::GameScenes::kGame);
     ASSERT_EQ(s["tray"].size(), 1u);
     ASSERT_EQ(s["emptyTiles"].size(), 8u);  // nine tiles, one owned
+    // The page's test presses the top bar's controls where the readout says.
+    for (const char* name : {"retryButton", "settingsButton", "shopButton"}) {
+      ASSERT_TRUE(s["controls"].contains(name)) << name;
+      const auto& at = s["controls"][name];
+      const glm::vec2 pixel{at["x"].get<float>() * c.width, (1.0f - at["y"].get<float>()) * c.height};
+      EXPECT_EQ(game::ScriptRunner::FindPressable(harness->GetRuntime().GetWorld(), name),
+                &harness->GetRuntime().Ui().Raycast(harness->GetRuntime().GetWorld(), pixel)->Owner())
+          << name << " is not under its readout point";
+    }
     nlohmann::ordered_json drop;
     for (const auto& t : s["emptyTiles"])
       if (t["x"] == c.tile.x && t["y"] == c.tile.y) drop = t["drop"];

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "engine/text/Font.h"
+#include "engine/text/TextLayout.h"
 #include "game/board/Extention.h"
 #include "tests/game/ui/RoundTripFixture.h"
 
@@ -57,6 +61,41 @@ TEST_F(CashPanelTest, ShowsLargeBalancesInShortForm) {
     harness->StepSeconds(0.3f);
     EXPECT_EQ(CashLabel(), shown) << balance;
   }
+}
+
+TEST_F(CashPanelTest, EveryShortFormFitsBesideTheIconEvenAtThePulsesPeak) {
+  // The game's own font: its figures are what the panel is laid out to.
+  static const engine::Font font = engine::Font::Load(std::string(CUBEFLOOD_SOURCE_DIR) + "/assets/Fonts/Quicksand-Bold.ttf");
+  ASSERT_FALSE(font.IsBuiltIn());
+  float narrowest = 1e9f, widest = 0.0f;
+  for (auto [balance, shown] : {std::pair{9, "9"}, {999, "999"}, {54320, "54.32K"}, {100000, "100.00K"},
+                                {999999, "1000.00K"}, {INT_MAX, "2.15B"}}) {
+    SCOPED_TRACE(shown);
+    harness.reset();
+    BootTemplates({TwoTiles(1, 2)}, WithPrefs({{"totalCoin", balance}}));
+    harness->GetRuntime().Ui().SetFont(&font);
+    harness->StepSeconds(0.6f);
+    ASSERT_EQ(CashLabel(), shown);
+    game::CashPanel& cash = *game::CashPanel::instance;
+    engine::Transform& panel = cash.panel->GetTransform();
+    auto inPanel = [&](engine::Transform& t, glm::vec2 local) { return panel.InverseTransformPoint(t.TransformPoint({local, 0})).x; };
+    engine::RectTransform& icon = *cash.cashImage->Rect();
+    engine::RectTransform& label = *cash.cashText->Rect();
+    engine::TextLayout ink;
+    engine::TextLayoutSettings settings;
+    settings.fontSize = cash.cashText->fontSize;
+    ink.Build(font, shown, settings);
+    const float half = (ink.BoundsMax().x - ink.BoundsMin().x) * 0.5f;
+    const float centre = inPanel(label.GetTransform(), (label.RectMin() + label.RectMax()) * 0.5f);
+    const float iconRight = inPanel(icon.GetTransform(), icon.RectMax());
+    EXPECT_GE(centre - half * game::CashPanel::kPulseScale, iconRight) << "the amount runs into the coin at the pulse";
+    EXPECT_LE(centre + half, cash.panel->RectMax().x) << "the amount runs off the panel";
+    EXPECT_LE(cash.panel->Size().x, cash.maxWidth);
+    EXPECT_GE(cash.cashText->fontSize, 0.6f * 58.0f) << "set too small to read";
+    narrowest = std::min(narrowest, cash.panel->Size().x);
+    widest = std::max(widest, cash.panel->Size().x);
+  }
+  EXPECT_LT(narrowest, widest) << "the panel does not follow its content";
 }
 
 TEST_F(CashPanelTest, SetCoinClampsTheCreditAndRaisesNoEvent) {

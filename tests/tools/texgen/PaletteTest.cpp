@@ -1,14 +1,18 @@
-// The cube palette: the configuration and the painted atlas share it, and the
-// player's first colour stays apart from every opponent's for colour-blind eyes.
+// The cube palette: the configuration and the painted atlas share it, and
+// whatever colour the wheel gives, the player's stays apart from every
+// opponent's, for colour-blind eyes too.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "game/board/CubeLook.h"
+#include "game/rules/BlockType.h"
 #include "tools/texgen/ColourVision.h"
 #include "tools/texgen/Palette.h"
 
@@ -63,4 +67,37 @@ TEST(CubePalette, ThePlayersFirstColourStaysApartFromEveryOpponentForColourBlind
     }
 }
 
+// The wheel can give any of the eight colours, and the rivals take the
+// columns after the player's, so every pair of colours meets as player and
+// rival somewhere. Normal vision keeps them apart at a glance; under the full
+// dichromacy simulations eight colours cannot all be 20 apart without turning
+// them grey, so there they are asked to stay clearly apart side by side.
+TEST(CubePalette, EveryWheelColourKeepsThePlayerApartFromEveryRival) {
+  constexpr double kApart = 20.0;
+  constexpr double kApartColourBlind = 12.0;
+  std::vector<glm::vec4> palette;
+  for (const texgen::Rgba c : texgen::kCubeColours) palette.push_back({c.r, c.g, c.b, c.a});
+  const struct {
+    Deficiency kind;
+    const char* name;
+    double apart;
+  } kinds[] = {{Deficiency::None, "normal", kApart},
+               {Deficiency::Protanopia, "protanopia", kApartColourBlind},
+               {Deficiency::Deuteranopia, "deuteranopia", kApartColourBlind},
+               {Deficiency::Tritanopia, "tritanopia", kApartColourBlind}};
+  auto rgba = [](glm::vec4 c) { return texgen::Rgba{c.r, c.g, c.b, c.a}; };
+  for (int colour = 0; colour < game::CubeLook::kColumns; ++colour) {
+    const glm::vec4 player = game::CubeLook::For(game::BlockType::Player, colour, 0, palette).colour;
+    for (int rival = 1; rival < game::kOwnerCount; ++rival) {
+      const auto owner = static_cast<game::BlockType>(rival);
+      const glm::vec4 theirs = game::CubeLook::For(owner, colour, 0, palette).colour;
+      for (const auto& k : kinds) {
+        const double d = texgen::ApparentDifference(rgba(player), rgba(theirs), k.kind);
+        EXPECT_GE(d, k.apart) << k.name << ": wheel colour " << colour << " against " << game::DisplayName(owner);
+      }
+    }
+  }
+}
+
 }  // namespace
+

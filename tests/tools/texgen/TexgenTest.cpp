@@ -30,13 +30,13 @@ const std::string kPainted = std::string(CUBEFLOOD_BINARY_DIR) + "/tools/texgen/
 const std::string kTexgen = std::string(CUBEFLOOD_BINARY_DIR) + "/bin/texgen";
 
 constexpr std::array<std::array<int, 3>, 8> kPalette = {{{51, 170, 255},
-                                                         {235, 70, 70},
-                                                         {255, 26, 159},
-                                                         {255, 150, 40},
+                                                         {248, 35, 57},
+                                                         {255, 30, 162},
+                                                         {253, 149, 40},
                                                          {73, 33, 131},
-                                                         {80, 200, 110},
-                                                         {250, 210, 60},
-                                                         {22, 156, 134}}};
+                                                         {84, 226, 133},
+                                                         {255, 236, 57},
+                                                         {0, 154, 115}}};
 constexpr int kAtlasSize = 1024;
 constexpr int kCell = 128;
 constexpr int kCellMargin = 4;
