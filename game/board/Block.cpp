@@ -35,7 +35,8 @@ StartPose PoseFor(Block::Direction d) {
   return {{0, 0, 0}, {0, 0, 0}};
 }
 
-float SpreadSeconds() { return LevelManager::instance ? LevelManager::instance->spreadMovementTime : 0.5f; }
+float SpreadSeconds() { return LevelManager::instance ? LevelManager::instance->spreadMovementTime
+                                                    : LevelManager::kSpreadRingSeconds; }
 
 }  // namespace
 

@@ -12,11 +12,6 @@
 
 namespace game {
 
-const std::vector<GridCoord>& BlockGrid::DirectionInner::GetDirectionList() {
-  static const std::vector<GridCoord> directionsOffset{{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-  return directionsOffset;
-}
-
 void BlockGrid::Awake() {
   instance = this;
   engine::Tweens().SetCapacity(kTweenCapacity, kSequenceCapacity);

@@ -16,6 +16,7 @@
 #include "engine/tween/Curve.h"
 #include "game/board/LevelRound.h"
 #include "game/rules/BlockType.h"
+#include "game/rules/BoardLayout.h"
 #include "game/rules/GridCoord.h"
 #include "game/core/LevelAssetCreate.h"
 
@@ -40,8 +41,9 @@ class BlockGrid : public engine::Behaviour {
   static constexpr int kTweenCapacity = 1000;
   static constexpr int kSequenceCapacity = 200;
 
+  // The neighbour order, kept under its old name; the rules own it.
   struct DirectionInner {
-    static const std::vector<GridCoord>& GetDirectionList();
+    static constexpr const auto& GetDirectionList() { return BoardLayout::kNeighbourOffsets; }
   };
 
   static inline engine::Ref<BlockGrid> instance;

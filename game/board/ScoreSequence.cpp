@@ -204,7 +204,7 @@ engine::Routine ScoreSequence::FinishDelay(float delay, BlockType winner, int pl
   if (ScoreBoardPanel* panel = ScoreBoardPanel::instance.Get()) panel->ShowBody();
   engine::Analytics& analytics = engine::Runtime::Get().GetAnalytics();
   if (winner != BlockType::Player) {
-    LevelAnalytics::ReportFinished(analytics, false, static_cast<float>(static_cast<int>(playerTotal * 0.25f)),
+    LevelAnalytics::ReportFinished(analytics, false, static_cast<float>(static_cast<int>(playerTotal * kConsolationShare)),
                                    GameManager::Level());
     grid->OnLevelLost.Raise();
   } else {

@@ -3,6 +3,7 @@
 #include "engine/app/Runtime.h"
 #include "game/audio/AudioManager.h"
 #include "game/board/BlockGrid.h"
+#include "game/board/ScoreSequence.h"
 #include "game/board/TieWords.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Saturating.h"
@@ -22,7 +23,7 @@ engine::Routine LosePanel::LoseCaseDelay() {
   int consolation = 0;
   if (LevelManager::instance) {
     LevelManager& lm = *LevelManager::instance;
-    consolation = static_cast<int>(lm.totalScore * kConsolationShare);
+    consolation = static_cast<int>(lm.totalScore * ScoreSequence::kConsolationShare);
     lm.SetTotalCoin(Saturating::Add(lm.TotalCoin(), consolation));
   }
   ShowVerdict(consolation);

@@ -12,7 +12,6 @@ namespace game {
 
 class LosePanel : public engine::Behaviour {
  public:
-  static constexpr float kConsolationShare = 0.25f;
   static constexpr float kShowDelaySeconds = 0.1f;
   static constexpr float kReloadDelaySeconds = 1.0f;
 
