@@ -41,7 +41,13 @@ class ScriptRunner {
     glm::vec2 from{0.0f}, to{0.0f};
     float seconds = 0.0f;
     engine::Key key = engine::Key::Unknown;
+
+    // Whether it acts on the frame just drawn (a shot, a listing, a kill)
+    // rather than setting a frame's input.
+    bool RunsAfterDraw() const;
   };
+  // Every step's word, in the order the README lists them.
+  static std::vector<std::string> StepWords();
 
   // Reads a script; on a problem, nullopt with "file:line: message" in `error`.
   static std::optional<ScriptRunner> Load(const std::string& path, std::string& error);
