@@ -5,6 +5,7 @@
 // board asks of the tray, the tutorial hand, the top bar and the upgrades it
 // publishes as events (they live above the board and listen). One per level
 // template; reach it through `instance`.
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -60,9 +61,10 @@ class BlockGrid : public engine::Behaviour {
   std::vector<BeveledCube*> enemyBeveledCubeList;
   std::vector<BeveledCube*> playerBeveledCubeList;
 
-  // Fill slot group k (the group for k + 1 moves) with cubes of
-  // startingBlockValue; the tray sets the flag when it has that group.
-  engine::Event<int, bool&> OnTrayFill;
+  // Fills slot group k (the group for k + 1 moves) with cubes of
+  // startingBlockValue; false when there is no such group (or no tray).
+  // Handed in by the tray before any Start.
+  std::function<bool(int group)> fillTray;
   // The tray's cubes must show startingBlockValue again.
   engine::Event<> OnTrayWeights;
   // The move icons must show movementCount in the player's colour.
@@ -113,6 +115,7 @@ class BlockGrid : public engine::Behaviour {
   Milestones& MutableTimes() { return times_; }
 
  private:
+  bool FillTray(int group);
   void OnSpreadStarted();
   void OnCaptured(const LevelRound::Capture& capture);
   void OnTakenBack(int tile);

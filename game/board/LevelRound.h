@@ -32,14 +32,15 @@ class LevelRound {
   int movementCount = 1;
   int movementCountUsed = 1;
 
-  // A drop: its tile and weight, in the order made.
+  // A drop: its tile and weight, and how many moves came before it.
   struct Placement {
     int tile = -1;
     int weight = 0;
+    int moveIndex = 0;
   };
 
-  // A drop took `tile` with `weight`; `moveIndex` counts the moves before it.
-  engine::Event<int, int, int> OnPlaced;
+  // A drop took its tile.
+  engine::Event<const Placement&> OnPlaced;
   // The last drop was taken back: `tile` is empty again and move `moveIndex` is free.
   engine::Event<int, int, int> OnTakenBack;
   // The drop's bounce is over and moves are left: the next move is awaited.

@@ -28,7 +28,7 @@ class StartingDragArea : public engine::Behaviour {
 
   void Awake() override;
 
-  void FillTray(int groupIndex, bool& filled);
+  bool FillTray(int groupIndex);
   void ShowWeights();
   // A dropped cube taken back: it stands in its slot again and can be dragged.
   void ReturnCube(engine::GameObject& cube);
