@@ -93,6 +93,7 @@ class BlockGrid : public engine::Behaviour {
   // Every cube on the board and in the tray shows its owner's symbol, or none.
   void ShowOwnerSymbols();
   void ShowTutorialHandNew(bool isActive);
+  // Kept under its old name; the round decides whether the level is over.
   void ControlAllBlocks();
   void PlayConffetties();
   void IncreaseStartingBlockValue();

@@ -23,8 +23,7 @@ struct CubeGeometry {
     shape.atlasCell = kAtlasCell;
     return shape;
   }
-  // The cube's top and its number holder's height for blend value h.
-  static constexpr float TopHeight(float h) { return kHeight + kRisePerWeight * h; }
+  // The number holder's height for blend value h.
   static constexpr float HolderHeight(float h) { return kHolderBase + kRisePerWeight * h; }
 };
 

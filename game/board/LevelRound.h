@@ -65,7 +65,6 @@ class LevelRound {
   std::span<const std::int32_t> Sources() const { return state_.Sources(); }
   bool IsPending(int tile) const { return Valid(tile) && pending_[static_cast<size_t>(tile)]; }
   int PendingCount() const { return pendingCount_; }
-  int InFlight() const { return inFlight_; }
   const std::optional<Resolution>& Result() const { return result_; }
 
   // A drop: refused (false, nothing changes) outside the placing phase, with

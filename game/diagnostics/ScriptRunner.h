@@ -67,7 +67,6 @@ class ScriptRunner {
   // Steps `runtime` at the fixed headless frame until the script ends.
   int RunHeadless(engine::Runtime& runtime);
 
-  bool Ended() const { return ended_; }
   int ExitCode() const { return failed_ ? kFailed : kPassed; }
   const std::string& Error() const { return error_; }
   const std::vector<Step>& Steps() const { return steps_; }
