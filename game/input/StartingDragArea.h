@@ -14,6 +14,8 @@ class BlockGrid;
 
 class StartingDragArea : public engine::Behaviour {
  public:
+  // Group k of the tray holds the slots for k + 1 moves; a slot's cube is its child 0.
+  static constexpr int kSlotCubeChild = 0;
   std::vector<engine::GameObject*> startingMovementArea;
   BlockGrid* grid = nullptr;  // handed in when the level is built
 

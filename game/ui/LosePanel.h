@@ -15,6 +15,11 @@ class LosePanel : public engine::Behaviour {
   static constexpr float kShowDelaySeconds = 0.1f;
   static constexpr float kReloadDelaySeconds = 1.0f;
 
+  // What the player sees is the panel's first three children, the last
+  // holding the button.
+  static constexpr int kScreenChildren = 3;
+  static constexpr int kButtonChild = 2;
+
   static inline engine::Ref<LosePanel> instance;
 
   // Handed in when the screen is built: what shows it, and its button.
