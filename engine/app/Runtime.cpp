@@ -80,6 +80,7 @@ void Runtime::SetRoundedBox(const RoundedBoxShape& shape) {
 void Runtime::PreloadTextures(const std::vector<std::string>& resourcePaths) {
   if (!preload_) return;
   std::vector<std::string> files;
+  files.reserve(resourcePaths.size());
   for (const std::string& path : resourcePaths) files.push_back(resources_.PathOf(path));
   preload_->Add(files);
 }
