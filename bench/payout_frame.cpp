@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
+#include "game/board/CubeGeometry.h"
 #include "game/content/GameScenes.h"
 #include "game/diagnostics/HeadlessPlay.h"
 #include "game/input/StartingDragArea.h"
@@ -44,7 +45,7 @@ class Loop {
     o.preferences = {{"level", kLevel}, {"tutorial", 0}, {"totalCoin", 0}};
     harness_ = std::make_unique<engine::HeadlessHarness>(o);
     game::GameScenes::Register(harness_->GetRuntime().Scenes());
-    renderer_ = std::make_unique<engine::SceneRenderer>(backend_, harness_->GetRuntime().Res());
+    renderer_ = std::make_unique<engine::SceneRenderer>(backend_, harness_->GetRuntime().Res(), game::CubeGeometry::Mesh());
   }
 
   engine::HeadlessHarness& H() { return *harness_; }

@@ -13,6 +13,7 @@
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/scene/SceneRenderer.h"
+#include "game/board/CubeGeometry.h"
 #include "tests/game/content/NumberedCubeBoard.h"
 
 namespace {
@@ -49,7 +50,7 @@ void BM_SceneFrameHeadless(benchmark::State& state) {
   engine::Log::SetQuiet(true);
   Board board(static_cast<int>(state.range(0)), {540, 960});
   engine::HeadlessRenderBackend backend;
-  engine::SceneRenderer renderer(backend, board.harness.GetRuntime().Res());
+  engine::SceneRenderer renderer(backend, board.harness.GetRuntime().Res(), game::CubeGeometry::Mesh());
   for (auto _ : state) {
     board.Build(renderer);
     backend.Render(board.frame);
@@ -73,7 +74,7 @@ void BM_SceneFrameGl(benchmark::State& state) {
     return;
   }
   Board board(static_cast<int>(state.range(0)), window->DrawableSize());
-  engine::SceneRenderer renderer(*backend, board.harness.GetRuntime().Res());
+  engine::SceneRenderer renderer(*backend, board.harness.GetRuntime().Res(), game::CubeGeometry::Mesh());
   for (auto _ : state) {
     window->PollInput();
     board.Build(renderer);

@@ -10,7 +10,7 @@ packages=(
   libglm-dev libstb-dev libspng-dev nlohmann-json3-dev libsqlite3-dev libvorbis-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
-  clang-14 libclang-rt-14-dev strace
+  clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 strace
   xvfb
   default-jdk-headless
 )

@@ -28,7 +28,8 @@ void MainLoop::Run(std::function<bool()> frame) {
   emscripten_set_main_loop(PageFrame, 0, 0);
 }
 #else
-void MainLoop::Run(std::function<bool()> frame) {
+// By value as the page's variant, which keeps it.
+void MainLoop::Run(std::function<bool()> frame) {  // NOLINT(performance-unnecessary-value-param)
   while (frame()) {
   }
 }

@@ -67,15 +67,21 @@ void Runtime::AttachRenderer(std::unique_ptr<RenderBackend> backend, std::unique
   if (!backend) return;
   backend_ = std::move(backend);
   preload_ = std::move(preload);
-  sceneRenderer_ = preload_ ? std::make_unique<SceneRenderer>(*backend_, resources_, *preload_)
-                            : std::make_unique<SceneRenderer>(*backend_, resources_);
+  sceneRenderer_ = preload_ ? std::make_unique<SceneRenderer>(*backend_, resources_, roundedBox_, *preload_)
+                            : std::make_unique<SceneRenderer>(*backend_, resources_, roundedBox_);
   ui_.SetFont(&sceneRenderer_->GetFont());
   framesDrawn_ = 0;
+}
+
+void Runtime::SetRoundedBox(const RoundedBoxShape& shape) {
+  roundedBox_ = shape;
+  if (sceneRenderer_ && !preload_) sceneRenderer_ = std::make_unique<SceneRenderer>(*backend_, resources_, roundedBox_);
 }
 
 void Runtime::PreloadTextures(const std::vector<std::string>& resourcePaths) {
   if (!preload_) return;
   std::vector<std::string> files;
+  files.reserve(resourcePaths.size());
   for (const std::string& path : resourcePaths) files.push_back(resources_.PathOf(path));
   preload_->Add(files);
 }

@@ -28,6 +28,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerRouter.h"
+#include "engine/render/MeshFactory.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/resources/Resources.h"
@@ -99,6 +100,10 @@ class Runtime {
   // are any, for a later frame to upload: the next scene's, while this one
   // shows. Call after the first frame, which drops what it did not use.
   void PreloadTextures(const std::vector<std::string>& resourcePaths);
+  // What MeshShape::RoundedBox renderers are drawn as (the game's cube).
+  // Set it before attaching a renderer with a preload; an attached renderer
+  // without one is built again.
+  void SetRoundedBox(const RoundedBoxShape& shape);
   // Releases the renderer (while the context it draws with is still current).
   void DetachRenderer();
   bool HasRenderer() const { return backend_ != nullptr; }
@@ -130,6 +135,7 @@ class Runtime {
   UiSystem ui_;
   PointerRouter pointer_;
   glm::ivec2 screen_{kDefaultScreen};
+  RoundedBoxShape roundedBox_;
   bool running_ = false;
   bool stopped_ = false;
   // Declared last: they refer to resources_ and go first.

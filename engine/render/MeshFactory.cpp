@@ -131,27 +131,27 @@ MeshData BuildBox(const BoxShape& shape) {
 
 }  // namespace
 
-MeshData MeshFactory::RoundedBox() {
+MeshData MeshFactory::RoundedBox(const RoundedBoxShape& box) {
   BoxShape shape;
   shape.lo = {-0.5f, 0.0f, -0.5f};
-  shape.hi = {0.5f, kRoundedBoxHeight, 0.5f};
-  shape.radius = kRoundedBoxEdgeRadius;
-  shape.segments = kRoundedBoxArcSegments;
-  shape.uvSpan = kAtlasCellSize;
-  shape.risePerWeight = kRoundedBoxRisePerWeight;
+  shape.hi = {0.5f, box.height, 0.5f};
+  shape.radius = box.edgeRadius;
+  shape.segments = box.arcSegments;
+  shape.uvSpan = box.atlasCell;
+  shape.risePerWeight = box.risePerWeight;
   MeshData mesh = BuildBox(shape);
-  mesh.uvCellSize = kAtlasCellSize;
+  mesh.uvCellSize = box.atlasCell;
   return mesh;
 }
 
-MeshData MeshFactory::RoundedBoxLowDetail() {
+MeshData MeshFactory::RoundedBoxLowDetail(const RoundedBoxShape& box) {
   BoxShape shape;
   shape.lo = {-0.5f, 0.0f, -0.5f};
-  shape.hi = {0.5f, kRoundedBoxHeight, 0.5f};
-  shape.uvSpan = kAtlasCellSize;
-  shape.risePerWeight = kRoundedBoxRisePerWeight;
+  shape.hi = {0.5f, box.height, 0.5f};
+  shape.uvSpan = box.atlasCell;
+  shape.risePerWeight = box.risePerWeight;
   MeshData mesh = BuildBox(shape);
-  mesh.uvCellSize = kAtlasCellSize;
+  mesh.uvCellSize = box.atlasCell;
   return mesh;
 }
 

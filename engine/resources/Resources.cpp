@@ -46,7 +46,7 @@ std::string Resources::FindAssetDir(const std::string& executablePath) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
-  for (fs::path candidate : {exe.parent_path().parent_path() / "assets", exe.parent_path() / "assets"})
+  for (const fs::path& candidate : {exe.parent_path().parent_path() / "assets", exe.parent_path() / "assets"})
     if (fs::is_directory(candidate, ec)) return candidate.string();
   return CUBEFLOOD_DEFAULT_ASSET_DIR;
 }

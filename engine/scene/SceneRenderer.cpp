@@ -67,17 +67,19 @@ std::vector<glm::vec2> EffectOffsets(const Shadow& s) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(RenderBackend& backend, Resources& resources, const std::string& fontPath)
+SceneRenderer::SceneRenderer(RenderBackend& backend, Resources& resources, const RoundedBoxShape& roundedBox,
+                             const std::string& fontPath)
     : backend_(backend), resources_(resources), font_(Font::Load(fontPath)) {
-  CreateDeviceObjects();
+  CreateDeviceObjects(roundedBox);
 }
 
-SceneRenderer::SceneRenderer(RenderBackend& backend, Resources& resources, AssetPreload& preload)
+SceneRenderer::SceneRenderer(RenderBackend& backend, Resources& resources, const RoundedBoxShape& roundedBox,
+                             AssetPreload& preload)
     : preload_(&preload), backend_(backend), resources_(resources), font_(preload.TakeFont()) {
-  CreateDeviceObjects();
+  CreateDeviceObjects(roundedBox);
 }
 
-void SceneRenderer::CreateDeviceObjects() {
+void SceneRenderer::CreateDeviceObjects(const RoundedBoxShape& roundedBox) {
   TextureOptions opts;
   opts.flipY = false;  // the atlas uvs count v from the buffer's first row
   opts.mipmaps = false;
@@ -85,8 +87,9 @@ void SceneRenderer::CreateDeviceObjects() {
                                         font_.AtlasPixels(), opts);
   font_.DropAtlasPixels();
   box_ = backend_.CreateMesh(MeshFactory::UnitBox(1.0f));
-  roundedBox_ = backend_.CreateMesh(MeshFactory::RoundedBox());
-  backend_.SetLowDetail(roundedBox_, backend_.CreateMesh(MeshFactory::RoundedBoxLowDetail()), kLowDetailCubePixels);
+  roundedBox_ = backend_.CreateMesh(MeshFactory::RoundedBox(roundedBox));
+  backend_.SetLowDetail(roundedBox_, backend_.CreateMesh(MeshFactory::RoundedBoxLowDetail(roundedBox)),
+                        kLowDetailCubePixels);
   quad_ = backend_.CreateMesh(MeshFactory::Quad());
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/ObjectId.h"
 #include "engine/render/FrameComparer.h"
+#include "engine/render/MeshFactory.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/AssetPreload.h"
@@ -29,9 +30,12 @@ struct Texture;
 
 class SceneRenderer {
  public:
-  SceneRenderer(RenderBackend& backend, Resources& resources, const std::string& fontPath = Font::kDefaultPath);
+  // `roundedBox` is what MeshShape::RoundedBox renderers are drawn as.
+  SceneRenderer(RenderBackend& backend, Resources& resources, const RoundedBoxShape& roundedBox,
+                const std::string& fontPath = Font::kDefaultPath);
   // Takes the font and the decoded textures from a preload started earlier.
-  SceneRenderer(RenderBackend& backend, Resources& resources, AssetPreload& preload);
+  SceneRenderer(RenderBackend& backend, Resources& resources, const RoundedBoxShape& roundedBox,
+                AssetPreload& preload);
 
   // Builds `frame` from the world for a target of the given size, and tells
   // what it changes against the frame built before: nothing (skip drawing and
@@ -77,7 +81,7 @@ class SceneRenderer {
     TextLayout layout;
   };
 
-  void CreateDeviceObjects();
+  void CreateDeviceObjects(const RoundedBoxShape& roundedBox);
 
   AssetPreload* preload_ = nullptr;
   RenderBackend& backend_;

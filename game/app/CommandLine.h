@@ -37,6 +37,8 @@ struct CommandLine {
   // Parses argv; on a problem, returns nullopt and sets `error`.
   static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);
   static const char* Usage();
+  // Every option's name (with -h beside --help), from the table Parse and Usage read.
+  static std::vector<std::string> OptionNames();
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@ namespace game {
 class SettingsPanel : public engine::Behaviour {
  public:
   // The window, shown by the settings button and hidden by the exit button.
+  static constexpr int kWindowChild = 0;  // p_settings is the panel's first child
   engine::GameObject* p_settings = nullptr;
   engine::Image* b_vibImage = nullptr;
   engine::Image* b_soundImage = nullptr;

@@ -35,7 +35,8 @@ StartPose PoseFor(Block::Direction d) {
   return {{0, 0, 0}, {0, 0, 0}};
 }
 
-float SpreadSeconds() { return LevelManager::instance ? LevelManager::instance->spreadMovementTime : 0.5f; }
+float SpreadSeconds() { return LevelManager::instance ? LevelManager::instance->spreadMovementTime
+                                                    : LevelManager::kSpreadRingSeconds; }
 
 }  // namespace
 
@@ -144,11 +145,9 @@ Block::Direction Block::DetermineDirection(GridCoord s, GridCoord t) {
   return Direction::Left;
 }
 
-void Block::CreateWaveForBeveledBox(GridCoord selectedBlockCoord, GridCoord targetBlockCoord) {
-  if (BlockGrid* grid = grid_.Get()) {
-    LevelRound& round = grid->Round();
-    round.Step(round.TileAt(selectedBlockCoord), round.TileAt(targetBlockCoord));
-  }
+// Kept under its old name; the round owns the step.
+void Block::CreateWaveForBeveledBox(GridCoord s, GridCoord t) {
+  if (BlockGrid* g = grid_.Get()) g->Round().Step(g->Round().TileAt(s), g->Round().TileAt(t));
 }
 
 void Block::ShowCapture(const Block& source, BlockType owner, int weight) {

@@ -12,11 +12,6 @@
 
 namespace game {
 
-const std::vector<GridCoord>& BlockGrid::DirectionInner::GetDirectionList() {
-  static const std::vector<GridCoord> directionsOffset{{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-  return directionsOffset;
-}
-
 void BlockGrid::Awake() {
   instance = this;
   engine::Tweens().SetCapacity(kTweenCapacity, kSequenceCapacity);
@@ -49,9 +44,7 @@ void BlockGrid::Start() {
   UpperPanelColor();
   // The tray fills the group for n moves only if it has one; the upgrades are
   // checked only for a filled tray.
-  bool filled = false;
-  if (round_.movementCount >= 1) OnTrayFill.Raise(round_.movementCount - 1, filled);
-  if (filled) CheckUpgradePanel();
+  if (round_.movementCount >= 1 && FillTray(round_.movementCount - 1)) CheckUpgradePanel();
   ShowTutorialHandNew(true);
 }
 
@@ -93,6 +86,8 @@ void BlockGrid::ShowOwnerSymbols() {
   for (BeveledCube* bc : playerBeveledCubeList) bc->ShowSymbol(CubeLook::Current(BlockType::Player));
 }
 
+bool BlockGrid::FillTray(int group) { return fillTray && fillTray(group); }
+
 void BlockGrid::CheckUpgradePanel() { OnUpgradeCheck.Raise(); }
 
 void BlockGrid::ShowTutorialHandNew(bool isActive) { OnTutorialHand.Raise(isActive); }
@@ -105,9 +100,7 @@ void BlockGrid::IncreaseStartingBlockValue() {
 void BlockGrid::IncreaseCubeNumber() {
   int n = round_.movementCount;
   if (n > 2 || n < 1) return;
-  bool filled = false;
-  OnTrayFill.Raise(n, filled);
-  if (!filled) return;
+  if (!FillTray(n)) return;
   round_.movementCount = round_.movementCountUsed = n + 1;
   UpperPanelColor();
   CheckUpgradePanel();

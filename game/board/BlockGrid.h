@@ -5,6 +5,7 @@
 // board asks of the tray, the tutorial hand, the top bar and the upgrades it
 // publishes as events (they live above the board and listen). One per level
 // template; reach it through `instance`.
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "engine/tween/Curve.h"
 #include "game/board/LevelRound.h"
 #include "game/rules/BlockType.h"
+#include "game/rules/BoardLayout.h"
 #include "game/rules/GridCoord.h"
 #include "game/core/LevelAssetCreate.h"
 
@@ -40,8 +42,9 @@ class BlockGrid : public engine::Behaviour {
   static constexpr int kTweenCapacity = 1000;
   static constexpr int kSequenceCapacity = 200;
 
+  // The neighbour order, kept under its old name; the rules own it.
   struct DirectionInner {
-    static const std::vector<GridCoord>& GetDirectionList();
+    static constexpr const auto& GetDirectionList() { return BoardLayout::kNeighbourOffsets; }
   };
 
   static inline engine::Ref<BlockGrid> instance;
@@ -58,9 +61,10 @@ class BlockGrid : public engine::Behaviour {
   std::vector<BeveledCube*> enemyBeveledCubeList;
   std::vector<BeveledCube*> playerBeveledCubeList;
 
-  // Fill slot group k (the group for k + 1 moves) with cubes of
-  // startingBlockValue; the tray sets the flag when it has that group.
-  engine::Event<int, bool&> OnTrayFill;
+  // Fills slot group k (the group for k + 1 moves) with cubes of
+  // startingBlockValue; false when there is no such group (or no tray).
+  // Handed in by the tray before any Start.
+  std::function<bool(int group)> fillTray;
   // The tray's cubes must show startingBlockValue again.
   engine::Event<> OnTrayWeights;
   // The move icons must show movementCount in the player's colour.
@@ -89,6 +93,7 @@ class BlockGrid : public engine::Behaviour {
   // Every cube on the board and in the tray shows its owner's symbol, or none.
   void ShowOwnerSymbols();
   void ShowTutorialHandNew(bool isActive);
+  // Kept under its old name; the round decides whether the level is over.
   void ControlAllBlocks();
   void PlayConffetties();
   void IncreaseStartingBlockValue();
@@ -111,6 +116,7 @@ class BlockGrid : public engine::Behaviour {
   Milestones& MutableTimes() { return times_; }
 
  private:
+  bool FillTray(int group);
   void OnSpreadStarted();
   void OnCaptured(const LevelRound::Capture& capture);
   void OnTakenBack(int tile);

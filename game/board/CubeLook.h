@@ -9,14 +9,14 @@
 #include <glm/glm.hpp>
 
 #include "engine/ui/Image.h"
+#include "game/board/CubeGeometry.h"
 #include "game/rules/BlockType.h"
 
 namespace game {
 
 struct CubeLook {
-  // One atlas cell; the columns are colours and the rows skins.
-  static constexpr float kAtlasCell = 0.125f;
-  static constexpr int kColumns = 8;
+  static constexpr float kAtlasCell = CubeGeometry::kAtlasCell;
+  static constexpr int kColumns = CubeGeometry::kAtlasColumns;
 
   int column = 0;  // not wrapped: offsets past 1 are left to the texture's wrapping
   int row = 0;

@@ -3,6 +3,7 @@
 // form of coin amounts and the score board's names.
 #include <string>
 
+#include "game/board/CubeGeometry.h"
 #include "game/rules/BlockType.h"
 
 namespace engine {
@@ -17,8 +18,6 @@ class Extention {
  public:
   // Blend-shape units per weight point.
   static constexpr int kHeightPerWeight = 12;
-  static constexpr float kHolderBase = 0.201f;
-  static constexpr float kHolderPerUnit = 0.008f;
   static constexpr float kAnimatedSeconds = 0.15f;
 
   static void ChangeWeightText(engine::GameObject& go, int weight);
@@ -29,7 +28,7 @@ class Extention {
   static std::string ArrangePlayerName(const ScoreBoardLine* line, BlockType type);
 
   // The holder's height for blend value h.
-  static float HolderHeight(float h) { return kHolderBase + kHolderPerUnit * h; }
+  static float HolderHeight(float h) { return CubeGeometry::HolderHeight(h); }
 };
 
 }  // namespace game

@@ -27,9 +27,11 @@ bool LevelRound::Place(int tile, int weight) {
   if (!state_.PlaceTile(tile, weight)) return false;
   int moveIndex = movementCountUsed - movementCount;
   movementCount -= 1;
-  placements_.push_back({tile, weight});
+  // A copy: a listener may take the drop back.
+  const Placement placed{tile, weight, moveIndex};
+  placements_.push_back(placed);
   ++settling_;
-  OnPlaced.Raise(tile, weight, moveIndex);
+  OnPlaced.Raise(placed);
   return true;
 }
 

@@ -32,14 +32,15 @@ class LevelRound {
   int movementCount = 1;
   int movementCountUsed = 1;
 
-  // A drop: its tile and weight, in the order made.
+  // A drop: its tile and weight, and how many moves came before it.
   struct Placement {
     int tile = -1;
     int weight = 0;
+    int moveIndex = 0;
   };
 
-  // A drop took `tile` with `weight`; `moveIndex` counts the moves before it.
-  engine::Event<int, int, int> OnPlaced;
+  // A drop took its tile.
+  engine::Event<const Placement&> OnPlaced;
   // The last drop was taken back: `tile` is empty again and move `moveIndex` is free.
   engine::Event<int, int, int> OnTakenBack;
   // The drop's bounce is over and moves are left: the next move is awaited.
@@ -64,7 +65,6 @@ class LevelRound {
   std::span<const std::int32_t> Sources() const { return state_.Sources(); }
   bool IsPending(int tile) const { return Valid(tile) && pending_[static_cast<size_t>(tile)]; }
   int PendingCount() const { return pendingCount_; }
-  int InFlight() const { return inFlight_; }
   const std::optional<Resolution>& Result() const { return result_; }
 
   // A drop: refused (false, nothing changes) outside the placing phase, with

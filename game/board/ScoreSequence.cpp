@@ -206,7 +206,8 @@ engine::Routine ScoreSequence::FinishDelay(float delay, BlockType winner, int pl
   // A replay reports the level it played, as its start did.
   const int level = LevelManager::instance ? LevelManager::instance->PlayingLevel() : GameManager::Level();
   if (winner != BlockType::Player) {
-    LevelAnalytics::ReportFinished(analytics, false, static_cast<float>(static_cast<int>(playerTotal * 0.25f)), level);
+    LevelAnalytics::ReportFinished(analytics, false, static_cast<float>(static_cast<int>(playerTotal * kConsolationShare)),
+                                   level);
     grid->OnLevelLost.Raise();
   } else {
     grid->PlayConffetties();

@@ -22,6 +22,8 @@ class ScoreSequence : public engine::Behaviour {
   static constexpr float kCountSeconds = 0.11f;
   static constexpr float kCrownDelay = 0.1f;
   static constexpr float kFinishDelay = 1.0f;
+  // The share of the player's total paid out on a loss.
+  static constexpr float kConsolationShare = 0.25f;
   static constexpr float kCanvasBase = 1.105f;
   static constexpr float kCanvasPerUnit = 0.02f;
   static constexpr float kFlashSeconds = 0.3f;

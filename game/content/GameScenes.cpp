@@ -12,6 +12,7 @@
 #include "game/audio/GameAudioSource.h"
 #include "game/audio/RoundHaptics.h"
 #include "game/audio/RoundSounds.h"
+#include "game/board/CubeGeometry.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/content/GameHud.h"
 #include "game/content/GameSprites.h"
@@ -68,6 +69,7 @@ engine::RectTransform& MakeCanvas(engine::World& world, const char* name, int or
 }  // namespace
 
 void GameScenes::Register(engine::SceneManager& scenes) {
+  if (engine::Runtime::Exists()) engine::Runtime::Get().SetRoundedBox(CubeGeometry::Mesh());
   GameTemplates::Install();
   scenes.Register(kStartup, "Startup", BuildStartup);
   scenes.Register(kGame, "Game", BuildGame);

@@ -37,6 +37,7 @@ class ConfettiOnStart : public engine::Behaviour {
 }  // namespace
 
 void ShowcaseScene::Register(engine::SceneManager& scenes) {
+  if (engine::Runtime::Exists()) engine::Runtime::Get().SetRoundedBox(CubeGeometry::Mesh());
   GameTemplates::Install();
   scenes.Register(kIndex, "Showcase", Build);
 }

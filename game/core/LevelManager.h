@@ -22,7 +22,9 @@ class LevelManager : public engine::Behaviour {
   int totalScore = 0;
   int offsetIndexX = 4;
   int offsetIndexY = 2;
-  float spreadMovementTime = 0.5f;
+  // Game seconds from one ring of the spread to the next.
+  static constexpr float kSpreadRingSeconds = 0.5f;
+  float spreadMovementTime = kSpreadRingSeconds;
   bool colorBlind = false;  // owner symbols beside the numbers, from the stored switch
   engine::Event<> OnTotalCoinChange;
   // The skin changed: every cube shows it again.

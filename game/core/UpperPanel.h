@@ -13,6 +13,12 @@ class UpperPanel : public engine::Behaviour {
  public:
   static inline engine::Ref<UpperPanel> instance;
 
+  // Where the bar's builder puts its parts: the in-play state, the
+  // before-start state and the level label, by child position.
+  static constexpr int kInPlayChild = 0;
+  static constexpr int kBeforeStartChild = 1;
+  static constexpr int kLevelLabelChild = 2;
+
   // Handed in when the bar is built.
   engine::GameObject* movementPanel = nullptr;
   engine::GameObject* inPlay = nullptr;

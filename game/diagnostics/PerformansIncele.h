@@ -20,7 +20,6 @@ class PerformansIncele : public engine::Behaviour {
   void Update() override;
   void OnGui() override;
 
-  float SmoothedSeconds() const { return deltaTime; }
   // Shown or hidden for the whole run, across scene loads (the run's
   // configuration keeps it): F3 flips it, --frame-time starts it on.
   static bool Shown();

@@ -13,6 +13,7 @@
 #include "game/diagnostics/ScriptRunner.h"
 #include "game/input/DragableController.h"
 #include "game/input/StartingDragArea.h"
+#include "game/input/StartingDragArea.h"
 #include "game/ui/VictoryPanel.h"
 
 namespace game {
@@ -47,7 +48,7 @@ engine::GameObject* PlayState::TrayCube(int slot) {
   if (g < 0 || g >= static_cast<int>(groups.size())) return nullptr;
   engine::Transform& slots = groups[static_cast<size_t>(g)]->GetTransform();
   if (slot < 0 || slot >= slots.ChildCount() || slots.GetChild(slot).ChildCount() == 0) return nullptr;
-  return &slots.GetChild(slot).GetChild(0).Owner();
+  return &slots.GetChild(slot).GetChild(StartingDragArea::kSlotCubeChild).Owner();
 }
 
 bool PlayState::AcceptsInput() {

@@ -140,6 +140,86 @@ std::pair<glm::vec2, glm::vec2> ScreenRect(const engine::GameObject& o) {
   return {glm::min(a, b), glm::max(a, b)};
 }
 
+// Each step once: its word, how many arguments follow it, what it is, and
+// how its arguments are read (none: the word alone says it all).
+using ReadStep = bool (*)(const std::vector<std::string>& w, ScriptRunner::Step& s, std::string& why);
+struct StepVerb {
+  const char* verb;
+  size_t arguments;
+  ScriptRunner::Step::Kind kind;
+  ReadStep read = nullptr;
+  bool afterDraw = false;  // acts on the frame just drawn, not on the next frame's input
+};
+
+bool ReadName(const std::vector<std::string>& w, ScriptRunner::Step& s, std::string&) {
+  s.name = w[1];
+  return true;
+}
+
+bool ReadTap(const std::vector<std::string>& w, ScriptRunner::Step& s, std::string& why) {
+  if (ParsePoint(w[1], s.from)) return true;
+  why = "tap wants X,Y, not '" + w[1] + "'";
+  return false;
+}
+
+// From an object or from a point: the first argument decides.
+bool ReadDrag(const std::vector<std::string>& w, ScriptRunner::Step& s, std::string& why) {
+  if (!ParsePoint(w[2], s.to)) {
+    why = "drag wants an end point X,Y, not '" + w[2] + "'";
+    return false;
+  }
+  if (ParsePoint(w[1], s.from)) {
+    s.kind = ScriptRunner::Step::Kind::Drag;
+  } else {
+    s.kind = ScriptRunner::Step::Kind::DragObject;
+    s.name = w[1];
+  }
+  return true;
+}
+
+bool ReadTile(const std::vector<std::string>& w, ScriptRunner::Step& s, std::string& why) {
+  if (!ParsePoint(w[1], s.from) || s.from != glm::floor(s.from)) {
+    why = w[0] + " wants a tile X,Y in whole numbers, not '" + w[1] + "'";
+    return false;
+  }
+  if (!OnSomeBoard(s.from)) {
+    why = w[0] + " wants a tile X,Y from 0,0 to " + std::to_string(LevelLoader::kMaxColumns - 1) + "," +
+          std::to_string(LevelLoader::kMaxRows - 1) + ", not '" + w[1] + "'";
+    return false;
+  }
+  return true;
+}
+
+bool ReadWait(const std::vector<std::string>& w, ScriptRunner::Step& s, std::string& why) {
+  if (ParseFloat(w[1], s.seconds) && s.seconds >= 0 && s.seconds <= 3600) return true;
+  why = "wait wants seconds from 0 to 3600, not '" + w[1] + "'";
+  return false;
+}
+
+bool ReadKey(const std::vector<std::string>& w, ScriptRunner::Step& s, std::string& why) {
+  auto key = ParseKey(w[1]);
+  if (!key) {
+    why = "unknown key '" + w[1] + "'";
+    return false;
+  }
+  s.key = *key;
+  return true;
+}
+
+using Kind = ScriptRunner::Step::Kind;
+constexpr StepVerb kStepVerbs[] = {
+    {"press", 1, Kind::Press, ReadName},  {"tap", 1, Kind::Tap, ReadTap},      {"drag", 2, Kind::Drag, ReadDrag},
+    {"place", 1, Kind::Place, ReadTile},  {"carry", 1, Kind::Carry, ReadTile}, {"release", 0, Kind::Release},
+    {"wait", 1, Kind::Wait, ReadWait},    {"key", 1, Kind::Key, ReadKey},      {"shot", 1, Kind::Shot, ReadName, true},
+    {"die", 0, Kind::Die, nullptr, true}, {"list-ui", 0, Kind::ListUi, nullptr, true},
+};
+
+const StepVerb* FindVerb(const std::string& verb) {
+  for (const StepVerb& v : kStepVerbs)
+    if (verb == v.verb) return &v;
+  return nullptr;
+}
+
 engine::GameObject* NextTrayCube() {
   for (int slot = 0; slot < 3; ++slot)
     if (engine::GameObject* cube = PlayState::TrayCube(slot)) return cube;
@@ -180,54 +260,27 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const s
     Step s;
     s.line = number;
     const std::string& verb = w[0];
-    auto args = [&](size_t n) { return w.size() == n + 1; };
-    if (verb == "press" && args(1)) {
-      s.kind = Step::Kind::Press;
-      s.name = w[1];
-    } else if (verb == "tap" && args(1)) {
-      s.kind = Step::Kind::Tap;
-      if (!ParsePoint(w[1], s.from)) return bad("tap wants X,Y, not '" + w[1] + "'");
-    } else if (verb == "drag" && args(2)) {
-      if (!ParsePoint(w[2], s.to)) return bad("drag wants an end point X,Y, not '" + w[2] + "'");
-      if (ParsePoint(w[1], s.from)) {
-        s.kind = Step::Kind::Drag;
-      } else {
-        s.kind = Step::Kind::DragObject;
-        s.name = w[1];
-      }
-    } else if ((verb == "place" || verb == "carry") && args(1)) {
-      s.kind = verb == "place" ? Step::Kind::Place : Step::Kind::Carry;
-      if (!ParsePoint(w[1], s.from) || s.from != glm::floor(s.from))
-        return bad(verb + " wants a tile X,Y in whole numbers, not '" + w[1] + "'");
-      if (!OnSomeBoard(s.from))
-        return bad(verb + " wants a tile X,Y from 0,0 to " + std::to_string(LevelLoader::kMaxColumns - 1) + "," +
-                   std::to_string(LevelLoader::kMaxRows - 1) + ", not '" + w[1] + "'");
-    } else if (verb == "release" && args(0)) {
-      s.kind = Step::Kind::Release;
-    } else if (verb == "wait" && args(1)) {
-      s.kind = Step::Kind::Wait;
-      if (!ParseFloat(w[1], s.seconds) || s.seconds < 0 || s.seconds > 3600)
-        return bad("wait wants seconds from 0 to 3600, not '" + w[1] + "'");
-    } else if (verb == "key" && args(1)) {
-      s.kind = Step::Kind::Key;
-      auto key = ParseKey(w[1]);
-      if (!key) return bad("unknown key '" + w[1] + "'");
-      s.key = *key;
-    } else if (verb == "shot" && args(1)) {
-      s.kind = Step::Kind::Shot;
-      s.name = w[1];
-    } else if (verb == "die" && args(0)) {
-      s.kind = Step::Kind::Die;
-    } else if (verb == "list-ui" && args(0)) {
-      s.kind = Step::Kind::ListUi;
-    } else {
-      static const char* kVerbs[] = {"press", "tap", "drag", "place", "carry", "release", "wait", "key", "shot", "die", "list-ui"};
-      bool known = std::find(std::begin(kVerbs), std::end(kVerbs), verb) != std::end(kVerbs);
-      return bad(known ? "wrong arguments for '" + verb + "'" : "unknown step '" + verb + "'");
-    }
+    const StepVerb* known = FindVerb(verb);
+    if (!known) return bad("unknown step '" + verb + "'");
+    if (w.size() != known->arguments + 1) return bad("wrong arguments for '" + verb + "'");
+    s.kind = known->kind;
+    std::string why;
+    if (known->read && !known->read(w, s, why)) return bad(why);
     runner.steps_.push_back(s);
   }
   return runner;
+}
+
+bool ScriptRunner::Step::RunsAfterDraw() const {
+  for (const StepVerb& v : kStepVerbs)
+    if (v.kind == kind) return v.afterDraw;
+  return false;
+}
+
+std::vector<std::string> ScriptRunner::StepWords() {
+  std::vector<std::string> words;
+  for (const StepVerb& v : kStepVerbs) words.emplace_back(v.verb);
+  return words;
 }
 
 ScriptRunner ScriptRunner::ListUiOnly() {
@@ -449,8 +502,7 @@ bool ScriptRunner::BeforeFrame(engine::InputFrame& input) {
         return false;
       }
       const Step& s = steps_[next_];
-      if (s.kind == Step::Kind::Shot || s.kind == Step::Kind::Die || s.kind == Step::Kind::ListUi)
-        return true;  // a frame first, then AfterFrame runs it
+      if (s.RunsAfterDraw()) return true;  // a frame first, then AfterFrame runs it
       ++next_;
       if (!StartStep(s)) return false;
     }

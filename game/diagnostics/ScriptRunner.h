@@ -41,7 +41,13 @@ class ScriptRunner {
     glm::vec2 from{0.0f}, to{0.0f};
     float seconds = 0.0f;
     engine::Key key = engine::Key::Unknown;
+
+    // Whether it acts on the frame just drawn (a shot, a listing, a kill)
+    // rather than setting a frame's input.
+    bool RunsAfterDraw() const;
   };
+  // Every step's word, in the order the README lists them.
+  static std::vector<std::string> StepWords();
 
   // Reads a script; on a problem, nullopt with "file:line: message" in `error`.
   static std::optional<ScriptRunner> Load(const std::string& path, std::string& error);
@@ -61,7 +67,6 @@ class ScriptRunner {
   // Steps `runtime` at the fixed headless frame until the script ends.
   int RunHeadless(engine::Runtime& runtime);
 
-  bool Ended() const { return ended_; }
   int ExitCode() const { return failed_ ? kFailed : kPassed; }
   const std::string& Error() const { return error_; }
   const std::vector<Step>& Steps() const { return steps_; }

@@ -79,7 +79,7 @@ void DragableController::OnMouseDrag() {
   int layer = raycastHit.object->Layer();
   if (layer == static_cast<int>(kTileLayer)) {
     targetObject = raycastHit.object;
-    auto* tile = targetObject->GetComponent<Block>();
+    auto* tile = raycastHit.object->GetComponent<Block>();
     if (tile && tile->Type() == BlockType::Null) OnAvailable();
     else NotAvailable();
   } else if (layer == static_cast<int>(kBlockingLayer)) {
@@ -117,8 +117,8 @@ void DragableController::OnMouseUp() {
   if (tray) tray->OnDragReleased.Raise();
   // The tile must still be there and empty at the moment of the release, and
   // the press must have been let go, not taken away (a cancelled touch).
-  engine::World& world = Owner().GetWorld();
-  Block* tile = targetObject && world.IsAlive(targetObject->Id()) ? targetObject->GetComponent<Block>() : nullptr;
+  engine::GameObject* target = targetObject.Get();
+  Block* tile = target ? target->GetComponent<Block>() : nullptr;
   if (tile && tile->Type() == BlockType::Null && !engine::Input::PointerCancelled()) {
     SendBevelCubeToBlockGrid();
     tile->TriggerOnMouse(Owner(), weight);

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 
@@ -41,7 +42,9 @@ class DragableController : public engine::Behaviour {
   uint32_t layerMask = 0;
   engine::LineRenderer* lineRenderer = nullptr;
   engine::GameObject* tempGhostObject = nullptr;
-  engine::GameObject* targetObject = nullptr;
+  // The tile last under the cube: an object of the board, which the cube is
+  // not part of, so its liveness is asked through the handle.
+  engine::Ref<engine::GameObject> targetObject;
   int weight = 0;
   StartingDragArea* tray = nullptr;  // the tray that made this cube; it tells the others how the drag goes
 

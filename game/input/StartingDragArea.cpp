@@ -13,7 +13,10 @@ namespace game {
 void StartingDragArea::Awake() {
   // Subscribed before any Start: the board fills the tray in its own Start.
   if (!grid) return;
-  grid->OnTrayFill.Subscribe(*this, [this](int group, bool& filled) { FillTray(group, filled); });
+  grid->fillTray = [tray = engine::Ref<StartingDragArea>(*this)](int group) {
+    StartingDragArea* t = tray.Get();
+    return t && t->FillTray(group);
+  };
   grid->OnTrayWeights.Subscribe(*this, [this] { ShowWeights(); });
   grid->OnCubeTakenBack.Subscribe(*this, [this](engine::GameObject& cube) { ReturnCube(cube); });
 }
@@ -28,9 +31,8 @@ void StartingDragArea::SetUpCube(engine::GameObject& cube, int w) {
   box->size = {1, (w - 1) * 0.1f + 0.3f, 1};
 }
 
-void StartingDragArea::FillTray(int groupIndex, bool& filled) {
-  if (groupIndex < 0 || groupIndex >= static_cast<int>(startingMovementArea.size()) || !grid) return;
-  filled = true;
+bool StartingDragArea::FillTray(int groupIndex) {
+  if (groupIndex < 0 || groupIndex >= static_cast<int>(startingMovementArea.size()) || !grid) return false;
   // A bigger group replaces the one in use (an extra move bought).
   if (groupIndex > 0) startingMovementArea[static_cast<size_t>(groupIndex - 1)]->SetActive(false);
   grid->startingBlockAreaObjList.clear();
@@ -62,6 +64,7 @@ void StartingDragArea::FillTray(int groupIndex, bool& filled) {
     grid->startingBlockAreaObjList.push_back(&slot.Owner());
     cubes_.push_back({&cube, &slot});
   }
+  return true;
 }
 
 void StartingDragArea::ShowWeights() {

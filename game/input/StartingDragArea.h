@@ -14,6 +14,8 @@ class BlockGrid;
 
 class StartingDragArea : public engine::Behaviour {
  public:
+  // Group k of the tray holds the slots for k + 1 moves; a slot's cube is its child 0.
+  static constexpr int kSlotCubeChild = 0;
   std::vector<engine::GameObject*> startingMovementArea;
   BlockGrid* grid = nullptr;  // handed in when the level is built
 
@@ -28,7 +30,7 @@ class StartingDragArea : public engine::Behaviour {
 
   void Awake() override;
 
-  void FillTray(int groupIndex, bool& filled);
+  bool FillTray(int groupIndex);
   void ShowWeights();
   // A dropped cube taken back: it stands in its slot again and can be dragged.
   void ReturnCube(engine::GameObject& cube);

@@ -25,15 +25,15 @@ BoardLayout::BoardLayout(std::vector<GridCoord> coords) : coords_(std::move(coor
   std::int64_t width = 0;
   std::int64_t height = 0;
   if (n > 0) {
-    min_ = max_ = coords_.front();
+    GridCoord max = min_ = coords_.front();
     for (GridCoord c : coords_) {
       min_.x = std::min(min_.x, c.x);
       min_.y = std::min(min_.y, c.y);
-      max_.x = std::max(max_.x, c.x);
-      max_.y = std::max(max_.y, c.y);
+      max.x = std::max(max.x, c.x);
+      max.y = std::max(max.y, c.y);
     }
-    width = static_cast<std::int64_t>(max_.x) - min_.x + 1;
-    height = static_cast<std::int64_t>(max_.y) - min_.y + 1;
+    width = static_cast<std::int64_t>(max.x) - min_.x + 1;
+    height = static_cast<std::int64_t>(max.y) - min_.y + 1;
   }
   // Compare without multiplying: both sides can be near 2^32.
   const std::int64_t limit = n * kGridAreaPerTile + kGridAreaSlack;

@@ -30,7 +30,6 @@ class BoardLayout {
 
   int TileCount() const { return static_cast<int>(coords_.size()); }
   GridCoord Coord(int tile) const { return coords_[tile]; }
-  std::span<const GridCoord> Coords() const { return coords_; }
 
   // kNoTile for coordinates without a tile.
   int IndexOf(GridCoord coord) const;
@@ -47,9 +46,6 @@ class BoardLayout {
   // Table cells: the four neighbour cells of a cell (the spare last cell where missing).
   const std::array<std::int32_t, 4>& CellNeighbours(int cell) const { return cellNeighbours_[cell]; }
 
-  // Bounding box of all tiles (all zero for an empty layout).
-  GridCoord Min() const { return min_; }
-  GridCoord Max() const { return max_; }
 
  private:
   int Lookup(std::int64_t x, std::int64_t y) const;
@@ -57,8 +53,7 @@ class BoardLayout {
   std::vector<GridCoord> coords_;
   std::vector<std::int32_t> tileCell_;
   std::vector<std::int32_t> cellTile_;  // kNoTile for padding and the spare cell
-  GridCoord min_{};
-  GridCoord max_{};
+  GridCoord min_{};  // the bounding box's low corner: where cells are counted from
   bool grid_ = true;
   std::int64_t stride_ = 0;  // grid: padded row length
   std::int64_t rows_ = 0;    // grid: padded row count

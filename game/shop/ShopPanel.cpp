@@ -1,5 +1,6 @@
 #include "game/shop/ShopPanel.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <type_traits>
@@ -43,6 +44,7 @@ std::string Defect(const std::vector<Slot>& list, int count) {
 template <class Slot, class Initial, class Keep>
 std::vector<Slot> Rebuild(const std::vector<Slot>& read, int count, Initial initial, Keep keep) {
   std::vector<Slot> list;
+  list.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) list.push_back(initial(i));
   for (int i = 0; i < count && i < static_cast<int>(read.size()); ++i) keep(list[static_cast<size_t>(i)], read[static_cast<size_t>(i)]);
   bool inUse = false;

@@ -50,8 +50,6 @@ class ThemeSlotController : public engine::Behaviour {
 
   bool Travelling() const { return travelling_; }
   const std::vector<ThemeTravel::Hop>& Hops() const { return hops_; }
-  // The hop shown now (0 before the first), for tests and screenshots.
-  int CurrentHop() const { return hop_; }
 
  private:
   engine::Routine TravelDelayForThemeSlot(int number, int previos);

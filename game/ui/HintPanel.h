@@ -59,7 +59,6 @@ class HintPanel : public engine::Behaviour {
   bool Affordable() const;
   // A press would start a hint now (coins aside).
   bool CanHint() const;
-  bool Searching() const { return search_ != nullptr; }
   // The marked tile, while the marker is up.
   std::optional<GridCoord> MarkedTile() const { return tile_; }
 

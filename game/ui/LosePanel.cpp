@@ -3,6 +3,7 @@
 #include "engine/app/Runtime.h"
 #include "game/audio/AudioManager.h"
 #include "game/board/BlockGrid.h"
+#include "game/board/ScoreSequence.h"
 #include "game/board/TieWords.h"
 #include "game/core/LevelChoice.h"
 #include "game/core/LevelManager.h"
@@ -24,7 +25,7 @@ engine::Routine LosePanel::LoseCaseDelay() {
   if (LevelManager::instance) {
     LevelManager& lm = *LevelManager::instance;
     // A replay pays only on a win, so losing an old board earns nothing.
-    consolation = LevelChoice::Replaying() ? 0 : static_cast<int>(lm.totalScore * kConsolationShare);
+    consolation = LevelChoice::Replaying() ? 0 : static_cast<int>(lm.totalScore * ScoreSequence::kConsolationShare);
     lm.SetTotalCoin(Saturating::Add(lm.TotalCoin(), consolation));
   }
   ShowVerdict(consolation);

@@ -12,9 +12,13 @@ namespace game {
 
 class LosePanel : public engine::Behaviour {
  public:
-  static constexpr float kConsolationShare = 0.25f;
   static constexpr float kShowDelaySeconds = 0.1f;
   static constexpr float kReloadDelaySeconds = 1.0f;
+
+  // What the player sees is the panel's first three children, the last
+  // holding the button.
+  static constexpr int kScreenChildren = 3;
+  static constexpr int kButtonChild = 2;
 
   static inline engine::Ref<LosePanel> instance;
 

@@ -11,7 +11,7 @@ void MovePanel::Start() {
   BlockGrid* grid = BlockGrid::instance.Get();
   if (!grid) return;
   grid->OnMoveIcons.Subscribe(*this, [this, grid] { ColourIcons(grid->Round().movementCount); });
-  grid->Round().OnPlaced.Subscribe(*this, [this](int, int, int moveIndex) { MarkUsed(moveIndex); });
+  grid->Round().OnPlaced.Subscribe(*this, [this](const LevelRound::Placement& p) { MarkUsed(p.moveIndex); });
   grid->Round().OnTakenBack.Subscribe(*this, [this](int, int, int moveIndex) { MarkFree(moveIndex); });
   grid->Round().OnSpreadStarted.Subscribe(*this, [this] { FadeOut(); });
 }

@@ -23,6 +23,12 @@ class VictoryPanel : public engine::Behaviour {
   static constexpr float kReloadDelaySeconds = 2.0f;
   static constexpr float kStarsDelaySeconds = 0.2f;  // after the card shows
 
+  // Where the screen's builder puts its parts: the content on the panel's
+  // child 0, the button and the score on children 2 and 3 of the content.
+  static constexpr int kContentChild = 0;
+  static constexpr int kNextButtonChild = 2;
+  static constexpr int kScoreChild = 3;
+
   static inline engine::Ref<VictoryPanel> instance;
 
   // Handed in when the screen is built.

@@ -15,6 +15,7 @@
 #include "engine/render/GlRenderBackend.h"
 #include "engine/scene/SceneRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/CubeGeometry.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/diagnostics/ScriptRunner.h"
 #include "game/input/TutorialHandGuide.h"
@@ -38,7 +39,8 @@ class GameRenderTest : public Scenario {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler driverAllocations;
 #endif
-    if (!renderer_) renderer_ = std::make_unique<engine::SceneRenderer>(*gl_.backend, harness->GetRuntime().Res());
+    if (!renderer_) renderer_ = std::make_unique<engine::SceneRenderer>(*gl_.backend, harness->GetRuntime().Res(),
+                                                                   game::CubeGeometry::Mesh());
     engine::RenderFrame frame;
     renderer_->Build(harness->GetRuntime().GetWorld(), harness->GetRuntime().Ui(), {kWidth, kHeight}, frame);
     gl_.backend->Render(frame);

@@ -15,6 +15,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/scene/SceneRenderer.h"
+#include "game/board/CubeGeometry.h"
 #include "game/rules/LevelLoader.h"
 #include "game/content/GameScenes.h"
 #include "game/core/GameInfo.h"
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
   h.GetRuntime().Scenes().LoadScene(game::GameScenes::kGame);
   h.GetRuntime().Scenes().ApplyPendingLoad(h.GetRuntime().GetWorld());
   double start = engine::Time::Now();
-  engine::SceneRenderer renderer(*backend, h.GetRuntime().Res(), h.GetRuntime().Res().PathOf(game::kGameFont));
+  engine::SceneRenderer renderer(*backend, h.GetRuntime().Res(), game::CubeGeometry::Mesh(), h.GetRuntime().Res().PathOf(game::kGameFont));
   engine::RenderFrame frame;
   h.Step();
 

@@ -87,9 +87,9 @@ TEST_F(GlRenderBackendTest, DrawsBoardCubesLineAndUi) {
     glm::vec3 colour;
   };
   const Probe cubeTops[] = {
-      {"red cube top", {-1, 0.92f * (0.2f + 12 * engine::MeshFactory::kRoundedBoxRisePerWeight), -1}, render_test::CellColour(0, 0)},
-      {"blue cube top", {1, 0.92f * (0.2f + 48 * engine::MeshFactory::kRoundedBoxRisePerWeight), -1}, render_test::CellColour(1, 0)},
-      {"green cube top", {0, 0.92f * (0.2f + 96 * engine::MeshFactory::kRoundedBoxRisePerWeight), 1}, render_test::CellColour(2, 0)},
+      {"red cube top", {-1, 0.92f * (0.2f + 12 * 0.008f), -1}, render_test::CellColour(0, 0)},
+      {"blue cube top", {1, 0.92f * (0.2f + 48 * 0.008f), -1}, render_test::CellColour(1, 0)},
+      {"green cube top", {0, 0.92f * (0.2f + 96 * 0.008f), 1}, render_test::CellColour(2, 0)},
       {"yellow cube top", {-2, 0.92f * 0.2f, 2}, render_test::CellColour(3, 0)},
   };
   for (const Probe& p : cubeTops) {
@@ -157,7 +157,7 @@ TEST_F(GlRenderBackendTest, LabelsOnCubeTopsStayOnTop) {
   const float tallWeight = 60.0f;
   scene.AddCube({-0.5f, 0, 0}, 4, 0, tallWeight);
   scene.AddCube({0.55f, 0, -0.5f}, 5, 2, 0.0f);
-  const float tallTop = 0.92f * (0.2f + tallWeight * engine::MeshFactory::kRoundedBoxRisePerWeight);
+  const float tallTop = 0.92f * (0.2f + tallWeight * 0.008f);
   const float flatTop = 0.92f * 0.2f;
   auto label = [&](glm::vec3 centre, float size) {
     engine::Quad q;

@@ -9,6 +9,10 @@ namespace {
 using engine::MeshData;
 using engine::MeshFactory;
 
+// A cube as a caller describes one: 0.2 high, rising 0.008 a weight unit, in
+// an 8 x 8 atlas.
+constexpr engine::RoundedBoxShape kCube{0.2f, 0.008f, 0.125f};
+
 glm::vec3 Lo(const std::vector<glm::vec3>& p) {
   glm::vec3 lo(1e9f);
   for (auto& v : p) lo = glm::min(lo, v);
@@ -30,8 +34,9 @@ TEST(MeshFactory, EveryMeshIsConsistentAndWindsOutwards) {
   const struct {
     const char* name;
     MeshData mesh;
-  } meshes[] = {{"rounded box", MeshFactory::RoundedBox()},
-                {"unit box", MeshFactory::UnitBox()},
+  } meshes[] = {{"rounded box", MeshFactory::RoundedBox(kCube)},
+                {"low-detail box", MeshFactory::RoundedBoxLowDetail(kCube)},
+                {"unit box", MeshFactory::UnitBox(0.125f)},
                 {"quad", MeshFactory::Quad()}};
   for (const auto& [name, m] : meshes) {
     EXPECT_EQ(m.Problem(), "") << name;
@@ -47,11 +52,11 @@ TEST(MeshFactory, EveryMeshIsConsistentAndWindsOutwards) {
 }
 
 TEST(MeshFactory, RoundedBoxTopRisesRigidlyWithTheWeight) {
-  const MeshData m = MeshFactory::RoundedBox();
-  const float r = MeshFactory::kRoundedBoxEdgeRadius;
+  const MeshData m = MeshFactory::RoundedBox(kCube);
+  const float r = kCube.edgeRadius;
   for (float weight : {0.0f, 12.0f, 60.0f, 120.0f}) {
     const std::vector<glm::vec3> p = Blended(m, weight);
-    const float top = MeshFactory::kRoundedBoxHeight + weight * MeshFactory::kRoundedBoxRisePerWeight;
+    const float top = 0.2f + weight * 0.008f;
     EXPECT_NEAR(Lo(p).y, 0.0f, 1e-5f) << weight;
     EXPECT_NEAR(Hi(p).y, top, 1e-5f) << weight;
     EXPECT_NEAR(Lo(p).x, -0.5f, 1e-5f);
@@ -64,8 +69,8 @@ TEST(MeshFactory, RoundedBoxTopRisesRigidlyWithTheWeight) {
 }
 
 TEST(MeshFactory, RoundedBoxUvsStayInOneCellAndWallsKeepSquareTexels) {
-  const MeshData m = MeshFactory::RoundedBox();
-  const float cell = MeshFactory::kAtlasCellSize;
+  const MeshData m = MeshFactory::RoundedBox(kCube);
+  const float cell = 0.125f;
   EXPECT_EQ(m.uvCellSize, cell);
   for (const glm::vec2& uv : m.uvs) {
     ASSERT_GE(uv.x, -1e-6f);
@@ -81,7 +86,7 @@ TEST(MeshFactory, RoundedBoxUvsStayInOneCellAndWallsKeepSquareTexels) {
   for (size_t i = 0; i < p.size(); ++i) {
     if (std::abs(m.normals[i].y) > 1e-3f) continue;
     const float v = m.uvs[i].y + m.uvDeltas[i].y * weight;
-    const float top = MeshFactory::kRoundedBoxHeight + weight * MeshFactory::kRoundedBoxRisePerWeight;
+    const float top = 0.2f + weight * 0.008f;
     ASSERT_NEAR(v, cell * (1.0f - (top - p[i].y)), 1e-5f);
     ++wallVertices;
   }

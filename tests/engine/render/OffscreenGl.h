@@ -43,7 +43,7 @@ struct OffscreenGl {
     frame.width = width;
     frame.height = height;
     engine::MeshInstance cube;
-    cube.mesh = backend->CreateMesh(engine::MeshFactory::UnitBox());
+    cube.mesh = backend->CreateMesh(engine::MeshFactory::UnitBox(0.125f));
     frame.meshes.push_back(cube);
     backend->Render(frame);
     backend->DestroyMesh(cube.mesh);

@@ -17,6 +17,9 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr int kAtlasCellPixels = 16;
 constexpr int kAtlasCells = 8;
+constexpr float kAtlasCell = 1.0f / kAtlasCells;
+// The test cube: 0.2 high, its top rising 0.008 a blend unit.
+constexpr engine::RoundedBoxShape kCube{0.2f, 0.008f, kAtlasCell};
 constexpr int kSdfSize = 64;
 constexpr float kSdfRadius = 20.0f;
 constexpr float kSdfScale = 6.0f;
@@ -35,8 +38,8 @@ struct Scene {
   engine::RenderFrame frame;
 
   explicit Scene(engine::RenderBackend& r) {
-    cube = r.CreateMesh(engine::MeshFactory::RoundedBox());
-    tile = r.CreateMesh(engine::MeshFactory::UnitBox());
+    cube = r.CreateMesh(engine::MeshFactory::RoundedBox(kCube));
+    tile = r.CreateMesh(engine::MeshFactory::UnitBox(kAtlasCell));
     atlas = r.CreateTexture(kAtlasCells * kAtlasCellPixels, kAtlasCells * kAtlasCellPixels, engine::TextureFormat::Rgba8,
                             AtlasPixels());
     sdf = r.CreateTexture(kSdfSize, kSdfSize, engine::TextureFormat::R8, SdfPixels());
@@ -94,7 +97,7 @@ struct Scene {
         tileInstance.texture = atlas;
         tileInstance.model = glm::scale(At({x - (columns - 1) * 0.5f, -0.05f, z - (rows - 1) * 0.5f}),
                                         {0.96f, 0.1f, 0.96f});
-        tileInstance.uvOffset = {7 * engine::MeshFactory::kAtlasCellSize, 0.0f};  // the light grey cell
+        tileInstance.uvOffset = {7 * kAtlasCell, 0.0f};  // the light grey cell
         tileInstance.colour = (x + z) % 2 ? glm::vec4(0.78f, 0.80f, 0.86f, 1) : glm::vec4(0.70f, 0.72f, 0.80f, 1);
         frame.meshes.push_back(tileInstance);
       }
@@ -106,7 +109,7 @@ struct Scene {
     c.mesh = cube;
     c.texture = atlas;
     c.model = glm::scale(At(position), glm::vec3(0.92f));
-    c.uvOffset = {col * engine::MeshFactory::kAtlasCellSize, row * engine::MeshFactory::kAtlasCellSize};
+    c.uvOffset = {col * kAtlasCell, row * kAtlasCell};
     c.blendWeight = weight;
     frame.meshes.push_back(c);
     return frame.meshes.back();

@@ -56,7 +56,7 @@ TEST_F(SceneRendererFont, MissingFontLogsItsPathOnceAndLabelsStillDraw) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     engine::Log::ClearHistory();
-    engine::SceneRenderer renderer(backend_, harness_.GetRuntime().Res(), c.path);
+    engine::SceneRenderer renderer(backend_, harness_.GetRuntime().Res(), {}, c.path);
     EXPECT_EQ(renderer.GetFont().IsBuiltIn(), c.builtIn);
     EXPECT_TRUE(renderer.GetFont().AtlasPixels().empty()) << "uploaded, the atlas's CPU copy is only weight";
     const auto& lines = engine::Log::History();
@@ -174,7 +174,7 @@ TEST(SceneRendererShows, AFadedOutImageMovingChangesNothing) {
   auto& image = icon.AddComponent<engine::Image>();
   harness.Step();
   engine::HeadlessRenderBackend backend;
-  engine::SceneRenderer renderer(backend, harness.GetRuntime().Res());
+  engine::SceneRenderer renderer(backend, harness.GetRuntime().Res(), {});
   engine::RenderFrame frame;
   const glm::ivec2 target(540, 960);
   auto build = [&] { return renderer.Build(world, harness.GetRuntime().Ui(), target, frame); };

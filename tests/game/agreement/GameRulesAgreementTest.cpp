@@ -153,7 +153,7 @@ TEST_F(GameRulesAgreement, EachRingIsTakenOneSpreadStepAfterTheLast) {
         << ReplayHint(board);
 
     const double start = Grid().Times().spreadStart;
-    const double step = LevelManager::instance->spreadMovementTime;
+    const double step = 0.5;  // game seconds between rings
     std::map<int, double> ringTime;
     for (const SpreadCapture& c : captures) {
       const double at = takenAt[static_cast<std::size_t>(c.target)];

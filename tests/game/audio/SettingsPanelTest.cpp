@@ -42,7 +42,7 @@ TEST_F(SettingsPanelTest, ButtonsOpenAndCloseTheWindowWhichShowsTheVersion) {
   BootTemplates({kOneMove}, {});
   game::SettingsPanel& panel = Panel();
   ASSERT_NE(panel.p_settings, nullptr);
-  EXPECT_EQ(panel.p_settings, &panel.GetTransform().GetChild(0).Owner()) << "the window is the panel's first child";
+  EXPECT_EQ(panel.p_settings, &panel.GetTransform().GetChild(game::SettingsPanel::kWindowChild).Owner());
   EXPECT_FALSE(panel.p_settings->ActiveSelf());
   EXPECT_EQ(panel.versionText->GetText(), std::string("v") + CUBEFLOOD_VERSION);
   Press("settingsButton");

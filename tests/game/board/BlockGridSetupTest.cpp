@@ -186,3 +186,21 @@ TEST_F(BlockGridSetupTest, KAddsACubeUpToThree) {
 }
 
 }  // namespace
+
+namespace {
+
+// The board asks the tray to fill a group through the function the tray
+// handed in; with the tray gone the answer is no, and no move is added.
+TEST_F(BlockGridSetupTest, KAddsNoMoveOnceTheTrayIsGone) {
+  BootLevels({"moves 1\nvalues 4 5 6\ngrid\nR1 . . . .\n"});
+  ASSERT_TRUE(Grid().fillTray);
+  ASSERT_NE(Grid().startingDragArea, nullptr);
+  engine::Destroy(Grid().startingDragArea->Owner());
+  harness->Step();
+  harness->PressKey(engine::Key::K);
+  harness->Step();
+  EXPECT_EQ(Grid().Round().movementCount, 1);
+  EXPECT_EQ(Grid().Round().movementCountUsed, 1);
+}
+
+}  // namespace

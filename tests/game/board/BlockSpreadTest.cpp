@@ -80,13 +80,15 @@ struct Timeline {
 TEST_F(BlockSpreadTest, OneRingPerStepInGameTime) {
   struct Case {
     bool slowMotion;
-    float stepSeconds;
+    float setSeconds;  // 0: the level manager's own
+    double stepSeconds;
   };
   constexpr double kFrame = engine::HeadlessHarness::kFrameSeconds;
-  for (Case c : {Case{true, 0.5f}, Case{false, 0.5f}, Case{true, 0.25f}}) {
+  // Half a second between rings unless a level manager says otherwise.
+  for (Case c : {Case{true, 0.0f, 0.5}, Case{false, 0.0f, 0.5}, Case{true, 0.25f, 0.25}}) {
     SCOPED_TRACE(std::string(c.slowMotion ? "slow motion, " : "no slow motion, ") + std::to_string(c.stepSeconds));
     BootLevels({"moves 1\nvalues 1\ngrid\nR5 . . . . _ .\n"});
-    game::LevelManager::instance->spreadMovementTime = c.stepSeconds;
+    if (c.setSeconds > 0.0f) game::LevelManager::instance->spreadMovementTime = c.setSeconds;
     if (!c.slowMotion) {
       engine::Destroy(game::AudioContinously::instance->Owner());
       harness->Step();

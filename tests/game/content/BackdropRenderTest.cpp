@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/SceneRenderer.h"
+#include "game/board/CubeGeometry.h"
 #include "tests/engine/render/OffscreenGl.h"
 #include "tests/game/Scenario.h"
 
@@ -77,7 +78,7 @@ class BackdropRenderTest : public Scenario {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler driverAllocations;
 #endif
-    engine::SceneRenderer renderer(*gl_.backend, harness->GetRuntime().Res());
+    engine::SceneRenderer renderer(*gl_.backend, harness->GetRuntime().Res(), game::CubeGeometry::Mesh());
     engine::RenderFrame frame;
     renderer.Build(harness->GetRuntime().GetWorld(), harness->GetRuntime().Ui(), {s.width, s.height}, frame);
     gl_.backend->Render(frame);

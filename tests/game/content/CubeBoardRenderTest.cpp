@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/scene/SceneRenderer.h"
+#include "game/board/CubeGeometry.h"
 #include "tests/game/content/NumberedCubeBoard.h"
 
 namespace {
@@ -22,7 +23,7 @@ BoardFrame DrawBoard(int cubes) {
   content_test::BuildNumberedCubeBoard(runtime.GetWorld(), cubes);
   harness.Step();
   engine::HeadlessRenderBackend backend;
-  engine::SceneRenderer renderer(backend, runtime.Res());
+  engine::SceneRenderer renderer(backend, runtime.Res(), game::CubeGeometry::Mesh());
   engine::RenderFrame frame;
   renderer.Build(runtime.GetWorld(), runtime.Ui(), runtime.ScreenSize(), frame);
   backend.Render(frame);

@@ -27,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/BeveledCube.h"
+#include "game/board/CubeGeometry.h"
 #include "game/content/Palette.h"
 #include "game/content/ShowcaseScene.h"
 #include "tests/engine/render/OffscreenGl.h"
@@ -130,7 +131,7 @@ class ShowcaseRender : public ::testing::Test {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler driverAllocations;
 #endif
-    renderer_ = std::make_unique<engine::SceneRenderer>(*gl_.backend, runtime.Res());
+    renderer_ = std::make_unique<engine::SceneRenderer>(*gl_.backend, runtime.Res(), game::CubeGeometry::Mesh());
   }
   void TearDown() override {
     renderer_.reset();
@@ -231,8 +232,7 @@ TEST_F(ShowcaseRender, DrawsCubesInTheirColoursLabelsAndButton) {
     const int column = int(offset.x / game::BeveledCube::kAtlasCell + 0.5f);
     const int row = int(offset.y / game::BeveledCube::kAtlasCell + 0.5f);
     const std::vector<glm::vec3> cells = CellColours(*atlas, row);
-    const float top = engine::MeshFactory::kRoundedBoxHeight +
-                      engine::MeshFactory::kRoundedBoxRisePerWeight * cube->GetBlendShapeWeight(0);
+    const float top = 0.2f + 0.008f * cube->GetBlendShapeWeight(0);
     const glm::mat4 model = cube->GetTransform().LocalToWorld();
     const struct {
       const char* where;

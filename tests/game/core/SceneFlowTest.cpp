@@ -31,7 +31,7 @@ class TopBarFixture : public Scenario {
  protected:
   engine::Transform& TopBar() { return game::UpperPanel::instance->GetTransform(); }
   std::string LevelLabel() {
-    return TopBar().GetChild(2).Owner().GetComponentInChildren<engine::Text>(true)->GetText();
+    return TopBar().GetChild(game::UpperPanel::kLevelLabelChild).Owner().GetComponentInChildren<engine::Text>(true)->GetText();
   }
 };
 
@@ -144,24 +144,24 @@ TEST_F(UpperPanelTest, RetryAtAnyMomentGivesAFreshLevelAtFullSpeed) {
 TEST_F(InputPanelTest, OnlyTheFirstTapOnTheInputPanelStartsTheGame) {
   BootLevels({kTwoMoves});
   ASSERT_EQ(game::LevelManager::gamestate, game::GameState::BeforeStart);
-  ASSERT_FALSE(TopBar().GetChild(0).Owner().ActiveSelf());
-  ASSERT_TRUE(TopBar().GetChild(1).Owner().ActiveSelf());
+  ASSERT_FALSE(TopBar().GetChild(game::UpperPanel::kInPlayChild).Owner().ActiveSelf());
+  ASSERT_TRUE(TopBar().GetChild(game::UpperPanel::kBeforeStartChild).Owner().ActiveSelf());
   // The middle of the screen is the input panel (the board lies behind it).
   glm::vec2 middle = engine::Camera::ScreenSize() * 0.5f;
 
   harness->Tap(middle);
 
   EXPECT_EQ(game::LevelManager::gamestate, game::GameState::Normal);
-  EXPECT_TRUE(TopBar().GetChild(0).Owner().ActiveSelf());
-  EXPECT_FALSE(TopBar().GetChild(1).Owner().ActiveSelf());
+  EXPECT_TRUE(TopBar().GetChild(game::UpperPanel::kInPlayChild).Owner().ActiveSelf());
+  EXPECT_FALSE(TopBar().GetChild(game::UpperPanel::kBeforeStartChild).Owner().ActiveSelf());
   EXPECT_FALSE(game::PlayArea::instance->Owner().ActiveSelf());
 
   // Were the start run again it would switch the bar back.
-  TopBar().GetChild(0).Owner().SetActive(false);
-  TopBar().GetChild(1).Owner().SetActive(true);
+  TopBar().GetChild(game::UpperPanel::kInPlayChild).Owner().SetActive(false);
+  TopBar().GetChild(game::UpperPanel::kBeforeStartChild).Owner().SetActive(true);
   harness->Tap(middle);
-  EXPECT_FALSE(TopBar().GetChild(0).Owner().ActiveSelf());
-  EXPECT_TRUE(TopBar().GetChild(1).Owner().ActiveSelf());
+  EXPECT_FALSE(TopBar().GetChild(game::UpperPanel::kInPlayChild).Owner().ActiveSelf());
+  EXPECT_TRUE(TopBar().GetChild(game::UpperPanel::kBeforeStartChild).Owner().ActiveSelf());
   EXPECT_EQ(game::LevelManager::gamestate, game::GameState::Normal);
 }
 

@@ -92,7 +92,7 @@ TEST_F(DragReach, EveryEmptyTileOfEveryShippedLevelIsReachedCloseToTheFinger) {
               << "tile " << name << " needs the finger at " << finger.x << "," << finger.y;
           harness->PointerMove(finger);
           harness->Step();
-          EXPECT_EQ(drag->targetObject, &tile->Owner()) << "tile " << name << " is not the one under the cube";
+          EXPECT_EQ(drag->targetObject.Get(), &tile->Owner()) << "tile " << name << " is not the one under the cube";
           EXPECT_LE(glm::distance(OnScreen(*cam, centre()), finger), maxLift) << "over tile " << name;
           EXPECT_LT(OnScreen(*cam, top()).y, bar) << "under the top bar over tile " << name;
         }

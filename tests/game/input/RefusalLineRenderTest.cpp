@@ -7,6 +7,7 @@
 
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/SceneRenderer.h"
+#include "game/board/CubeGeometry.h"
 #include "tests/engine/render/OffscreenGl.h"
 #include "tests/game/Scenario.h"
 
@@ -26,7 +27,8 @@ class RefusalLineRenderTest : public Scenario {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler driverAllocations;
 #endif
-    if (!renderer_) renderer_ = std::make_unique<engine::SceneRenderer>(*gl_.backend, harness->GetRuntime().Res());
+    if (!renderer_) renderer_ = std::make_unique<engine::SceneRenderer>(*gl_.backend, harness->GetRuntime().Res(),
+                                                                   game::CubeGeometry::Mesh());
     engine::RenderFrame frame;
     renderer_->Build(harness->GetRuntime().GetWorld(), harness->GetRuntime().Ui(), {kWidth, kHeight}, frame);
     gl_.backend->Render(frame);

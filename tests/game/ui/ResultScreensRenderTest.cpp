@@ -11,6 +11,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/scene/SceneRenderer.h"
+#include "game/board/CubeGeometry.h"
 #include "game/content/Palette.h"
 #include "tests/game/ui/RoundTripFixture.h"
 #include "tests/engine/render/OffscreenGl.h"
@@ -52,7 +53,7 @@ class ResultScreensRenderTest : public RoundTripFixture {
     __lsan::ScopedDisabler driverAllocations;
 #endif
     engine::Runtime& rt = harness->GetRuntime();
-    engine::SceneRenderer renderer(*gl_.backend, rt.Res());
+    engine::SceneRenderer renderer(*gl_.backend, rt.Res(), game::CubeGeometry::Mesh());
     engine::RenderFrame frame;
     renderer.Build(rt.GetWorld(), rt.Ui(), rt.ScreenSize(), frame);
     gl_.backend->Render(frame);

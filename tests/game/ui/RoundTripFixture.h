@@ -97,16 +97,18 @@ struct RoundTripFixture : GameFixture {
   int LoadCount() { return harness->GetRuntime().Scenes().LoadCount(); }
 
   // Victory screen: content on child 0; in it the button on child 2, the score on child 3.
-  engine::GameObject& VictoryContent() { return game::VictoryPanel::instance->GetTransform().GetChild(0).Owner(); }
+  engine::GameObject& VictoryContent() {
+    return game::VictoryPanel::instance->GetTransform().GetChild(game::VictoryPanel::kContentChild).Owner();
+  }
   engine::Button& VictoryButton() {
-    return *VictoryContent().GetTransform().GetChild(2).Owner().GetComponentInChildren<engine::Button>(true);
+    return *VictoryContent().GetTransform().GetChild(game::VictoryPanel::kNextButtonChild).Owner().GetComponentInChildren<engine::Button>(true);
   }
   engine::Text& VictoryScore() {
-    return *VictoryContent().GetTransform().GetChild(3).Owner().GetComponentInChildren<engine::Text>(true);
+    return *VictoryContent().GetTransform().GetChild(game::VictoryPanel::kScoreChild).Owner().GetComponentInChildren<engine::Text>(true);
   }
   // Lose screen: children 0 to 2 show it, the button is on child 2.
   engine::GameObject& LoseChild(int i) { return game::LosePanel::instance->GetTransform().GetChild(i).Owner(); }
-  engine::Button& LoseButton() { return *LoseChild(2).GetComponentInChildren<engine::Button>(true); }
+  engine::Button& LoseButton() { return *LoseChild(game::LosePanel::kButtonChild).GetComponentInChildren<engine::Button>(true); }
 
   // The cube in slot `slot` of the tray group in use.
   engine::GameObject& TrayCube(int slot) {
