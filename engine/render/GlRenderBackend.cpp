@@ -120,6 +120,24 @@ GLenum Etc1Upload() {
 #endif
 }
 
+// Opaque meshes: depth-tested and written, back faces culled.
+void DepthTestedCulledState() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the left-handed world keeps outward faces clockwise on screen
+}
+
+// Alpha over what is drawn, leaving the depth buffer as it is.
+void BlendWithoutDepthWrites() {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+}
+
 }  // namespace
 
 struct GlRenderBackend::Impl {
@@ -682,19 +700,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   const bool kept = sky || g.EnsureSceneTarget(frame.width, frame.height);
   const bool drawScene = change.scene || !g.sceneValid || !kept || g.keptSky != sky;
 
-  if (drawScene) {
-    glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.instances.size() * sizeof(InstanceAttributes)),
-                 batches.instances.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, g.colourBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.colourVertices.size() * sizeof(ColourVertex)),
-                 batches.colourVertices.data(), GL_STREAM_DRAW);
-  }
-  g.EnsureQuadIndices(batches.QuadCount());
-  glBindBuffer(GL_ARRAY_BUFFER, g.uiBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.uiVertices.size() * sizeof(UiVertex)),
-               batches.uiVertices.data(), GL_STREAM_DRAW);
-
+  UploadVertices(batches, drawScene);
   if (drawScene && sky) {
     g.skyColour = frame.clearColour;
     g.keptSky = g.sceneValid = true;
@@ -714,69 +720,97 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, frame.width, frame.height);
   if (kept) g.CopySceneToWindow();
+  UiPass(frame, batches);
+  EndFrame();
+}
 
-  if (!batches.screenQuadBatches.empty()) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
-    g.uiProgram.Use();
-    glUniformMatrix4fv(g.uiViewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
-    glBindVertexArray(g.uiVao);
-    g.DrawQuads(batches.screenQuadBatches, true);
+void GlRenderBackend::UploadVertices(const BatchedFrame& batches, bool scene) {
+  Impl& g = *impl_;
+  if (scene) {
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.instances.size() * sizeof(InstanceAttributes)),
+                 batches.instances.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, g.colourBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.colourVertices.size() * sizeof(ColourVertex)),
+                 batches.colourVertices.data(), GL_STREAM_DRAW);
   }
+  g.EnsureQuadIndices(batches.QuadCount());
+  glBindBuffer(GL_ARRAY_BUFFER, g.uiBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.uiVertices.size() * sizeof(UiVertex)),
+               batches.uiVertices.data(), GL_STREAM_DRAW);
+}
 
+void GlRenderBackend::UiPass(const RenderFrame& frame, const BatchedFrame& batches) {
+  Impl& g = *impl_;
+  if (batches.screenQuadBatches.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  BlendWithoutDepthWrites();
+  const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
+  g.uiProgram.Use();
+  glUniformMatrix4fv(g.uiViewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+  glBindVertexArray(g.uiVao);
+  g.DrawQuads(batches.screenQuadBatches, true);
+}
+
+void GlRenderBackend::EndFrame() {
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
 #ifndef __EMSCRIPTEN__
   // WebGL allows no blocking wait; the browser queues and paces frames itself.
-  g.lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  impl_->lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 #endif
 }
 
 void GlRenderBackend::DrawScene(const RenderFrame& frame, const BatchedFrame& batches, unsigned target) {
+  DepthTestedCulledState();
+  const bool shadows = ShadowPass(batches);
+  ClearTarget(frame, target);
+  const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
+  OpaquePass(frame, batches, viewProjection, shadows);
+  // Everything after the opaque pass blends and leaves depth alone.
+  BlendWithoutDepthWrites();
+  WorldQuadPass(batches, viewProjection);
+  TransparentPass(batches);
+  LinesAndParticlesPass(batches, viewProjection);
+  glBindVertexArray(0);
+}
+
+bool GlRenderBackend::ShadowPass(const BatchedFrame& batches) {
   Impl& g = *impl_;
-  auto meshOf = [&](MeshHandle h) -> const GlMesh& { return g.meshes[h.id - 1]; };
-  auto infoOf = [&](MeshHandle h) -> const MeshInfo& { return Meshes()[h.id - 1]; };
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // the left-handed world keeps outward faces clockwise on screen
-
   const bool shadows = batches.shadowPass && g.EnsureShadowMap();
   if (!shadows) g.shadowValid = false;
-  if (shadows && (batches.shadowChanged || !g.shadowValid)) {
-    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
-    glViewport(0, 0, FrameBatcher::kShadowMapSize, FrameBatcher::kShadowMapSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(kShadowSlopeBias, kShadowConstantBias);
-    g.shadowProgram.Use();
-    glUniformMatrix4fv(g.shadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(batches.lightViewProjection));
-    for (uint32_t index : batches.shadowCasters) {
-      const MeshBatch& b = batches.opaque[index];
-      g.BindInstances(meshOf(b.mesh), b.first);
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(infoOf(b.mesh).indexCount), GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(b.count));
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    g.shadowValid = true;
+  if (!shadows || (!batches.shadowChanged && g.shadowValid)) return shadows;
+  glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
+  glViewport(0, 0, FrameBatcher::kShadowMapSize, FrameBatcher::kShadowMapSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(kShadowSlopeBias, kShadowConstantBias);
+  g.shadowProgram.Use();
+  glUniformMatrix4fv(g.shadowLightViewProjection, 1, GL_FALSE, glm::value_ptr(batches.lightViewProjection));
+  for (uint32_t index : batches.shadowCasters) {
+    const MeshBatch& b = batches.opaque[index];
+    g.BindInstances(g.meshes[b.mesh.id - 1], b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(Meshes()[b.mesh.id - 1].indexCount), GL_UNSIGNED_INT,
+                            nullptr, static_cast<GLsizei>(b.count));
   }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  g.shadowValid = true;
+  return true;
+}
 
+void GlRenderBackend::ClearTarget(const RenderFrame& frame, unsigned target) {
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, frame.width, frame.height);
   glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, frame.clearColour.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
-  const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
+void GlRenderBackend::OpaquePass(const RenderFrame& frame, const BatchedFrame& batches, const glm::mat4& viewProjection,
+                                 bool shadows) {
+  Impl& g = *impl_;
   const glm::vec3 cameraPosition = CameraPosition(frame.camera.view);
   const DirectionalLight& light = frame.light;
   glm::vec3 toLight = -glm::normalize(light.direction);
@@ -795,58 +829,58 @@ void GlRenderBackend::DrawScene(const RenderFrame& frame, const BatchedFrame& ba
   glUniform1i(g.mesh.shadowEnabled, shadows ? 1 : 0);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadows ? g.shadowTexture : 0);
+  DrawMeshes(batches.opaque);
+}
 
-  auto drawMeshes = [&](const std::vector<MeshBatch>& list) {
-    for (const MeshBatch& b : list) {
-      const MeshInfo& info = infoOf(b.mesh);
-      glUniform1f(g.mesh.cellSize, info.uvCellSize);
-      glUniform1f(g.mesh.meshBottom, info.bottom);
-      glUniform1i(g.mesh.unlit, (b.flags & kMeshUnlit) ? 1 : 0);
-      glActiveTexture(GL_TEXTURE0 + kTextureUnit);
-      glBindTexture(GL_TEXTURE_2D, g.Texture(b.texture));
-      g.BindInstances(meshOf(b.mesh), b.first);
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(info.indexCount), GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(b.count));
-    }
-  };
-  drawMeshes(batches.opaque);
-
-  // Everything after the opaque pass blends and leaves depth alone.
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-
-  if (!batches.worldQuadBatches.empty()) {
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(kWorldQuadDepthPull, kWorldQuadDepthPull);
-    g.uiProgram.Use();
-    glUniformMatrix4fv(g.uiViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glBindVertexArray(g.uiVao);
-    g.DrawQuads(batches.worldQuadBatches, true);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
-  }
-
-  if (!batches.transparent.empty()) {
-    g.meshProgram.Use();
-    drawMeshes(batches.transparent);
-  }
-
+void GlRenderBackend::WorldQuadPass(const BatchedFrame& batches, const glm::mat4& viewProjection) {
+  Impl& g = *impl_;
+  if (batches.worldQuadBatches.empty()) return;
   glDisable(GL_CULL_FACE);
-  if (!batches.lineBatches.empty() || !batches.overlayLineBatches.empty() || !batches.particleBatches.empty()) {
-    g.colourProgram.Use();
-    glUniformMatrix4fv(g.colourViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glBindVertexArray(g.colourVao);
-    g.DrawQuads(batches.lineBatches, false);
-    g.DrawQuads(batches.particleBatches, false);
-    if (!batches.overlayLineBatches.empty()) {
-      glDisable(GL_DEPTH_TEST);
-      g.DrawQuads(batches.overlayLineBatches, false);
-      glEnable(GL_DEPTH_TEST);
-    }
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(kWorldQuadDepthPull, kWorldQuadDepthPull);
+  g.uiProgram.Use();
+  glUniformMatrix4fv(g.uiViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glBindVertexArray(g.uiVao);
+  g.DrawQuads(batches.worldQuadBatches, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+}
+
+void GlRenderBackend::TransparentPass(const BatchedFrame& batches) {
+  if (batches.transparent.empty()) return;
+  impl_->meshProgram.Use();
+  DrawMeshes(batches.transparent);
+}
+
+void GlRenderBackend::LinesAndParticlesPass(const BatchedFrame& batches, const glm::mat4& viewProjection) {
+  Impl& g = *impl_;
+  glDisable(GL_CULL_FACE);
+  if (batches.lineBatches.empty() && batches.overlayLineBatches.empty() && batches.particleBatches.empty()) return;
+  g.colourProgram.Use();
+  glUniformMatrix4fv(g.colourViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glBindVertexArray(g.colourVao);
+  g.DrawQuads(batches.lineBatches, false);
+  g.DrawQuads(batches.particleBatches, false);
+  if (!batches.overlayLineBatches.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    g.DrawQuads(batches.overlayLineBatches, false);
+    glEnable(GL_DEPTH_TEST);
   }
-  glBindVertexArray(0);
+}
+
+void GlRenderBackend::DrawMeshes(const std::vector<MeshBatch>& list) {
+  Impl& g = *impl_;
+  for (const MeshBatch& b : list) {
+    const MeshInfo& info = Meshes()[b.mesh.id - 1];
+    glUniform1f(g.mesh.cellSize, info.uvCellSize);
+    glUniform1f(g.mesh.meshBottom, info.bottom);
+    glUniform1i(g.mesh.unlit, (b.flags & kMeshUnlit) ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0 + kTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, g.Texture(b.texture));
+    g.BindInstances(g.meshes[b.mesh.id - 1], b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(info.indexCount), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.count));
+  }
 }
 
 PixelImage GlRenderBackend::ReadPixels() {

@@ -5,6 +5,9 @@
 // (antialiasing it on the way) and draws the screen-space quads over it. Needs the window's GL context current
 // for its whole life; it owns every GL object it creates.
 #include <memory>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
 
 #include "engine/render/RenderBackend.h"
 
@@ -33,8 +36,28 @@ class GlRenderBackend final : public RenderBackend {
   struct Impl;
   // Into the bound texture: every level given, or the first alone.
   void UploadEtc1(const TextureInfo& info, std::span<const uint8_t> blocks, std::span<const std::vector<uint8_t>> mips);
-  // The 3D passes into framebuffer `target` (0: the window).
+  // This frame's vertices to the GPU: the scene's only when it is drawn again.
+  void UploadVertices(const BatchedFrame& batches, bool scene);
+  // The 3D passes into framebuffer `target` (0: the window), in the order below.
   void DrawScene(const RenderFrame& frame, const BatchedFrame& batches, unsigned target);
+  // The light's depth map, redrawn only when a caster changed; whether the scene samples it.
+  bool ShadowPass(const BatchedFrame& batches);
+  // Binds `target` and clears it to the sky's colour.
+  void ClearTarget(const RenderFrame& frame, unsigned target);
+  // Lit, shadowed opaque meshes; writes the depth the later passes test against.
+  void OpaquePass(const RenderFrame& frame, const BatchedFrame& batches, const glm::mat4& viewProjection, bool shadows);
+  // World-space canvases, pulled towards the camera so labels sit on their faces.
+  void WorldQuadPass(const BatchedFrame& batches, const glm::mat4& viewProjection);
+  // Blended meshes over the opaque scene.
+  void TransparentPass(const BatchedFrame& batches);
+  // Ribbons and particles, then the lines drawn over everything.
+  void LinesAndParticlesPass(const BatchedFrame& batches, const glm::mat4& viewProjection);
+  // Screen-space canvases over the copied scene, in window pixels.
+  void UiPass(const RenderFrame& frame, const BatchedFrame& batches);
+  // Leaves the GL state as the next frame expects and fences this one.
+  void EndFrame();
+  // Instanced mesh batches with the mesh program already in use.
+  void DrawMeshes(const std::vector<MeshBatch>& list);
   GlRenderBackend();
   std::unique_ptr<Impl> impl_;
 };

@@ -25,6 +25,8 @@ namespace engine {
 namespace {
 
 constexpr int kPruneEveryFrames = 300;
+// A particle fades out over the last this many seconds of its life.
+constexpr float kParticleFadeSeconds = 0.4f;
 // Below this many pixels across, a cube's rounded edges are under a pixel wide.
 constexpr float kLowDetailCubePixels = 28.0f;
 
@@ -313,6 +315,21 @@ FrameChange SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, 
   frame.ClearLists();
   frame.width = target.x;
   frame.height = target.y;
+  AddCameraAndLight(world, frame);
+  AddMeshes(world, frame);
+  AddLines(world, frame);
+  AddParticles(world, frame);
+  AddWorldSpaceUi(world, ui, target, frame);
+  AddScreenSpaceUi(world, ui, frame);
+  AddGuiLabels(ui, target, frame);
+  PruneLayouts(world);
+  // What cannot show is neither drawn nor compared, so it damages nothing:
+  // a quad wholly off the target, or one faded out to nothing.
+  std::erase_if(frame.screenQuads, [&](const Quad& q) { return !Shows(q, target); });
+  return comparer_.Update(frame);
+}
+
+void SceneRenderer::AddCameraAndLight(World& world, RenderFrame& frame) {
   if (Camera* cam = Camera::Main()) {
     frame.camera.view = cam->ViewMatrix();
     frame.camera.projection = cam->ProjectionMatrix();
@@ -326,7 +343,9 @@ FrameChange SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, 
     frame.light.colour = l.color * l.intensity;
     frame.light.ambient = l.ambient;
   });
+}
 
+void SceneRenderer::AddMeshes(World& world, RenderFrame& frame) {
   world.ForEachBehaviour<MeshRenderer>([&](MeshRenderer& r) {
     if (!r.IsActiveAndEnabled()) return;
     const Material* mat = r.DrawMaterial();
@@ -344,7 +363,9 @@ FrameChange SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, 
     }
     frame.meshes.push_back(inst);
   });
+}
 
+void SceneRenderer::AddLines(World& world, RenderFrame& frame) {
   world.ForEachBehaviour<LineRenderer>([&](LineRenderer& l) {
     if (!l.IsActiveAndEnabled()) return;
     LineSegment s;
@@ -364,16 +385,20 @@ FrameChange SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, 
     s.overTheScene = l.overTheScene;
     frame.lines.push_back(s);
   });
+}
 
+void SceneRenderer::AddParticles(World& world, RenderFrame& frame) {
   world.ForEachBehaviour<ParticleSystem>([&](ParticleSystem& ps) {
     if (!ps.Owner().ActiveInHierarchy()) return;
     TextureHandle tex = ps.material ? Upload(ps.material->mainTexture.get()) : TextureHandle{};
     for (const auto& p : ps.Particles()) {
-      float fade = std::clamp((p.lifetime - p.age) / 0.4f, 0.0f, 1.0f);
+      float fade = std::clamp((p.lifetime - p.age) / kParticleFadeSeconds, 0.0f, 1.0f);
       frame.particles.push_back({p.position, p.size, glm::radians(p.rotation), p.color * glm::vec4(1, 1, 1, fade), tex});
     }
   });
+}
 
+void SceneRenderer::AddWorldSpaceUi(World& world, UiSystem& ui, glm::ivec2 target, RenderFrame& frame) {
   std::vector<Quad> overlay;
   glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
   for (const auto& entry : ui.CollectWorldSpace(world)) {
@@ -391,24 +416,26 @@ FrameChange SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, 
     }
     if (!behind) frame.screenQuads.push_back(q);
   }
+}
+
+void SceneRenderer::AddScreenSpaceUi(World& world, UiSystem& ui, RenderFrame& frame) {
   for (const auto& entry : ui.CollectScreenSpace(world)) {
     float scale = entry.canvas->ScaleFactor();
     for (Graphic* g : entry.graphics)
       if (g->Owner().ActiveInHierarchy()) AddGraphic(*g, g->GetTransform().LocalToWorld(), scale, frame.screenQuads);
   }
+}
 
+void SceneRenderer::AddGuiLabels(UiSystem& ui, glm::ivec2 target, RenderFrame& frame) {
   std::span<const ImmediateGui::Label> labels = ui.Gui().LabelsOf(Time::FrameCount());
   for (size_t i = 0; i < labels.size(); ++i) AddGuiLabel(labels[i], guiLayouts_[i], target, frame.screenQuads);
+}
 
-  if (Time::FrameCount() - lastPrune_ > kPruneEveryFrames) {
-    lastPrune_ = Time::FrameCount();
-    for (auto it = layouts_.begin(); it != layouts_.end();)
-      it = world.IsAlive(it->first) ? std::next(it) : layouts_.erase(it);
-  }
-  // What cannot show is neither drawn nor compared, so it damages nothing:
-  // a quad wholly off the target, or one faded out to nothing.
-  std::erase_if(frame.screenQuads, [&](const Quad& q) { return !Shows(q, target); });
-  return comparer_.Update(frame);
+void SceneRenderer::PruneLayouts(World& world) {
+  if (Time::FrameCount() - lastPrune_ <= kPruneEveryFrames) return;
+  lastPrune_ = Time::FrameCount();
+  for (auto it = layouts_.begin(); it != layouts_.end();)
+    it = world.IsAlive(it->first) ? std::next(it) : layouts_.erase(it);
 }
 
 }  // namespace engine

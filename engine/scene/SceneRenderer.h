@@ -56,6 +56,24 @@ class SceneRenderer {
   const TextLayout& LayoutOf(const Text& text);
 
  private:
+  // Build's parts, in the order Build calls them; each appends to `frame`.
+  // The main camera's matrices and sky, and the first active light.
+  void AddCameraAndLight(World& world, RenderFrame& frame);
+  // Every active mesh renderer as one instance, its material's texture uploaded.
+  void AddMeshes(World& world, RenderFrame& frame);
+  // Every active line renderer as one segment, tinted by its material.
+  void AddLines(World& world, RenderFrame& frame);
+  // The live particles of every active system, each fading out at the end of its life.
+  void AddParticles(World& world, RenderFrame& frame);
+  // World-space canvases; the overlay ones projected to target pixels, over the scene.
+  void AddWorldSpaceUi(World& world, UiSystem& ui, glm::ivec2 target, RenderFrame& frame);
+  // Screen-space canvases, each at its own scale.
+  void AddScreenSpaceUi(World& world, UiSystem& ui, RenderFrame& frame);
+  // The immediate-mode labels asked for this frame, one cached layout per slot.
+  void AddGuiLabels(UiSystem& ui, glm::ivec2 target, RenderFrame& frame);
+  // Now and then drops the text layouts of labels whose objects are gone.
+  void PruneLayouts(World& world);
+
   TextureHandle Upload(Texture* texture);
   struct CachedGuiLayout {
     std::array<char, ImmediateGui::kMaxChars> chars{};
