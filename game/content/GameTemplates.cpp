@@ -145,6 +145,143 @@ void BuildHand(GameObject& root) {
   r.castShadows = false;
 }
 
+// The level board, in grid steps under a root at the board's scale. The board
+// is centred on the origin: grid x along world x, grid y along world z, the
+// tray in front (towards -z).
+
+// The floor runs this far past the board along each axis, so the camera's
+// framing can stretch it beyond the view's edges.
+constexpr float kFloorMargin = 30.0f;
+constexpr float kFloorThickness = 0.3f;
+constexpr float kFloorY = -0.35f;  // its top level with the tiles' undersides
+constexpr float kFloorZ = -6.0f;   // brought forward, under the tray and the near view
+constexpr float kPlateY = -0.12f;  // the tray's plate, just under its slots
+constexpr float kPlateRim = 0.6f;  // plate width beyond the widest slot group's spacing
+constexpr float kPlateThickness = 0.2f;
+constexpr float kPlateDepth = 1.7f;
+constexpr float kConfettiOutset = 1.2f;  // beyond the outer columns' centres
+constexpr float kConfettiHeight = 0.5f;
+constexpr float kConfettiTilt = 28.0f;  // degrees, leaning inwards
+
+// The grid step at the board's middle, in grid steps from its first cell.
+glm::vec2 BoardCentre(const LevelDefinition& level) { return {(level.columns - 1) * 0.5f, (level.rows - 1) * 0.5f}; }
+
+// The board's rules on the root, and beside them, handed the board they
+// listen to: the tutorial hand's guide and the end-of-level sequence.
+BlockGrid& AddRules(GameObject& root, const LevelDefinition& level) {
+  auto& grid = root.AddComponent<BlockGrid>();
+  auto& guide = root.AddComponent<TutorialHandGuide>();
+  auto& finish = root.AddComponent<ScoreSequence>();
+  guide.grid = &grid;
+  finish.grid = &grid;
+  grid.Round().movementCount = level.moves;
+  grid.Round().movementCountUsed = level.moves;
+  grid.startingBlockValue.assign(level.values.begin(), level.values.end());
+  grid.cashSendCurve = engine::Curve::FromPoints({{0, 0}, {0.5f, 0.8f}, {1, 1}});
+  return grid;
+}
+
+// One flattened box per authored tile, each carrying its Block.
+void BuildTiles(GameObject& root, const LevelDefinition& level, BlockGrid& grid, const LevelAssetCreate& asset) {
+  const glm::vec2 centre = BoardCentre(level);
+  GameObject& board = W().CreateObject("Board", &root.GetTransform());
+  for (const TileSetup& t : level.tiles) {
+    GameObject& tile =
+        W().CreateObject("Tile " + std::to_string(t.coord.x) + "," + std::to_string(t.coord.y), &board.GetTransform());
+    tile.SetLayer(GameTemplates::kTileLayer);
+    tile.GetTransform().SetLocalPosition({t.coord.x - centre.x, 0, t.coord.y - centre.y});
+    tile.GetTransform().SetLocalScale(
+        {GameTemplates::kTileFootprint, GameTemplates::kTileHeight, GameTemplates::kTileFootprint});
+    tile.AddComponent<engine::MeshRenderer>(engine::MeshShape::Box, asset.themeMat);
+    // The collider fills the whole cell, so the drop ray never falls
+    // through the gap between two tiles onto the refusing floor.
+    tile.AddComponent<engine::BoxCollider>().size = {1.0f / GameTemplates::kTileFootprint, 1.0f,
+                                                     1.0f / GameTemplates::kTileFootprint};
+    auto& block = tile.AddComponent<Block>();
+    block.blockCoord = t.coord;
+    block.authored = {t.coord, t.owner, t.owner == BlockType::Null ? 0 : t.weight};
+    grid.allBlockList.push_back(&block);
+  }
+}
+
+// The floor under and around the board, which refuses drops; the camera
+// frames against it.
+Transform& BuildFloor(GameObject& root, const LevelDefinition& level) {
+  GameObject& floor = W().CreateObject("Floor", &root.GetTransform());
+  floor.SetLayer(GameTemplates::kBlockingLayer);
+  float floorW = level.columns + kFloorMargin, floorD = level.rows + kFloorMargin;
+  floor.GetTransform().SetLocalPosition({0, kFloorY, kFloorZ});
+  floor.GetTransform().SetLocalScale({floorW, kFloorThickness, floorD});
+  auto floorMat = std::make_shared<engine::Material>();
+  floorMat->color = palette::kFloor;
+  floor.AddComponent<engine::MeshRenderer>(engine::MeshShape::Box, floorMat).castShadows = false;
+  floor.AddComponent<engine::BoxCollider>();
+  return floor.GetTransform();
+}
+
+void BuildTrayPlate(GameObject& tray) {
+  GameObject& plate = W().CreateObject("Tray Plate", &tray.GetTransform());
+  plate.GetTransform().SetLocalPosition({0, kPlateY, 0});
+  plate.GetTransform().SetLocalScale(
+      {GameTemplates::kSlotSpacing * LevelDefinition::kMaxMoves + kPlateRim, kPlateThickness, kPlateDepth});
+  auto plateMat = std::make_shared<engine::Material>();
+  plateMat->color = palette::kTray;
+  plate.AddComponent<engine::MeshRenderer>(engine::MeshShape::Box, plateMat).castShadows = false;
+}
+
+// One hidden group of slots per move count, centred on the tray.
+void BuildSlotGroups(GameObject& tray, StartingDragArea& area) {
+  for (int moves = 1; moves <= LevelDefinition::kMaxMoves; ++moves) {
+    GameObject& group = W().CreateObject("Slots x" + std::to_string(moves), &tray.GetTransform());
+    group.SetActive(false);
+    for (int i = 0; i < moves; ++i) {
+      GameObject& slot = W().CreateObject("Slot " + std::to_string(i), &group.GetTransform());
+      slot.GetTransform().SetLocalPosition({(i - (moves - 1) * 0.5f) * GameTemplates::kSlotSpacing, 0, 0});
+    }
+    area.startingMovementArea.push_back(&group);
+  }
+}
+
+// The tray in front of the board, where the round's cubes wait; its z.
+float BuildTray(GameObject& root, const LevelDefinition& level, BlockGrid& grid) {
+  GameObject& tray = W().CreateObject("Tray", &root.GetTransform());
+  float trayZ = -BoardCentre(level).y - GameTemplates::kTrayGap;
+  tray.GetTransform().SetLocalPosition({0, 0, trayZ});
+  auto& area = tray.AddComponent<StartingDragArea>();
+  area.grid = &grid;
+  BuildTrayPlate(tray);
+  BuildSlotGroups(tray, area);
+  grid.startingDragArea = &area;
+  return trayZ;
+}
+
+// Confetti from both sides of the board, aimed inwards and up.
+void BuildConfetti(GameObject& root, const LevelDefinition& level, BlockGrid& grid, const LevelAssetCreate& asset) {
+  const glm::vec2 centre = BoardCentre(level);
+  for (int side = -1; side <= 1; side += 2) {
+    GameObject& c = W().CreateObject("Confetti", &root.GetTransform());
+    c.GetTransform().SetLocalPosition({side * (centre.x + kConfettiOutset), kConfettiHeight, -centre.y});
+    c.GetTransform().SetLocalEulerAngles({0, 0, side * kConfettiTilt});
+    auto& ps = c.AddComponent<engine::ParticleSystem>();
+    ps.colors.assign(asset.beveledBoxMats.begin(), asset.beveledBoxMats.end());
+    // Particles fly in world units: the board's scale carries them too.
+    ps.speedMin *= GameTemplates::kBoardScale;
+    ps.speedMax *= GameTemplates::kBoardScale;
+    ps.sizeMin *= GameTemplates::kBoardScale;
+    ps.sizeMax *= GameTemplates::kBoardScale;
+    ps.gravity *= GameTemplates::kBoardScale;
+    grid.victoryConffetties.push_back(&ps);
+  }
+}
+
+// The camera that frames the board, the tray and the floor behind them.
+void AddCamera(GameObject& root, const LevelDefinition& level, float trayZ, Transform& floor) {
+  auto& cam = root.AddComponent<LevelCamera>();
+  cam.boardSize = {level.columns, level.rows};
+  cam.trayZ = trayZ;
+  cam.backdrop = &floor;
+}
+
 }  // namespace
 
 void GameTemplates::Install() {
@@ -165,92 +302,12 @@ engine::Template GameTemplates::Level(std::shared_ptr<const LevelDefinition> lev
   LevelAssetCreate* a = &asset;
   return {level->name.empty() ? level->file : level->name, [level, a](GameObject& root) {
             root.GetTransform().SetLocalScale(glm::vec3(kBoardScale));
-            // Beside the board, handed the board they listen to: the tutorial
-            // hand's guide and the end-of-level sequence.
-            auto& grid = root.AddComponent<BlockGrid>();
-            auto& guide = root.AddComponent<TutorialHandGuide>();
-            auto& finish = root.AddComponent<ScoreSequence>();
-            guide.grid = &grid;
-            finish.grid = &grid;
-            grid.Round().movementCount = level->moves;
-            grid.Round().movementCountUsed = level->moves;
-            grid.startingBlockValue.assign(level->values.begin(), level->values.end());
-            grid.cashSendCurve = engine::Curve::FromPoints({{0, 0}, {0.5f, 0.8f}, {1, 1}});
-
-            // The board is centred on the origin: grid x along world x, grid y along world z.
-            float cx = (level->columns - 1) * 0.5f, cz = (level->rows - 1) * 0.5f;
-            GameObject& board = W().CreateObject("Board", &root.GetTransform());
-            for (const TileSetup& t : level->tiles) {
-              GameObject& tile = W().CreateObject("Tile " + std::to_string(t.coord.x) + "," + std::to_string(t.coord.y),
-                                                  &board.GetTransform());
-              tile.SetLayer(kTileLayer);
-              tile.GetTransform().SetLocalPosition({t.coord.x - cx, 0, t.coord.y - cz});
-              tile.GetTransform().SetLocalScale({kTileFootprint, kTileHeight, kTileFootprint});
-              tile.AddComponent<engine::MeshRenderer>(engine::MeshShape::Box, a->themeMat);
-              // The collider fills the whole cell, so the drop ray never falls
-              // through the gap between two tiles onto the refusing floor.
-              tile.AddComponent<engine::BoxCollider>().size = {1.0f / kTileFootprint, 1.0f, 1.0f / kTileFootprint};
-              auto& block = tile.AddComponent<Block>();
-              block.blockCoord = t.coord;
-              block.authored = {t.coord, t.owner, t.owner == BlockType::Null ? 0 : t.weight};
-              grid.allBlockList.push_back(&block);
-            }
-
-            // The floor under and around the board refuses drops; the camera's
-            // framing stretches it past the view's edges.
-            GameObject& floor = W().CreateObject("Floor", &root.GetTransform());
-            floor.SetLayer(kBlockingLayer);
-            float floorW = level->columns + 30.0f, floorD = level->rows + 30.0f;
-            floor.GetTransform().SetLocalPosition({0, -0.35f, -6});
-            floor.GetTransform().SetLocalScale({floorW, 0.3f, floorD});
-            auto floorMat = std::make_shared<engine::Material>();
-            floorMat->color = palette::kFloor;
-            floor.AddComponent<engine::MeshRenderer>(engine::MeshShape::Box, floorMat).castShadows = false;
-            floor.AddComponent<engine::BoxCollider>();
-
-            // The tray: one slot group per move count, in front of the board.
-            GameObject& tray = W().CreateObject("Tray", &root.GetTransform());
-            float trayZ = -cz - kTrayGap;
-            tray.GetTransform().SetLocalPosition({0, 0, trayZ});
-            auto& area = tray.AddComponent<StartingDragArea>();
-            area.grid = &grid;
-            GameObject& plate = W().CreateObject("Tray Plate", &tray.GetTransform());
-            plate.GetTransform().SetLocalPosition({0, -0.12f, 0});
-            plate.GetTransform().SetLocalScale({kSlotSpacing * 3 + 0.6f, 0.2f, 1.7f});
-            auto plateMat = std::make_shared<engine::Material>();
-            plateMat->color = palette::kTray;
-            plate.AddComponent<engine::MeshRenderer>(engine::MeshShape::Box, plateMat).castShadows = false;
-            for (int moves = 1; moves <= LevelDefinition::kMaxMoves; ++moves) {
-              GameObject& group = W().CreateObject("Slots x" + std::to_string(moves), &tray.GetTransform());
-              group.SetActive(false);
-              for (int i = 0; i < moves; ++i) {
-                GameObject& slot = W().CreateObject("Slot " + std::to_string(i), &group.GetTransform());
-                slot.GetTransform().SetLocalPosition({(i - (moves - 1) * 0.5f) * kSlotSpacing, 0, 0});
-              }
-              area.startingMovementArea.push_back(&group);
-            }
-            grid.startingDragArea = &area;
-
-            // Confetti from both sides of the board, aimed inwards and up.
-            for (int side = -1; side <= 1; side += 2) {
-              GameObject& c = W().CreateObject("Confetti", &root.GetTransform());
-              c.GetTransform().SetLocalPosition({side * (cx + 1.2f), 0.5f, -cz});
-              c.GetTransform().SetLocalEulerAngles({0, 0, side * 28.0f});
-              auto& ps = c.AddComponent<engine::ParticleSystem>();
-              ps.colors.assign(a->beveledBoxMats.begin(), a->beveledBoxMats.end());
-              // Particles fly in world units: the board's scale carries them too.
-              ps.speedMin *= kBoardScale;
-              ps.speedMax *= kBoardScale;
-              ps.sizeMin *= kBoardScale;
-              ps.sizeMax *= kBoardScale;
-              ps.gravity *= kBoardScale;
-              grid.victoryConffetties.push_back(&ps);
-            }
-
-            auto& cam = root.AddComponent<LevelCamera>();
-            cam.boardSize = {level->columns, level->rows};
-            cam.trayZ = trayZ;
-            cam.backdrop = &floor.GetTransform();
+            BlockGrid& grid = AddRules(root, *level);
+            BuildTiles(root, *level, grid, *a);
+            Transform& floor = BuildFloor(root, *level);
+            const float trayZ = BuildTray(root, *level, grid);
+            BuildConfetti(root, *level, grid, *a);
+            AddCamera(root, *level, trayZ, floor);
           }};
 }
 
