@@ -50,8 +50,12 @@ BENCH_REPLACED void* operator new[](std::size_t size) {
   if (void* p = bench::CountedAllocate(size)) return p;
   throw std::bad_alloc();
 }
-BENCH_REPLACED void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return bench::CountedAllocate(size); }
-BENCH_REPLACED void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return bench::CountedAllocate(size); }
+BENCH_REPLACED void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return bench::CountedAllocate(size);
+}
+BENCH_REPLACED void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return bench::CountedAllocate(size);
+}
 BENCH_REPLACED void* operator new(std::size_t size, std::align_val_t align) {
   if (void* p = bench::CountedAllocateAligned(size, align)) return p;
   throw std::bad_alloc();

@@ -68,8 +68,7 @@ class ChildProcess {
     close(master);
     int status = 0;
     rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {}
     run.exitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     run.peakRssKb = usage.ru_maxrss;
     auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
@@ -169,8 +168,7 @@ class RunningChild {
     int status = 0;
     for (;;) {
       std::string line;
-      while (NextLine(line, 10)) {
-      }
+      while (NextLine(line, 10)) {}
       if (master_ < 0) usleep(10'000);
       const pid_t done = waitpid(pid_, &status, WNOHANG);
       if (done == pid_) break;

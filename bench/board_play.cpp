@@ -18,10 +18,10 @@
 #include "engine/tween/TweenManager.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
-#include "game/rules/LevelLoader.h"
 #include "game/content/GameScenes.h"
 #include "game/core/LevelAssetCreate.h"
 #include "game/diagnostics/HeadlessPlay.h"
+#include "game/rules/LevelLoader.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ std::vector<game::GridCoord> Drops(int side) {
 }
 
 struct Figures {
-  double cpuSeconds = 0;   // whole play: building, drags, flood, resolution
-  double buildSeconds = 0; // the frame that builds the level
+  double cpuSeconds = 0;    // whole play: building, drags, flood, resolution
+  double buildSeconds = 0;  // the frame that builds the level
   double worstFrameSeconds = 0;
   double worstPlayFrameSeconds = 0;  // the build frame left out
   // The drags step inside HeadlessPlay::DragCube, so only their mean is known.
@@ -162,11 +162,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   for (const auto& [side, f] : results)
-    std::printf("%dx%d: total CPU %.2f s, worst frame %.1f ms (build frame %.1f ms, worst after it %.1f ms, "
-                "mean drag frame %.2f ms), %d frames, outcome at %.1f game s, tweens peak %u (reserve %u, grew %u times)\n",
-                side, side, f.cpuSeconds, f.worstFrameSeconds * 1e3, f.buildSeconds * 1e3,
-                f.worstPlayFrameSeconds * 1e3, f.dragFrameSeconds * 1e3,
-                f.frames, f.gameSeconds, f.pool.peakTweens, f.pool.reservedTweens, f.pool.tweenGrowths);
+    std::printf(
+        "%dx%d: total CPU %.2f s, worst frame %.1f ms (build frame %.1f ms, worst after it %.1f ms, "
+        "mean drag frame %.2f ms), %d frames, outcome at %.1f game s, tweens peak %u (reserve %u, grew %u times)\n",
+        side, side, f.cpuSeconds, f.worstFrameSeconds * 1e3, f.buildSeconds * 1e3, f.worstPlayFrameSeconds * 1e3,
+        f.dragFrameSeconds * 1e3, f.frames, f.gameSeconds, f.pool.peakTweens, f.pool.reservedTweens,
+        f.pool.tweenGrowths);
   auto small = results.find(kSmallSide), large = results.find(kLargeSide);
   if (small != results.end() && large != results.end() && small->second.cpuSeconds > 0) {
     const double ratio = large->second.cpuSeconds / small->second.cpuSeconds;

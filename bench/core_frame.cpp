@@ -105,9 +105,12 @@ void BuildScene(engine::HeadlessHarness& h) {
 void Frame(engine::HeadlessHarness& h, int n) {
   int phase = n % kPointerCycleFrames;
   glm::vec2 p{kScreen.x * static_cast<float>(phase) / kPointerCycleFrames, kScreen.y * 0.5f};
-  if (phase == 0) h.PointerDown(p);
-  else if (phase == kPointerCycleFrames - 1) h.PointerUp(p);
-  else h.PointerMove(p);
+  if (phase == 0)
+    h.PointerDown(p);
+  else if (phase == kPointerCycleFrames - 1)
+    h.PointerUp(p);
+  else
+    h.PointerMove(p);
   h.Step();
 }
 

@@ -8,8 +8,8 @@
 //   --present: then clear and present at 60 Hz until closed, with the game's
 //   frame-count line every quarter second: the floor of any game frame in a
 //   real window, the cost of presenting the window at all.
-#include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdio>

@@ -34,7 +34,8 @@ std::vector<Case> HintCases() {
     // The extra-cube upgrade adds slots up to three, while the level has weights for them.
     const int most = std::min<int>(3, static_cast<int>(r.level->values.size()));
     for (int n = r.level->moves; n <= most; ++n)
-      cases.push_back({name + " x" + std::to_string(n), r.level->MakeBoard(),
+      cases.push_back({name + " x" + std::to_string(n),
+                       r.level->MakeBoard(),
                        {r.level->values.begin(), r.level->values.begin() + n}});
   }
   return cases;

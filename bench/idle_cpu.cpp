@@ -56,9 +56,9 @@ struct Size {
 
 struct Case {
   const char* what;
-  int level;          // 0: the floor (the empty window)
-  bool victory;       // open the victory card first
-  double goals[2];    // % of a core at 540x960 and at 1080x1920; 0: none
+  int level;        // 0: the floor (the empty window)
+  bool victory;     // open the victory card first
+  double goals[2];  // % of a core at 540x960 and at 1080x1920; 0: none
 };
 
 struct Sample {
@@ -179,8 +179,8 @@ class Probe {
     if (!seen) return false;
     long presented = -1;
     using std::chrono::duration;
-    auto t0 = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                     duration<double>(kSettleSeconds));
+    auto t0 = std::chrono::steady_clock::now() +
+              std::chrono::duration_cast<std::chrono::steady_clock::duration>(duration<double>(kSettleSeconds));
     ReadUntil(child, t0, presented);
     t0 = std::chrono::steady_clock::now();
     const double cpu0 = child.CpuMs();

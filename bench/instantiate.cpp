@@ -25,8 +25,7 @@ engine::Template TenObjects() {
                             root.AddComponent<Piece>();
                             root.AddComponent<engine::BoxCollider>();
                             for (int i = 1; i < kTemplateObjects; ++i) {
-                              engine::GameObject& child =
-                                  root.GetWorld().CreateObject("part", &root.GetTransform());
+                              engine::GameObject& child = root.GetWorld().CreateObject("part", &root.GetTransform());
                               child.GetTransform().SetLocalPosition({0.1f * static_cast<float>(i), 0, 0});
                               child.AddComponent<Piece>();
                               if (i % 2 == 0) child.AddComponent<engine::BoxCollider>();
@@ -48,8 +47,7 @@ void InstantiateDestroy(benchmark::State& state) {
     ++rounds;
   }
   const double objects = static_cast<double>(rounds) * kTemplateObjects;
-  state.counters["per_object"] =
-      benchmark::Counter(objects, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_object"] = benchmark::Counter(objects, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_object"] = static_cast<double>(allocations.Count()) / objects;
 }
 BENCHMARK(InstantiateDestroy);

@@ -45,7 +45,8 @@ class Loop {
     o.preferences = {{"level", kLevel}, {"tutorial", 0}, {"totalCoin", 0}};
     harness_ = std::make_unique<engine::HeadlessHarness>(o);
     game::GameScenes::Register(harness_->GetRuntime().Scenes());
-    renderer_ = std::make_unique<engine::SceneRenderer>(backend_, harness_->GetRuntime().Res(), game::CubeGeometry::Mesh());
+    renderer_ =
+        std::make_unique<engine::SceneRenderer>(backend_, harness_->GetRuntime().Res(), game::CubeGeometry::Mesh());
   }
 
   engine::HeadlessHarness& H() { return *harness_; }
@@ -96,11 +97,13 @@ void BM_PlayFrame(benchmark::State& state) {
   Loop loop;
   loop.Reload();
   game::BlockGrid& grid = *game::BlockGrid::instance;
-  engine::GameObject* group = grid.startingDragArea->startingMovementArea[static_cast<size_t>(grid.Round().movementCountUsed - 1)];
+  engine::GameObject* group =
+      grid.startingDragArea->startingMovementArea[static_cast<size_t>(grid.Round().movementCountUsed - 1)];
   engine::GameObject& cube = group->GetTransform().GetChild(0).GetChild(0).Owner();
   engine::Camera* cam = engine::Camera::Main();
   glm::vec2 at = glm::vec2(cam->WorldToScreenPoint(cube.GetTransform().TransformPoint({0, 0.15f, 0})));
-  glm::vec2 board = glm::vec2(cam->WorldToScreenPoint(grid.allBlockList[grid.allBlockList.size() / 2]->GetTransform().Position()));
+  glm::vec2 board =
+      glm::vec2(cam->WorldToScreenPoint(grid.allBlockList[grid.allBlockList.size() / 2]->GetTransform().Position()));
   loop.H().PointerDown(at);
   loop.Frame();
   float angle = 0.0f;

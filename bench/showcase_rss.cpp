@@ -64,9 +64,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<double> empty = PeakRss({dir + "/bench_empty_window"}, "empty_window: first frame presented", runs);
-  const std::vector<double> showcase =
-      PeakRss({dir + "/cubeflood", "--showcase", "--offscreen", "--frames", kFrames, "--seed", "1", "--data-dir", dataDir},
-              "window: first frame presented", runs);
+  const std::vector<double> showcase = PeakRss(
+      {dir + "/cubeflood", "--showcase", "--offscreen", "--frames", kFrames, "--seed", "1", "--data-dir", dataDir},
+      "window: first frame presented", runs);
   const std::vector<double> level =
       PeakRss({dir + "/cubeflood", "--offscreen", "--frames", kLevelFrames, "--seed", "1", "--data-dir", dataDir},
               "window: first frame presented", runs);
@@ -74,9 +74,10 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(dataDir, ec);
   if (empty.empty() || showcase.empty() || level.empty()) return 1;
 
-  std::printf("%d runs each: empty window %.1f MB, showcase (%s frames) %.1f MB, level 1 (%s frames) %.1f MB peak RSS "
-              "(medians)\n",
-              runs, Median(empty), kFrames, Median(showcase), kLevelFrames, Median(level));
+  std::printf(
+      "%d runs each: empty window %.1f MB, showcase (%s frames) %.1f MB, level 1 (%s frames) %.1f MB peak RSS "
+      "(medians)\n",
+      runs, Median(empty), kFrames, Median(showcase), kLevelFrames, Median(level));
   for (const auto& [what, mb] : {std::pair{"showcase", &showcase}, std::pair{"level 1", &level}}) {
     const double difference = Median(*mb) - Median(empty);
     std::printf("%-9s peak RSS difference %.1f MB (goal under %.0f MB: %s)\n", what, difference, kGoalMb,

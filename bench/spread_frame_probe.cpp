@@ -94,10 +94,10 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
         std::filesystem::create_directories(data, ec);
-        runs[k] = bench::ChildProcess::Run({games[g], "--offscreen", "--size", size, "--seed", "1", "--data-dir", data,
-                                            "--level", level, "--script", k == 0 ? placeOnly : placeAndWatch,
-                                            "--verbose"},
-                                           "game: level accepts input");
+        runs[k] =
+            bench::ChildProcess::Run({games[g], "--offscreen", "--size", size, "--seed", "1", "--data-dir", data,
+                                      "--level", level, "--script", k == 0 ? placeOnly : placeAndWatch, "--verbose"},
+                                     "game: level accepts input");
         if (!runs[k].started || runs[k].exitCode != 0 || Presented(runs[k].output) < 0) {
           std::fprintf(stderr, "spread_frame_probe: %s failed (exit %d); its output:\n%s\n", games[g].c_str(),
                        runs[k].exitCode, runs[k].output.c_str());

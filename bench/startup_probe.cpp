@@ -49,7 +49,9 @@ struct Program {
     const bench::ChildRun run = bench::ChildProcess::Run(argv, marker);
     if (!run.started || !run.markerSeen || run.exitCode != 0) {
       std::fprintf(stderr, "startup_probe: %s %s (exit %d); its output:\n%s\n", name,
-                   !run.started ? "did not start" : !run.markerSeen ? "never presented a frame" : "failed",
+                   !run.started      ? "did not start"
+                   : !run.markerSeen ? "never presented a frame"
+                                     : "failed",
                    run.exitCode, run.output.c_str());
       return false;
     }

@@ -33,7 +33,8 @@ void StbImage(benchmark::State& state) {
   state.SetLabel(kTextures[state.range(0)]);
   for (auto _ : state) {
     int w = 0, h = 0, n = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &n, 4);
+    stbi_uc* pixels =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &n, 4);
     if (!pixels) state.SkipWithError("refused");
     benchmark::DoNotOptimize(pixels);
     stbi_image_free(pixels);

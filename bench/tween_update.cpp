@@ -3,10 +3,10 @@
 // every step), and the heap allocations a steady-state frame makes.
 #include <benchmark/benchmark.h>
 
+#include <tweeny/tweeny.h>
 #include <cstdio>
 #include <map>
 #include <string>
-#include <tweeny/tweeny.h>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -21,7 +21,7 @@ constexpr int kReservedSequences = 200;
 constexpr int kDurationSpreadMillis = 2500;
 constexpr int kShortestMillis = 500;
 constexpr int kSteadyStateTweens = 1000;
-constexpr int kWarmUpFrames = 600;  // every endless tween has wrapped at least once
+constexpr int kWarmUpFrames = 600;    // every endless tween has wrapped at least once
 constexpr int kCountedFrames = 3000;  // long enough for every one-shot to restart several times
 // In the allocation check, one tween in this many is a one-shot that re-creates itself.
 constexpr int kOneShotEvery = 10;

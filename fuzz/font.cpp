@@ -34,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t j = 0; j < glyphs.size(); j += 7) (void)stbtt_GetGlyphKernAdvance(&info, glyphs[i], glyphs[j]);
     if (i % 16 == 0) {
       int w = 0, h = 0, x = 0, y = 0;
-      unsigned char* field = stbtt_GetGlyphSDF(&info, scale, glyphs[i], engine::Font::kPadding, engine::Font::kOnEdgeValue,
-                                               engine::Font::kPixelDistScale, &w, &h, &x, &y);
+      unsigned char* field =
+          stbtt_GetGlyphSDF(&info, scale, glyphs[i], engine::Font::kPadding, engine::Font::kOnEdgeValue,
+                            engine::Font::kPixelDistScale, &w, &h, &x, &y);
       stbtt_FreeSDF(field, nullptr);
     }
   }

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool quiet = (engine::Log::SetQuiet(true), true);
   (void)quiet;
   engine::Log::ClearHistory();
-  auto clip = engine::AudioClip::FromWav(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", "fuzz.wav");
+  auto clip =
+      engine::AudioClip::FromWav(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", "fuzz.wav");
   (void)clip->Duration();
   return 0;
 }

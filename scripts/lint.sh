@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (the checks in .clang-tidy) over every engine and game
-# source in the debug build's compile_commands.json, one file per core at a
-# time; any warning fails. Builds the debug preset's configuration first if
-# there is none.
+# Checks every C++ source's layout against .clang-format, then runs
+# clang-tidy (the checks in .clang-tidy) over every engine and game source in
+# the debug build's compile_commands.json, one file per core at a time; any
+# finding fails. Builds the debug preset's configuration first if there is none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tidy=clang-tidy-14
 runner=run-clang-tidy-14
-for tool in "$tidy" "$runner"; do
+format=clang-format-14
+for tool in "$tidy" "$runner" "$format"; do
   command -v "$tool" >/dev/null || { echo "lint: $tool is missing; run scripts/setup.sh" >&2; exit 2; }
 done
+# `clang-format-14 -i FILE` puts a file right.
+git ls-files '*.cpp' '*.h' | grep -E '^(engine|game|apps|tools|tests|bench|fuzz)/' |
+  xargs "$format" --dry-run -Werror || { echo "lint: the files above are not laid out as .clang-format says" >&2; exit 1; }
 if [ ! -f build/debug/compile_commands.json ]; then cmake --preset debug >/dev/null; fi
 # Generated sources (the version header) must exist before clang-tidy reads them.
 cmake --build --preset debug --target engine game -j "$(nproc)" >/dev/null

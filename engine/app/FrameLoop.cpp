@@ -47,8 +47,7 @@ bool FrameLoop::RunFrame() {
   if (in.width > 0 && in.height > 0) runtime_.SetScreenSize(in.width, in.height);
   double now = SteadySeconds();
   float dt = kOffscreenFrameSeconds;
-  if (!window_.IsOffscreen())
-    dt = std::min(kMaxFrameSeconds, static_cast<float>(now - lastSeconds_));
+  if (!window_.IsOffscreen()) dt = std::min(kMaxFrameSeconds, static_cast<float>(now - lastSeconds_));
   lastSeconds_ = now;
   InputFrame input{in.pointer, in.pointerPressed, in.pointerHeld, in.pointerReleased, in.keysDown, in.pointerCancelled};
   if (options_.beforeFrame && !options_.beforeFrame(input)) return false;
@@ -96,8 +95,7 @@ bool FrameLoop::RunFrame() {
 }
 
 void FrameLoop::Run() {
-  while (RunFrame()) {
-  }
+  while (RunFrame()) {}
 }
 
 }  // namespace engine

@@ -21,9 +21,9 @@ class Runtime;
 class Window;
 
 struct FrameLoopOptions {
-  int frames = -1;          // stop after this many frames (-1: until the window closes)
-  std::string screenshot;   // write the last of `frames` here as a PNG
-  bool paced = false;       // offscreen too, wait like a display (probes of idle cost)
+  int frames = -1;         // stop after this many frames (-1: until the window closes)
+  std::string screenshot;  // write the last of `frames` here as a PNG
+  bool paced = false;      // offscreen too, wait like a display (probes of idle cost)
   // A driver of the run (a script): may set each frame's input, and ends the
   // run by returning false.
   std::function<bool(InputFrame&)> beforeFrame;

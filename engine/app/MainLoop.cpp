@@ -30,8 +30,7 @@ void MainLoop::Run(std::function<bool()> frame) {
 #else
 // By value as the page's variant, which keeps it.
 void MainLoop::Run(std::function<bool()> frame) {  // NOLINT(performance-unnecessary-value-param)
-  while (frame()) {
-  }
+  while (frame()) {}
 }
 #endif
 

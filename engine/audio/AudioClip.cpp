@@ -111,17 +111,14 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector
       samples_(std::move(samples)),
       id_(NextClipId()) {}
 
-AudioClipPtr AudioClip::Empty(std::string name) {
-  return AudioClipPtr(new AudioClip(std::move(name), 1, 0, {}));
-}
+AudioClipPtr AudioClip::Empty(std::string name) { return AudioClipPtr(new AudioClip(std::move(name), 1, 0, {})); }
 
-AudioClipPtr AudioClip::FromSamples(std::string name, int channels, int sampleRate,
-                                    std::vector<int16_t> samples) {
+AudioClipPtr AudioClip::FromSamples(std::string name, int channels, int sampleRate, std::vector<int16_t> samples) {
   if (channels < 1 || channels > kMaxStoredChannels || sampleRate <= 0 ||
       samples.size() % static_cast<size_t>(channels) != 0) {
-    Log::Warning("audio: clip '" + name + "' has an unusable layout (" + std::to_string(channels) +
-                 " channels, " + std::to_string(sampleRate) + " Hz, " +
-                 std::to_string(samples.size()) + " samples); it will play silence");
+    Log::Warning("audio: clip '" + name + "' has an unusable layout (" + std::to_string(channels) + " channels, " +
+                 std::to_string(sampleRate) + " Hz, " + std::to_string(samples.size()) +
+                 " samples); it will play silence");
     return Empty(std::move(name));
   }
   return AudioClipPtr(new AudioClip(std::move(name), channels, sampleRate, std::move(samples)));
@@ -180,7 +177,8 @@ AudioClipPtr AudioClip::FromOgg(std::string_view oggFile, std::string name, cons
     decoded += static_cast<size_t>(got) * static_cast<size_t>(info.channels);
   }
   samples.resize(decoded);
-  return AudioClipPtr(new AudioClip(std::move(name), info.channels, static_cast<int>(info.sample_rate), std::move(samples)));
+  return AudioClipPtr(
+      new AudioClip(std::move(name), info.channels, static_cast<int>(info.sample_rate), std::move(samples)));
 }
 
 AudioClipPtr AudioClip::FromWav(std::string_view wavFile, std::string name, const std::string& filePath) {
@@ -198,8 +196,8 @@ AudioClipPtr AudioClip::FromWav(std::string_view wavFile, std::string name, cons
 
   const int channels = format.channels == 1 ? 1 : kMaxStoredChannels;
   SDL_AudioCVT cvt{};
-  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
-                        static_cast<Uint8>(channels), format.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
+                        format.freq) < 0) {
     SDL_FreeWAV(wav);
     return fail(SDL_GetError());
   }

@@ -32,8 +32,7 @@ class AudioClip {
   static AudioClipPtr FromOgg(std::string_view oggFile, std::string name, const std::string& filePath);
   // For sounds made in code. Bad layouts (channels other than 1 or 2, a rate of
   // 0, a partial frame) log one line and give an empty clip.
-  static AudioClipPtr FromSamples(std::string name, int channels, int sampleRate,
-                                  std::vector<int16_t> samples);
+  static AudioClipPtr FromSamples(std::string name, int channels, int sampleRate, std::vector<int16_t> samples);
   static AudioClipPtr Empty(std::string name);
 
   const std::string& Name() const { return name_; }

@@ -49,9 +49,7 @@ void AudioDevice::Stop(AudioSourceId id) {
   if (Find(id)) OnStop(id);
 }
 
-bool AudioDevice::IsPlaying(AudioSourceId id) const {
-  return sources_.contains(id) && OnIsPlaying(id);
-}
+bool AudioDevice::IsPlaying(AudioSourceId id) const { return sources_.contains(id) && OnIsPlaying(id); }
 
 void AudioDevice::SetPitch(AudioSourceId id, float pitch) {
   SourceState* source = Find(id);

@@ -21,7 +21,9 @@ AudioSource::~AudioSource() {
   if (AudioDevice::Current() == device_) device_->DestroySource(id_);
 }
 
-void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) { device_->PlayOneShot(id_, clip, volumeScale); }
+void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
+  device_->PlayOneShot(id_, clip, volumeScale);
+}
 void AudioSource::SetClip(AudioClipPtr clip) { device_->SetClip(id_, std::move(clip)); }
 void AudioSource::Play() { device_->Play(id_); }
 void AudioSource::Stop() { device_->Stop(id_); }

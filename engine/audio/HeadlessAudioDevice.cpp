@@ -23,8 +23,8 @@ void HeadlessAudioDevice::Update() {
   }
 }
 
-void HeadlessAudioDevice::OnPlayOneShot(AudioSourceId id, const SourceState& source,
-                                        const AudioClipPtr& clip, float volumeScale) {
+void HeadlessAudioDevice::OnPlayOneShot(AudioSourceId id, const SourceState& source, const AudioClipPtr& clip,
+                                        float volumeScale) {
   Start(slots_.Acquire(id, false).index, clip);
   Record(id, source, *clip, true, volumeScale);
 }
@@ -51,18 +51,16 @@ void HeadlessAudioDevice::OnDestroySource(AudioSourceId id) {
   }
 }
 
-bool HeadlessAudioDevice::OnIsPlaying(AudioSourceId id) const {
-  return slots_.FindContinuous(id).has_value();
-}
+bool HeadlessAudioDevice::OnIsPlaying(AudioSourceId id) const { return slots_.FindContinuous(id).has_value(); }
 
 void HeadlessAudioDevice::Start(size_t index, AudioClipPtr clip) {
   voices_[index] = Voice{std::move(clip), 0.0, clock_};
 }
 
-void HeadlessAudioDevice::Record(AudioSourceId id, const SourceState& source,
-                                 const AudioClip& clip, bool oneShot, float volumeScale) {
-  plays_.push_back(PlayRecord{clip.Name(), id, oneShot, volumeScale, source.volume, source.pitch,
-                              source.muted, source.loop, clock_});
+void HeadlessAudioDevice::Record(AudioSourceId id, const SourceState& source, const AudioClip& clip, bool oneShot,
+                                 float volumeScale) {
+  plays_.push_back(PlayRecord{clip.Name(), id, oneShot, volumeScale, source.volume, source.pitch, source.muted,
+                              source.loop, clock_});
 }
 
 }  // namespace engine

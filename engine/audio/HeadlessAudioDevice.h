@@ -26,8 +26,7 @@ class HeadlessAudioDevice : public AudioDevice {
   size_t ActiveVoiceCount() const override { return slots_.BusyCount(); }
 
  protected:
-  void OnPlayOneShot(AudioSourceId id, const SourceState& source, const AudioClipPtr& clip,
-                     float volumeScale) override;
+  void OnPlayOneShot(AudioSourceId id, const SourceState& source, const AudioClipPtr& clip, float volumeScale) override;
   void OnPlay(AudioSourceId id, const SourceState& source) override;
   void OnStop(AudioSourceId id) override;
   void OnSourceChanged(AudioSourceId, const SourceState&) override {}
@@ -38,13 +37,12 @@ class HeadlessAudioDevice : public AudioDevice {
  private:
   struct Voice {
     AudioClipPtr clip;
-    double position = 0.0;  // seconds into the clip
+    double position = 0.0;    // seconds into the clip
     double advancedTo = 0.0;  // the clock when position was last brought up to date
   };
 
   void Start(size_t index, AudioClipPtr clip);
-  void Record(AudioSourceId id, const SourceState& source, const AudioClip& clip, bool oneShot,
-              float volumeScale);
+  void Record(AudioSourceId id, const SourceState& source, const AudioClip& clip, bool oneShot, float volumeScale);
 
   VoiceSlots slots_;
   std::vector<Voice> voices_;

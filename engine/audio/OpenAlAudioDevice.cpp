@@ -65,14 +65,14 @@ struct OpenAlAudioDevice::Impl {
     alGenBuffers(1, &buffer);
     ALenum error = alGetError();
     if (error == AL_NO_ERROR) {
-      alBufferData(buffer, clip.Channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
-                   clip.Samples().data(), static_cast<ALsizei>(bytes), clip.SampleRate());
+      alBufferData(buffer, clip.Channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, clip.Samples().data(),
+                   static_cast<ALsizei>(bytes), clip.SampleRate());
       error = alGetError();
       if (error != AL_NO_ERROR) alDeleteBuffers(1, &buffer);
     }
     if (error == AL_NO_ERROR) return buffer;
-    Log::Warning("audio: cannot upload clip '" + clip.Name() + "' (OpenAL error " +
-                 AlErrorText(error) + "); it will play silence");
+    Log::Warning("audio: cannot upload clip '" + clip.Name() + "' (OpenAL error " + AlErrorText(error) +
+                 "); it will play silence");
     return 0;
   }
 
@@ -138,8 +138,8 @@ struct OpenAlAudioDevice::Impl {
 OpenAlAudioDevice::OpenAlAudioDevice(const std::string& deviceName) : impl_(std::make_unique<Impl>()) {
   const std::string why = Open(deviceName);
   if (why.empty()) {
-    Log::Info("audio: playing on '" + impl_->deviceName + "' with " +
-              std::to_string(impl_->sources.size()) + " voices");
+    Log::Info("audio: playing on '" + impl_->deviceName + "' with " + std::to_string(impl_->sources.size()) +
+              " voices");
   } else {
     impl_->Close();
     Log::Warning("audio: no device (" + why + "); running silent");
@@ -203,8 +203,8 @@ void OpenAlAudioDevice::Update() {
   }
 }
 
-void OpenAlAudioDevice::OnPlayOneShot(AudioSourceId id, const SourceState& source,
-                                      const AudioClipPtr& clip, float volumeScale) {
+void OpenAlAudioDevice::OnPlayOneShot(AudioSourceId id, const SourceState& source, const AudioClipPtr& clip,
+                                      float volumeScale) {
   if (!impl_->Live()) return;
   impl_->Start(impl_->slots.Acquire(id, false).index, clip, source, volumeScale);
 }

@@ -27,8 +27,7 @@ class OpenAlAudioDevice : public AudioDevice {
   size_t ActiveVoiceCount() const override;
 
  protected:
-  void OnPlayOneShot(AudioSourceId id, const SourceState& source, const AudioClipPtr& clip,
-                     float volumeScale) override;
+  void OnPlayOneShot(AudioSourceId id, const SourceState& source, const AudioClipPtr& clip, float volumeScale) override;
   void OnPlay(AudioSourceId id, const SourceState& source) override;
   void OnStop(AudioSourceId id) override;
   void OnSourceChanged(AudioSourceId id, const SourceState& source) override;

@@ -14,8 +14,8 @@ struct PlayRecord {
   float volume = 1.0f;       // the source's volume
   float pitch = 1.0f;
   bool muted = false;
-  bool loop = false;         // only meaningful for Play()
-  double time = 0.0;         // the device clock when it started
+  bool loop = false;  // only meaningful for Play()
+  double time = 0.0;  // the device clock when it started
 };
 
 }  // namespace engine

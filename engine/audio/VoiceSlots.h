@@ -14,9 +14,9 @@ namespace engine {
 class VoiceSlots {
  public:
   struct Slot {
-    AudioSourceId owner;       // empty when the slot is free
-    bool continuous = false;   // the source's Play() voice rather than a one-shot
-    uint64_t started = 0;      // order of acquisition, to find the oldest
+    AudioSourceId owner;      // empty when the slot is free
+    bool continuous = false;  // the source's Play() voice rather than a one-shot
+    uint64_t started = 0;     // order of acquisition, to find the oldest
     bool Busy() const { return static_cast<bool>(owner); }
   };
   struct Grant {

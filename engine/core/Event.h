@@ -29,7 +29,7 @@ class Event {
     const size_t count = handlers_.size();
     for (size_t i = 0; i < count && i < handlers_.size(); ++i) {
       if (handlers_[i].bound && !handlers_[i].listener) continue;  // destroyed by an earlier handler
-      Handler handler = handlers_[i].handler;  // a copy: a handler may subscribe and move the list
+      Handler handler = handlers_[i].handler;                      // a copy: a handler may subscribe and move the list
       handler(args...);
     }
   }

@@ -34,9 +34,9 @@ class RoutineScheduler {
   struct Entry {
     Routine::Handle handle;
     Behaviour* host = nullptr;
-    uint32_t id = 0;     // 0 while the slot is free
-    uint64_t order = 0;  // start order, for resuming due routines in turn
-    uint64_t wake = 0;   // serial of the entry's one pending wake-up
+    uint32_t id = 0;         // 0 while the slot is free
+    uint64_t order = 0;      // start order, for resuming due routines in turn
+    uint64_t wake = 0;       // serial of the entry's one pending wake-up
     int64_t readyFrame = 0;  // never resumed before this frame
     bool stopped = false;
     bool running = false;  // being resumed: its frame is destroyed only after it yields
@@ -64,7 +64,7 @@ class RoutineScheduler {
   WakeQueue realtime_;  // unscaled waits
   std::unordered_map<uint32_t, uint32_t> slotOfId_;
   std::unordered_map<const Behaviour*, uint32_t> hostCounts_;  // live routines per host
-  std::vector<Wake> due_;  // scratch for Run
+  std::vector<Wake> due_;                                      // scratch for Run
   std::vector<Wake> notReady_;
   uint32_t nextId_ = 1;
   uint64_t nextOrder_ = 1;

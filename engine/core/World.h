@@ -156,7 +156,7 @@ class World {
   // is activated, so a large hidden screen costs no frame anything.
   std::vector<Behaviour*> dormant_;
   std::array<std::vector<Behaviour*>, 3> phases_;  // Update, LateUpdate, OnGui
-  std::vector<Behaviour*> justStarted_;  // this frame's starts, merged into phases_ after them
+  std::vector<Behaviour*> justStarted_;            // this frame's starts, merged into phases_ after them
   mutable std::vector<std::unique_ptr<TypeEntry>> typeLists_;
   mutable bool typeListsStale_ = false;
   // Epochs come from one process-wide counter, so two worlds never share one.

@@ -34,7 +34,8 @@ void PointerRouter::Dispatch(World& world, const InputFrame& input, bool pressTa
       Ray ray = cam->ScreenPointToRay(input.pointer);
       RaycastHit hit;
       uint32_t mask = Physics::kAllLayers & ~(1u << kIgnoreRaycastLayer);
-      if (Physics::Raycast(world, ray.origin, ray.direction, cam->farClip, mask, hit) && hit.object->ActiveInHierarchy()) {
+      if (Physics::Raycast(world, ray.origin, ray.direction, cam->farClip, mask, hit) &&
+          hit.object->ActiveInHierarchy()) {
         pressed_ = hit.object->Id();
         pressFrame_ = Time::FrameCount();
         ForBehaviours(world, pressed_, [](Behaviour& b) { b.OnMouseDown(); });

@@ -14,7 +14,7 @@ class FramePacer {
  public:
   using Clock = std::chrono::steady_clock;
   struct Hooks {
-    std::function<Clock::time_point()> now;        // default: the steady clock
+    std::function<Clock::time_point()> now;             // default: the steady clock
     std::function<void(Clock::time_point)> sleepUntil;  // default: this thread sleeps
   };
   static constexpr double kDefaultHz = 60.0;

@@ -18,10 +18,10 @@ struct PlatformInput {
 
   // Mouse or the first finger, in drawable pixels, origin bottom-left, y up.
   glm::vec2 pointer{0.0f, 0.0f};
-  bool pointerPressed = false;   // went down this frame
-  bool pointerHeld = false;      // down at the end of this frame
-  bool pointerReleased = false;  // went up this frame
-  bool pointerCancelled = false; // that release was a cancel (focus lost, touch cancelled)
+  bool pointerPressed = false;    // went down this frame
+  bool pointerHeld = false;       // down at the end of this frame
+  bool pointerReleased = false;   // went up this frame
+  bool pointerCancelled = false;  // that release was a cancel (focus lost, touch cancelled)
 
   std::vector<Key> keysDown;  // went down this frame, in order, no auto-repeat
 

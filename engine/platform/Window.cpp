@@ -1,9 +1,9 @@
 #include "engine/platform/Window.h"
 
-#include <SDL2/SDL.h>
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -211,11 +211,11 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     // Without buffer age (Mesa's X11 EGL) every frame would be redrawn whole:
     // a preserved swap lets a frame redraw only what changed.
     if (!impl->bufferAge && !impl->offscreen) impl->preserved = AskPreservedSwaps(display);
-    Log::Info(std::string("window: partial frames ") +
-              (impl->offscreen ? "offscreen"
-               : impl->bufferAge ? "by buffer age"
-               : impl->preserved ? "by preserved swaps"
-                                 : "not available (every frame redrawn whole)"));
+    Log::Info(std::string("window: partial frames ") + (impl->offscreen   ? "offscreen"
+                                                        : impl->bufferAge ? "by buffer age"
+                                                        : impl->preserved
+                                                            ? "by preserved swaps"
+                                                            : "not available (every frame redrawn whole)"));
   }
   // A page's frames come from requestAnimationFrame, already in step with the display.
   if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {

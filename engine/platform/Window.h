@@ -13,7 +13,7 @@ namespace engine {
 
 struct WindowOptions {
   std::string title;  // the app names its window
-  int width = 540;  // window size in points; high-DPI screens give more pixels
+  int width = 540;    // window size in points; high-DPI screens give more pixels
   int height = 960;
   bool resizable = true;
   bool fullscreen = false;

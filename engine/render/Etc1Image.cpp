@@ -272,7 +272,8 @@ Etc1Image Etc1Image::Encode(int width, int height, std::span<const std::vector<u
           std::memcpy(&blocks[(static_cast<size_t>(row) * across + column) * 8], b.data(), 8);
         }
     };
-    const int workers = Threads::kWorkers ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u)) : 1;
+    const int workers =
+        Threads::kWorkers ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u)) : 1;
     std::vector<std::future<void>> running;
     for (int i = 1; i < workers; ++i) running.push_back(std::async(Threads::kAsyncLaunch, codeRows, i, workers));
     codeRows(0, workers);
@@ -308,7 +309,8 @@ bool Etc1Image::Save(const std::string& path, std::string* why) const {
   PutU32(out, static_cast<uint32_t>(width_));
   PutU32(out, static_cast<uint32_t>(height_));
   PutU32(out, static_cast<uint32_t>(levels_.size()));
-  for (const std::vector<uint8_t>& level : levels_) out.append(reinterpret_cast<const char*>(level.data()), level.size());
+  for (const std::vector<uint8_t>& level : levels_)
+    out.append(reinterpret_cast<const char*>(level.data()), level.size());
   return FileSystem::WriteWholeFile(path, out, why);
 }
 
@@ -330,8 +332,8 @@ std::optional<Etc1Image> Etc1Image::Parse(std::string_view bytes, std::string* w
   if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
     return fail("not an ETC1 texture");
   if (const uint32_t version = GetU32(bytes, 4); version != kVersion)
-    return fail("ETC1 texture version " + std::to_string(version) + " (this game reads " +
-                std::to_string(kVersion) + ")");
+    return fail("ETC1 texture version " + std::to_string(version) + " (this game reads " + std::to_string(kVersion) +
+                ")");
   const uint32_t width = GetU32(bytes, 8), height = GetU32(bytes, 12), levels = GetU32(bytes, 16);
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return fail(size + " is not a texture size");

@@ -13,12 +13,12 @@ namespace engine {
 namespace {
 
 constexpr uint32_t kFlagMask = kMeshTransparent | kMeshUnlit | kMeshCastsShadow;
-constexpr float kShadowRadiusStep = 0.5f;  // quantised so the map does not swim as objects move
+constexpr float kShadowRadiusStep = 0.5f;    // quantised so the map does not swim as objects move
 constexpr float kShadowDepthMargin = 20.0f;  // receivers far below the casters still get a depth
 constexpr float kMinLineLength = 1e-6f;
 constexpr glm::vec4 kOverlayHalo{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr float kOverlayHaloWidth = 1.9f;  // of the line's own width
-constexpr float kMinDistScale = 1e-3f;  // a zero scale would divide by zero in the shader
+constexpr float kMinDistScale = 1e-3f;     // a zero scale would divide by zero in the shader
 
 uint32_t Pack(const glm::vec4& colour) { return glm::packUnorm4x8(glm::clamp(colour, 0.0f, 1.0f)); }
 
@@ -106,8 +106,8 @@ void FrameBatcher::BuildMeshBatches(const RenderFrame& frame, const std::vector<
   for (size_t i = 0; i < frame.meshes.size(); ++i) {
     if (instanceBatch_[i] == kSkip) continue;
     const MeshInstance& m = frame.meshes[i];
-    out_.instances[pending_[instanceBatch_[i]].cursor++] = {
-        m.model, m.colour, glm::vec4(m.uvScale, m.uvOffset), glm::vec4(m.blendWeight, 0.0f, 0.0f, 0.0f)};
+    out_.instances[pending_[instanceBatch_[i]].cursor++] = {m.model, m.colour, glm::vec4(m.uvScale, m.uvOffset),
+                                                            glm::vec4(m.blendWeight, 0.0f, 0.0f, 0.0f)};
   }
 
   // Blended instances draw back to front within their batch.
@@ -184,7 +184,8 @@ void FrameBatcher::FitShadow(const RenderFrame& frame, const std::vector<MeshInf
 
   const float distance = radius + kShadowDepthMargin;
   const glm::mat4 view = glm::lookAtLH(centre - dir * distance, centre, up);
-  const glm::mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, distance + radius + kShadowDepthMargin);
+  const glm::mat4 projection =
+      glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, distance + radius + kShadowDepthMargin);
   out_.lightViewProjection = projection * view;
   out_.shadowTexelWorld = texel;
 }
@@ -218,7 +219,8 @@ void FrameBatcher::CompareShadow() {
   for (uint32_t index : out_.shadowCasters) {
     const MeshBatch& b = out_.opaque[index];
     lastCasterBatches_.push_back((uint64_t{b.mesh.id} << 32) | b.count);
-    lastCasters_.insert(lastCasters_.end(), out_.instances.begin() + b.first, out_.instances.begin() + b.first + b.count);
+    lastCasters_.insert(lastCasters_.end(), out_.instances.begin() + b.first,
+                        out_.instances.begin() + b.first + b.count);
   }
 }
 
@@ -301,9 +303,8 @@ void FrameBatcher::BuildQuads(const std::vector<Quad>& quads, std::vector<QuadBa
   bool spriteSet = false, fontSet = false;
   for (const Quad& q : quads) {
     const bool text = q.kind == QuadKind::SdfText;
-    const bool fits = !batches.empty() &&
-                      (text ? (!fontSet || batches.back().fontTexture == q.texture)
-                            : (!spriteSet || batches.back().texture == q.texture));
+    const bool fits = !batches.empty() && (text ? (!fontSet || batches.back().fontTexture == q.texture)
+                                                : (!spriteSet || batches.back().texture == q.texture));
     if (!fits) {
       batches.push_back({{}, {}, static_cast<uint32_t>(out_.uiVertices.size() / 4), 0});
       spriteSet = fontSet = false;
@@ -319,7 +320,8 @@ void FrameBatcher::BuildQuads(const std::vector<Quad>& quads, std::vector<QuadBa
     ++b.quadCount;
     const uint32_t colour = Pack(q.colour);
     const uint32_t outline = Pack(q.sdf.outlineColour);
-    const glm::vec3 sdf(text ? 1.0f : 0.0f, std::max(q.sdf.pixelDistScale, kMinDistScale), std::max(q.sdf.outlineWidth, 0.0f));
+    const glm::vec3 sdf(text ? 1.0f : 0.0f, std::max(q.sdf.pixelDistScale, kMinDistScale),
+                        std::max(q.sdf.outlineWidth, 0.0f));
     const glm::vec2 uvs[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
     for (int k = 0; k < 4; ++k) out_.uiVertices.push_back({q.corners[k], uvs[k], colour, outline, sdf});
   }

@@ -31,10 +31,10 @@ constexpr float kShadowSoftnessTexels = 0.625f;  // Poisson disc radius
 constexpr float kShadowNormalOffsetTexels = 0.375f;
 constexpr float kShadowSlopeBias = 2.0f;
 constexpr float kShadowConstantBias = 4.0f;
-constexpr float kWorldQuadDepthPull = -2.0f;  // keeps labels lying on a face in front of it
+constexpr float kWorldQuadDepthPull = -2.0f;     // keeps labels lying on a face in front of it
 constexpr uint32_t kInitialQuadCapacity = 1024;  // quads the shared index buffer first holds
-constexpr int kDamageMargin = 2;     // pixels around a changed quad, for filtering and antialiasing
-constexpr int kDamageHistory = 4;    // the oldest back buffer a partial redraw can bring up to date
+constexpr int kDamageMargin = 2;                 // pixels around a changed quad, for filtering and antialiasing
+constexpr int kDamageHistory = 4;                // the oldest back buffer a partial redraw can bring up to date
 // How long a frame waits for the one before it to finish: long enough for any
 // real frame, short enough that a driver that never signals cannot hang us.
 constexpr GLuint64 kFrameWaitNanoseconds = 100'000'000;
@@ -75,8 +75,8 @@ void SetSampling(const TextureOptions& options, bool mipmapped) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   const bool linear = options.linear;
-  const GLint minFilter = mipmapped ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
-                                    : (linear ? GL_LINEAR : GL_NEAREST);
+  const GLint minFilter =
+      mipmapped ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : (linear ? GL_LINEAR : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
 }
@@ -187,7 +187,7 @@ struct GlRenderBackend::Impl {
   GLuint sceneFramebuffer = 0, sceneColour = 0, sceneDepth = 0;
   GLuint keptFramebuffer = 0, keptColour = 0;
   bool sceneValid = false;
-  bool keptSky = false;           // the kept scene is only skyColour, with no target
+  bool keptSky = false;  // the kept scene is only skyColour, with no target
   glm::vec4 skyColour{0.0f};
   int targetWidth = 0, targetHeight = 0;
   // What each of the last frames redrew, newest first, to bring an older back buffer up to date.
@@ -360,7 +360,8 @@ struct GlRenderBackend::Impl {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-      Log::Error("render: shadow map target incomplete (status " + std::to_string(status) + "); drawing without shadows");
+      Log::Error("render: shadow map target incomplete (status " + std::to_string(status) +
+                 "); drawing without shadows");
       glDeleteFramebuffers(1, &shadowFramebuffer);
       glDeleteTextures(1, &shadowTexture);
       shadowFramebuffer = shadowTexture = 0;
@@ -386,8 +387,7 @@ struct GlRenderBackend::Impl {
     if (!meshProgram.Build("mesh", kMeshVertex, kMeshFragment) ||
         !shadowProgram.Build("shadow", kShadowVertex, kShadowFragment) ||
         !colourProgram.Build("colour", kColourVertex, kColourFragment) ||
-        !copyProgram.Build("copy", kCopyVertex, kCopyFragment) ||
-        !BuildAntialias()) {
+        !copyProgram.Build("copy", kCopyVertex, kCopyFragment) || !BuildAntialias()) {
       Log::Error("render: the 3D programs did not build; drawing the UI only");
       return false;
     }
@@ -523,10 +523,12 @@ struct GlRenderBackend::Impl {
     constexpr GLsizei stride = sizeof(InstanceAttributes);
     const size_t base = static_cast<size_t>(first) * stride;
     for (GLuint c = 0; c < 4; ++c) {
-      glVertexAttribPointer(5 + c, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceAttributes, model) + c * 16));
+      glVertexAttribPointer(5 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(InstanceAttributes, model) + c * 16));
     }
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceAttributes, colour)));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceAttributes, uvScaleOffset)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(InstanceAttributes, uvScaleOffset)));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceAttributes, blend)));
   }
 

@@ -11,7 +11,8 @@ class HeadlessRenderBackend final : public RenderBackend {
   PixelImage ReadPixels() override { return {}; }
 
  protected:
-  void UploadTexture(uint32_t, const TextureInfo&, std::span<const uint8_t>, std::span<const std::vector<uint8_t>>) override {}
+  void UploadTexture(uint32_t, const TextureInfo&, std::span<const uint8_t>,
+                     std::span<const std::vector<uint8_t>>) override {}
   void UploadTextureRegion(uint32_t, const TextureInfo&, int, int, int, int, std::span<const uint8_t>) override {}
   void ReleaseTexture(uint32_t) override {}
   bool SamplesEtc1() const override { return true; }  // nothing is drawn, so nothing needs decoding

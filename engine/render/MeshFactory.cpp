@@ -63,12 +63,12 @@ glm::vec2 FaceUv(const Face& face, const glm::vec3& p, const BoxShape& shape) {
   const float wallV = 1.0f + (p.y - shape.hi.y) / size.x;
   glm::vec2 uv;
   switch (face.normalAxis * 2 + (face.positive ? 1 : 0)) {
-    case 3: uv = {t.x, t.z}; break;                // +y, top
-    case 2: uv = {t.x, 1.0f - t.z}; break;         // -y, bottom
-    case 1: uv = {t.z, wallV}; break;              // +x
-    case 0: uv = {1.0f - t.z, wallV}; break;       // -x
-    case 5: uv = {1.0f - t.x, wallV}; break;       // +z
-    default: uv = {t.x, wallV}; break;             // -z
+    case 3: uv = {t.x, t.z}; break;           // +y, top
+    case 2: uv = {t.x, 1.0f - t.z}; break;    // -y, bottom
+    case 1: uv = {t.z, wallV}; break;         // +x
+    case 0: uv = {1.0f - t.z, wallV}; break;  // -x
+    case 5: uv = {1.0f - t.x, wallV}; break;  // +z
+    default: uv = {t.x, wallV}; break;        // -z
   }
   return uv * shape.uvSpan;
 }

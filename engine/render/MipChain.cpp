@@ -4,8 +4,7 @@
 
 namespace engine {
 
-std::vector<std::vector<uint8_t>> MipChain::Build(std::span<const uint8_t> base, int width, int height,
-                                                  int channels) {
+std::vector<std::vector<uint8_t>> MipChain::Build(std::span<const uint8_t> base, int width, int height, int channels) {
   std::vector<std::vector<uint8_t>> levels;
   if (width <= 0 || height <= 0 || channels <= 0 ||
       base.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels))

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/services/FileSystem.h"
 #include "engine/render/MipChain.h"
+#include "engine/services/FileSystem.h"
 
 namespace engine {
 namespace {
@@ -30,7 +30,7 @@ std::string LooksLike(std::string_view bytes) {
   const struct {
     std::string_view magic;
     const char* kind;
-  } kinds[] = {{"\xff\xd8\xff", "a JPEG"}, {"GIF8", "a GIF"}, {"8BPS", "a PSD"}, {"BM", "a BMP"},
+  } kinds[] = {{"\xff\xd8\xff", "a JPEG"},  {"GIF8", "a GIF"},           {"8BPS", "a PSD"}, {"BM", "a BMP"},
                {"ETC1", "an ETC1 texture"}, {"\x89PNG", "a damaged PNG"}};
   for (const auto& k : kinds)
     if (bytes.substr(0, k.magic.size()) == k.magic) return std::string(" (it looks like ") + k.kind + ")";
@@ -39,8 +39,7 @@ std::string LooksLike(std::string_view bytes) {
 }  // namespace
 
 PixelImage::PixelImage(int width, int height, int channels)
-    : width_(width), height_(height), channels_(channels),
-      pixels_(static_cast<size_t>(width) * height * channels, 0) {}
+    : width_(width), height_(height), channels_(channels), pixels_(static_cast<size_t>(width) * height * channels, 0) {}
 
 std::optional<PixelImage> PixelImage::LoadRgba(const std::string& path, std::string* why) {
   std::string reason;
@@ -86,8 +85,8 @@ std::optional<PixelImage> PixelImage::DecodePng(std::string_view bytes, std::str
   PixelImage image(int(width), int(height), 4);
   if (decodedBytes != image.pixels_.size()) return fail("the PNG decoder disagrees about " + size);
   // Rows are inflated straight into the image: a stream that inflates to more stops at the last row.
-  if (const int e = spng_decode_image(ctx.get(), image.pixels_.data(), image.pixels_.size(), SPNG_FMT_RGBA8,
-                                      SPNG_DECODE_TRNS))
+  if (const int e =
+          spng_decode_image(ctx.get(), image.pixels_.data(), image.pixels_.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
     return fail(spng_strerror(e));
   return image;
 }

@@ -73,17 +73,15 @@ TextureHandle RenderBackend::UploadEtc1(const std::string& path, const TextureOp
   used.flipY = false;
   const std::vector<std::vector<uint8_t>>& levels = image->Levels();
   if (SamplesEtc1()) {
-    return Create(image->Width(), image->Height(), TextureFormat::Etc1, levels[0],
-                  std::span(levels).subspan(1), used);
+    return Create(image->Width(), image->Height(), TextureFormat::Etc1, levels[0], std::span(levels).subspan(1), used);
   }
   std::vector<std::vector<uint8_t>> decoded;
   for (size_t level = 0; level < levels.size(); ++level) decoded.push_back(image->DecodeLevel(level));
-  return Create(image->Width(), image->Height(), TextureFormat::Rgba8, decoded[0], std::span(decoded).subspan(1),
-                used);
+  return Create(image->Width(), image->Height(), TextureFormat::Rgba8, decoded[0], std::span(decoded).subspan(1), used);
 }
 
-TextureHandle RenderBackend::CreateTexture(int width, int height, TextureFormat format,
-                                           std::span<const uint8_t> pixels, const TextureOptions& options) {
+TextureHandle RenderBackend::CreateTexture(int width, int height, TextureFormat format, std::span<const uint8_t> pixels,
+                                           const TextureOptions& options) {
   return Create(width, height, format, pixels, {}, options);
 }
 

@@ -12,8 +12,8 @@
 
 #include "engine/render/FrameBatcher.h"
 #include "engine/render/FrameComparer.h"
-#include "engine/render/PixelImage.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderTypes.h"
 

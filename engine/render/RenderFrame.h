@@ -27,7 +27,7 @@ struct MeshInstance {
   MeshHandle mesh;
   TextureHandle texture;  // none: white
   glm::mat4 model{1.0f};
-  glm::vec4 colour{1.0f};  // multiplies the texture
+  glm::vec4 colour{1.0f};    // multiplies the texture
   glm::vec2 uvOffset{0.0f};  // added to the mesh UVs: picks the atlas cell
   glm::vec2 uvScale{1.0f};   // applied before the offset
   float blendWeight = 0.0f;  // blend shape weight (the rounded box: raises its top)
@@ -43,8 +43,8 @@ struct LineSegment {
   float endWidth = 0.1f;
   glm::vec4 startColour{1.0f};
   glm::vec4 endColour{1.0f};
-  TextureHandle texture;  // none: white; needs TextureOptions::repeat to tile
-  float tiling = 0.0f;    // texture repeats per world unit along the line; 0 stretches it once
+  TextureHandle texture;      // none: white; needs TextureOptions::repeat to tile
+  float tiling = 0.0f;        // texture repeats per world unit along the line; 0 stretches it once
   bool overTheScene = false;  // drawn last, through whatever stands in front of it
   friend bool operator==(const LineSegment&, const LineSegment&) = default;
 };

@@ -23,10 +23,10 @@ struct MeshHandle {
 enum class TextureFormat : uint8_t { Rgba8, R8, Etc1 };
 
 struct TextureOptions {
-  bool repeat = false;   // wrap instead of clamping (tiled lines, tiled floors)
+  bool repeat = false;  // wrap instead of clamping (tiled lines, tiled floors)
   bool mipmaps = true;
-  bool linear = true;    // false: nearest texel, for pixel art and test probes
-  bool flipY = true;     // pixels arrive top row first; v = 0 becomes the bottom row
+  bool linear = true;  // false: nearest texel, for pixel art and test probes
+  bool flipY = true;   // pixels arrive top row first; v = 0 becomes the bottom row
 };
 
 struct FrameStats {

@@ -22,7 +22,8 @@ void ParticleSystem::Play() {
     Particle p;
     p.position = origin;
     p.velocity = rot * dir * rng.Range(speedMin, speedMax);
-    p.color = colors.empty() ? glm::vec4(1.0f) : colors[static_cast<size_t>(rng.Range(0, static_cast<int>(colors.size())))];
+    p.color =
+        colors.empty() ? glm::vec4(1.0f) : colors[static_cast<size_t>(rng.Range(0, static_cast<int>(colors.size())))];
     p.size = rng.Range(sizeMin, sizeMax);
     p.rotation = rng.Range(0.0f, 360.0f);
     p.spin = rng.Range(-540.0f, 540.0f);

@@ -85,8 +85,8 @@ void SceneRenderer::CreateDeviceObjects(const RoundedBoxShape& roundedBox) {
   TextureOptions opts;
   opts.flipY = false;  // the atlas uvs count v from the buffer's first row
   opts.mipmaps = false;
-  fontTexture_ = backend_.CreateTexture(font_.AtlasWidth(), font_.AtlasHeight(), TextureFormat::R8,
-                                        font_.AtlasPixels(), opts);
+  fontTexture_ =
+      backend_.CreateTexture(font_.AtlasWidth(), font_.AtlasHeight(), TextureFormat::R8, font_.AtlasPixels(), opts);
   font_.DropAtlasPixels();
   box_ = backend_.CreateMesh(MeshFactory::UnitBox(1.0f));
   roundedBox_ = backend_.CreateMesh(MeshFactory::RoundedBox(roundedBox));
@@ -150,8 +150,8 @@ const TextLayout& SceneRenderer::LayoutOf(const Text& text) {
   CachedLayout& c = layouts_[text.Owner().Id()];
   const RectTransform* rt = text.Rect();
   glm::vec2 rect = rt ? rt->Size() : glm::vec2(0);
-  int align = static_cast<int>(text.hAlign) * 4 + static_cast<int>(text.vAlign) + (text.rich ? 16 : 0) +
-              (text.wrap ? 32 : 0);
+  int align =
+      static_cast<int>(text.hAlign) * 4 + static_cast<int>(text.vAlign) + (text.rich ? 16 : 0) + (text.wrap ? 32 : 0);
   if (c.version != text.Version() || c.fontSize != text.fontSize || c.rect != rect || c.align != align) {
     std::vector<float> aspects;
     for (const Sprite* s : text.sprites) aspects.push_back(s && s->size.y > 0 ? s->size.x / s->size.y : 1.0f);
@@ -185,7 +185,10 @@ void SceneRenderer::AddImage(const Image& image, const glm::mat4& m, const glm::
   if (image.preserveAspect && sprite && sprite->size.x > 0 && sprite->size.y > 0) {
     glm::vec2 size = hi - lo, centre = (lo + hi) * 0.5f;
     float aspect = sprite->size.x / sprite->size.y;
-    if (size.x / size.y > aspect) size.x = size.y * aspect; else size.y = size.x / aspect;
+    if (size.x / size.y > aspect)
+      size.x = size.y * aspect;
+    else
+      size.y = size.x / aspect;
     lo = centre - size * 0.5f;
     hi = centre + size * 0.5f;
   }
@@ -223,8 +226,8 @@ void SceneRenderer::AddText(const Text& text, const glm::mat4& m, const glm::vec
   const glm::vec2 at = offset + centre;
   for (const GlyphQuad& g : layout.Glyphs()) {
     glm::vec4 c = g.hasColor && !shadowPass ? glm::vec4(glm::vec3(g.color), g.color.a * colour.a) : colour;
-    Quad q = MakeQuad(m, g.min + at, g.max + at, {g.uvTopLeft.x, g.uvBottomRight.y},
-                      {g.uvBottomRight.x, g.uvTopLeft.y}, c, fontTexture_);
+    Quad q = MakeQuad(m, g.min + at, g.max + at, {g.uvTopLeft.x, g.uvBottomRight.y}, {g.uvBottomRight.x, g.uvTopLeft.y},
+                      c, fontTexture_);
     q.kind = QuadKind::SdfText;
     q.sdf.pixelDistScale = Font::kPixelDistScale;
     q.sdf.outlineWidth = shadowPass ? 0.0f : text.outlineWidth;
@@ -233,12 +236,13 @@ void SceneRenderer::AddText(const Text& text, const glm::mat4& m, const glm::vec
     out.push_back(q);
   }
   for (const SpriteQuad& s : layout.Sprites()) {
-    if (s.sprite < 0 || s.sprite >= static_cast<int>(text.sprites.size()) || !text.sprites[static_cast<size_t>(s.sprite)])
+    if (s.sprite < 0 || s.sprite >= static_cast<int>(text.sprites.size()) ||
+        !text.sprites[static_cast<size_t>(s.sprite)])
       continue;  // a tag naming a sprite the label does not have shows nothing
     const Sprite& sp = *text.sprites[static_cast<size_t>(s.sprite)];
     glm::vec4 c = shadowPass ? colour : glm::vec4(1, 1, 1, colour.a);
-    out.push_back(MakeQuad(m, s.min + at, s.max + at, {sp.uv.x, sp.uv.y}, {sp.uv.z, sp.uv.w}, c,
-                           Upload(sp.texture.get())));
+    out.push_back(
+        MakeQuad(m, s.min + at, s.max + at, {sp.uv.x, sp.uv.y}, {sp.uv.z, sp.uv.w}, c, Upload(sp.texture.get())));
   }
 }
 
@@ -281,8 +285,7 @@ void SceneRenderer::AddGuiLabel(const ImmediateGui::Label& label, CachedGuiLayou
 
 void SceneRenderer::AddGraphic(const Graphic& g, const glm::mat4& m, float pixelsPerUnit, std::vector<Quad>& out) {
   glm::vec4 colour = g.color;
-  if (auto* button = g.GetComponent<Button>(); button && button->targetGraphic == &g)
-    colour *= button->StateTint();
+  if (auto* button = g.GetComponent<Button>(); button && button->targetGraphic == &g) colour *= button->StateTint();
   if (colour.a <= 0.0f) return;
   const auto* image = dynamic_cast<const Image*>(&g);
   const auto* text = dynamic_cast<const Text*>(&g);
@@ -393,7 +396,8 @@ void SceneRenderer::AddParticles(World& world, RenderFrame& frame) {
     TextureHandle tex = ps.material ? Upload(ps.material->mainTexture.get()) : TextureHandle{};
     for (const auto& p : ps.Particles()) {
       float fade = std::clamp((p.lifetime - p.age) / kParticleFadeSeconds, 0.0f, 1.0f);
-      frame.particles.push_back({p.position, p.size, glm::radians(p.rotation), p.color * glm::vec4(1, 1, 1, fade), tex});
+      frame.particles.push_back(
+          {p.position, p.size, glm::radians(p.rotation), p.color * glm::vec4(1, 1, 1, fade), tex});
     }
   });
 }

@@ -34,8 +34,7 @@ class SceneRenderer {
   SceneRenderer(RenderBackend& backend, Resources& resources, const RoundedBoxShape& roundedBox,
                 const std::string& fontPath = Font::kDefaultPath);
   // Takes the font and the decoded textures from a preload started earlier.
-  SceneRenderer(RenderBackend& backend, Resources& resources, const RoundedBoxShape& roundedBox,
-                AssetPreload& preload);
+  SceneRenderer(RenderBackend& backend, Resources& resources, const RoundedBoxShape& roundedBox, AssetPreload& preload);
 
   // Builds `frame` from the world for a target of the given size, and tells
   // what it changes against the frame built before: nothing (skip drawing and
@@ -83,8 +82,7 @@ class SceneRenderer {
     int align = -1;
     TextLayout layout;
   };
-  void AddGuiLabel(const ImmediateGui::Label& label, CachedGuiLayout& cache, glm::ivec2 target,
-                   std::vector<Quad>& out);
+  void AddGuiLabel(const ImmediateGui::Label& label, CachedGuiLayout& cache, glm::ivec2 target, std::vector<Quad>& out);
   void AddGraphic(const Graphic& g, const glm::mat4& toTarget, float pixelsPerUnit, std::vector<Quad>& out);
   void AddImage(const Image& image, const glm::mat4& m, const glm::vec4& colour, const glm::vec2& offset,
                 std::vector<Quad>& out);
@@ -107,7 +105,7 @@ class SceneRenderer {
   Font font_;
   TextureHandle fontTexture_;
   MeshHandle box_, roundedBox_, quad_;
-  std::unordered_map<ObjectId, CachedLayout> layouts_;  // by the label's object
+  std::unordered_map<ObjectId, CachedLayout> layouts_;                // by the label's object
   std::array<CachedGuiLayout, ImmediateGui::kMaxLabels> guiLayouts_;  // by slot
   int64_t lastPrune_ = 0;
   FrameComparer comparer_;

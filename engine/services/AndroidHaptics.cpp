@@ -39,7 +39,8 @@ AndroidHaptics::AndroidHaptics(JavaVM* vm, jobject activity) : vm_(vm) {
   jclass vibratorClass = env->GetObjectClass(service);
   vibrateMillis_ = env->GetMethodID(vibratorClass, "vibrate", "(J)V");
   if (!Failed(env, "vibrate(long) lookup")) vibratePattern_ = env->GetMethodID(vibratorClass, "vibrate", "([JI)V");
-  if (!quiet_ && !Failed(env, "vibrate(long[], int) lookup")) cancel_ = env->GetMethodID(vibratorClass, "cancel", "()V");
+  if (!quiet_ && !Failed(env, "vibrate(long[], int) lookup"))
+    cancel_ = env->GetMethodID(vibratorClass, "cancel", "()V");
   if (!quiet_ && !Failed(env, "cancel lookup")) hasVibrator_ = env->GetMethodID(vibratorClass, "hasVibrator", "()Z");
   if (!quiet_) Failed(env, "hasVibrator lookup");
   env->DeleteLocalRef(vibratorClass);

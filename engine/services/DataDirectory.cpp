@@ -10,7 +10,8 @@
 namespace engine {
 namespace {
 
-constexpr const char* kInMemory = "; progress, settings, the shop, analytics and the log are kept in memory for this run";
+constexpr const char* kInMemory =
+    "; progress, settings, the shop, analytics and the log are kept in memory for this run";
 
 }  // namespace
 

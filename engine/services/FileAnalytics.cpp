@@ -18,7 +18,8 @@ void FileAnalytics::Record(const AnalyticsEvent& event) {
   if (!file_.IsOpen()) return;
   std::string why;
   if (!file_.Append(event.ToJsonLine() + "\n", &why))
-    StopWriting("Analytics: cannot write to " + path_ + ": " + why + "; further events are kept in memory for this run");
+    StopWriting("Analytics: cannot write to " + path_ + ": " + why +
+                "; further events are kept in memory for this run");
 }
 
 void FileAnalytics::StopWriting(const std::string& message) {

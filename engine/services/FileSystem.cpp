@@ -161,9 +161,8 @@ bool FileSystem::AtomicReplace(const std::string& path, std::string_view content
   for (int attempt = 0; attempt < kTempNameAttempts && fd < 0; ++attempt) {
     tempPath = path + std::string(kTempMarker) + std::to_string(::getpid()) + "." + std::to_string(counter++);
     if (Injected(Step::Create, path)) break;
-    fd = RetryOnInterrupt([&] {
-      return ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    });
+    fd = RetryOnInterrupt(
+        [&] { return ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode); });
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return Fail(error, "cannot create a temporary file beside " + path + ": " + ErrnoText(errno));
@@ -185,8 +184,8 @@ bool FileSystem::AtomicReplace(const std::string& path, std::string_view content
   // The rename itself is only durable once the directory entry is on disk.
   int dirFd = RetryOnInterrupt([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (dirFd < 0) {
-    return Fail(error, path + " was replaced but its directory could not be opened to sync it: " +
-                           ErrnoText(errno) + " (the change may not survive a power loss)");
+    return Fail(error, path + " was replaced but its directory could not be opened to sync it: " + ErrnoText(errno) +
+                           " (the change may not survive a power loss)");
   }
   // Some filesystems cannot sync a directory at all (EINVAL); nothing more can be done there.
   if ((Injected(Step::SyncDirectory, path) || ::fsync(dirFd) != 0) && errno != EINVAL) {
@@ -202,9 +201,9 @@ bool FileSystem::AtomicReplace(const std::string& path, std::string_view content
 
 bool FileSystem::WriteWholeFile(const std::string& path, std::string_view content, std::string* error) {
   if (path.empty()) return Fail(error, "no file name given");
-  int fd = Injected(Step::Create, path)
-               ? -1
-               : RetryOnInterrupt([&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode); });
+  int fd = Injected(Step::Create, path) ? -1 : RetryOnInterrupt([&] {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+  });
   if (fd < 0) return Fail(error, "cannot create " + path + ": " + ErrnoText(errno));
   if (!WriteAll(fd, content, path)) {
     int err = errno;

@@ -21,8 +21,7 @@ class FileSystem {
   // most maxBytes are read, so a link to /dev/zero or a FIFO cannot hang the
   // game. On nullopt, why (if given) says what was wrong; it stays empty when
   // the file simply does not exist.
-  static std::optional<std::string> ReadWholeFile(const std::string& path,
-                                                  std::size_t maxBytes = kMaxTextFileBytes,
+  static std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes = kMaxTextFileBytes,
                                                   std::string* why = nullptr);
   // True when path names a regular file (or a link to one).
   static bool FileExists(const std::string& path);
@@ -34,13 +33,11 @@ class FileSystem {
   // leaves the previous file untouched and removes the temporary file. The
   // one failure after the rename is a failed directory sync: the new content
   // is in place but might not survive a power loss, and the error says so.
-  static bool AtomicReplace(const std::string& path, std::string_view content,
-                            std::string* error = nullptr);
+  static bool AtomicReplace(const std::string& path, std::string_view content, std::string* error = nullptr);
   // Creates or truncates path and writes content, for outputs that are not
   // saves (reports, screenshots); true only when every byte reached the file
   // and it closed cleanly, so /dev/full or a full disk is reported.
-  static bool WriteWholeFile(const std::string& path, std::string_view content,
-                             std::string* error = nullptr);
+  static bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error = nullptr);
 
   // Keeps a file that cannot be used under "path.damaged" (a later one under
   // ".damaged.2", ".damaged.3", ...; an earlier copy is never replaced) with

@@ -23,12 +23,16 @@ class Preferences {
   // the process, the store afterwards holds all of them or none.
   using Entry = std::pair<std::string_view, int>;
   virtual void SetInts(std::span<const Entry> entries) = 0;
-  void SetInts(std::initializer_list<Entry> entries) { SetInts(std::span<const Entry>(entries.begin(), entries.size())); }
+  void SetInts(std::initializer_list<Entry> entries) {
+    SetInts(std::span<const Entry>(entries.begin(), entries.size()));
+  }
   // Values that must reach the disk together or not at all (a price and what
   // it bought): true once they are committed; on false none of them is kept,
   // in memory either, and the store is as it was.
   virtual bool Commit(std::span<const Entry> entries) = 0;
-  bool Commit(std::initializer_list<Entry> entries) { return Commit(std::span<const Entry>(entries.begin(), entries.size())); }
+  bool Commit(std::initializer_list<Entry> entries) {
+    return Commit(std::span<const Entry>(entries.begin(), entries.size()));
+  }
 
   // False when a store that exists could not be read (damaged, locked by
   // another program): the values are defaults standing in for the player's,

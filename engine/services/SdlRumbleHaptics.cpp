@@ -43,8 +43,10 @@ void SdlRumbleHaptics::Rumble(int64_t milliseconds) {
   SDL_GameController* c = Controller();
   if (!c) return;
   Uint32 ms = static_cast<Uint32>(std::clamp<int64_t>(milliseconds, 0, kLongestMilliseconds));
-  if (ms == 0) SDL_GameControllerRumble(c, 0, 0, 0);
-  else SDL_GameControllerRumble(c, kStrength, kStrength, ms);
+  if (ms == 0)
+    SDL_GameControllerRumble(c, 0, 0, 0);
+  else
+    SDL_GameControllerRumble(c, kStrength, kStrength, ms);
 }
 
 void SdlRumbleHaptics::Vibrate(int64_t milliseconds) {

@@ -5,13 +5,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <optional>
 #include <vector>
-#include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/services/StorageSync.h"
 #include "engine/services/FileSystem.h"
+#include "engine/services/StorageSync.h"
 
 namespace engine {
 namespace {
@@ -93,8 +93,10 @@ bool SqlitePreferences::Commit(std::span<const Entry> entries) {
   // Back to what was there, older unsaved values included: they still wait
   // for the next write that works.
   for (auto it = before.rbegin(); it != before.rend(); ++it) {
-    if (it->value) values_.insert_or_assign(it->key, *it->value);
-    else values_.erase(it->key);
+    if (it->value)
+      values_.insert_or_assign(it->key, *it->value);
+    else
+      values_.erase(it->key);
     if (!it->unsaved) unsaved_.erase(it->key);
   }
   return false;
@@ -139,7 +141,8 @@ void SqlitePreferences::Open() {
   // SQLite would call a FIFO or a device a disk I/O error; say what it is.
   struct stat info {};
   if (::stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-    FallBackToMemory("Preferences: " + path_ + " is not a regular file; it is left untouched and settings are kept"
+    FallBackToMemory("Preferences: " + path_ +
+                     " is not a regular file; it is left untouched and settings are kept"
                      " in memory for this run");
     return;
   }
@@ -244,9 +247,9 @@ bool SqlitePreferences::LoadValues() {
       if (skipped++ == 0) firstSkipped = key ? reinterpret_cast<const char*>(key) : "(null)";
       continue;
     }
-    values_.insert_or_assign(std::string(reinterpret_cast<const char*>(key),
-                                         static_cast<size_t>(sqlite3_column_bytes(select.handle, 0))),
-                             static_cast<int>(value));
+    values_.insert_or_assign(
+        std::string(reinterpret_cast<const char*>(key), static_cast<size_t>(sqlite3_column_bytes(select.handle, 0))),
+        static_cast<int>(value));
   }
   if (skipped > 0) {
     Log::Warning("Preferences: " + path_ + ": ignored " + std::to_string(skipped) +
@@ -289,7 +292,8 @@ std::string SqlitePreferences::Reason(int resultCode, bool writing) const {
     // The OS error is only reliable for the open itself; later ones can be
     // left over from SQLite probing for files that need not exist.
     int err = sqlite3_system_errno(db_);
-    if (!writing && (resultCode & 0xff) == SQLITE_CANTOPEN && err != 0) reason += std::string(": ") + std::strerror(err);
+    if (!writing && (resultCode & 0xff) == SQLITE_CANTOPEN && err != 0)
+      reason += std::string(": ") + std::strerror(err);
     reason += ")";
   }
   return reason;

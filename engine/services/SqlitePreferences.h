@@ -61,9 +61,9 @@ class SqlitePreferences final : public Preferences {
   sqlite3_stmt* upsert_ = nullptr;
   std::map<std::string, int, std::less<>> values_;
   std::set<std::string, std::less<>> unsaved_;  // set in memory, not yet committed
-  bool saveFailing_ = false;                     // the last commit failed (and was logged)
-  bool valuesRead_ = false;                      // the file's values are in memory
-  bool loaded_ = true;                           // false once a file that exists could not be read
+  bool saveFailing_ = false;                    // the last commit failed (and was logged)
+  bool valuesRead_ = false;                     // the file's values are in memory
+  bool loaded_ = true;                          // false once a file that exists could not be read
   std::string problem_;
 };
 

@@ -63,8 +63,7 @@ std::vector<GlyphBitmap> BuiltInGlyphs::Build(int padding, std::uint8_t onEdge, 
       const auto [x0, y0] = corner(q, 0);
       const auto [x1, y1] = corner(q, 2);
       for (int y = (std::min(y0, y1) - minY) * kPixelsPerCell; y < (std::max(y0, y1) - minY) * kPixelsPerCell; ++y) {
-        for (int x = (std::min(x0, x1) - minX) * kPixelsPerCell; x < (std::max(x0, x1) - minX) * kPixelsPerCell;
-             ++x) {
+        for (int x = (std::min(x0, x1) - minX) * kPixelsPerCell; x < (std::max(x0, x1) - minX) * kPixelsPerCell; ++x) {
           mask[std::size_t(y) * width + x] = 1;
         }
       }

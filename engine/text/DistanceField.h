@@ -12,8 +12,8 @@ class DistanceField {
   // `mask` holds width*height bytes, non-zero meaning inside the shape. The
   // result is (width + 2*padding) x (height + 2*padding) bytes, rows top first:
   // onEdge + distance * pixelDistScale, positive inside, clamped to 0..255.
-  static std::vector<std::uint8_t> FromMask(const std::vector<std::uint8_t>& mask, int width, int height,
-                                            int padding, std::uint8_t onEdge, float pixelDistScale);
+  static std::vector<std::uint8_t> FromMask(const std::vector<std::uint8_t>& mask, int width, int height, int padding,
+                                            std::uint8_t onEdge, float pixelDistScale);
 };
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -22,8 +22,8 @@
 #include <stb_truetype.h>
 
 #include "engine/core/Log.h"
-#include "engine/services/FileSystem.h"
 #include "engine/core/Threads.h"
+#include "engine/services/FileSystem.h"
 #include "engine/text/BuiltInGlyphs.h"
 #include "engine/text/FontFileCheck.h"
 
@@ -45,17 +45,16 @@ constexpr char32_t kExtras[] = U"çğıöşüÇĞİÖŞÜ×•…°–—‘’�
 // The built-in set is ASCII only; these letters read better as their base
 // letter than as '?'.
 constexpr char32_t kAsciiLookalikes[][2] = {
-    {U'ç', U'c'}, {U'ğ', U'g'}, {U'ı', U'i'}, {U'ö', U'o'}, {U'ş', U's'}, {U'ü', U'u'}, {U'Ç', U'C'},
-    {U'Ğ', U'G'}, {U'İ', U'I'}, {U'Ö', U'O'}, {U'Ş', U'S'}, {U'Ü', U'U'}, {U'×', U'x'}, {U'–', U'-'},
+    {U'ç', U'c'}, {U'ğ', U'g'},  {U'ı', U'i'},  {U'ö', U'o'}, {U'ş', U's'}, {U'ü', U'u'}, {U'Ç', U'C'},
+    {U'Ğ', U'G'}, {U'İ', U'I'},  {U'Ö', U'O'},  {U'Ş', U'S'}, {U'Ü', U'U'}, {U'×', U'x'}, {U'–', U'-'},
     {U'—', U'-'}, {U'‘', U'\''}, {U'’', U'\''}, {U'“', U'"'}, {U'”', U'"'}, {U'é', U'e'}, {U'è', U'e'},
-    {U'ê', U'e'}, {U'ë', U'e'}, {U'à', U'a'}, {U'â', U'a'}, {U'ä', U'a'}, {U'ï', U'i'}, {U'î', U'i'},
-    {U'ô', U'o'}, {U'û', U'u'}, {U'ù', U'u'}, {U'ñ', U'n'}, {U'É', U'E'}, {U'È', U'E'}, {U'À', U'A'},
+    {U'ê', U'e'}, {U'ë', U'e'},  {U'à', U'a'},  {U'â', U'a'}, {U'ä', U'a'}, {U'ï', U'i'}, {U'î', U'i'},
+    {U'ô', U'o'}, {U'û', U'u'},  {U'ù', U'u'},  {U'ñ', U'n'}, {U'É', U'E'}, {U'È', U'E'}, {U'À', U'A'},
 };
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
-
 
 void RenderGlyph(const stbtt_fontinfo& info, float scale, char32_t codepoint, int glyph, GlyphBitmap& bitmap) {
   bitmap.codepoint = codepoint;
@@ -64,9 +63,9 @@ void RenderGlyph(const stbtt_fontinfo& info, float scale, char32_t codepoint, in
   stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
   bitmap.advancePixels = float(advance) * scale;
   bitmap.bearingPixels = float(bearing) * scale;
-  unsigned char* field = stbtt_GetGlyphSDF(&info, scale, glyph, Font::kPadding, Font::kOnEdgeValue,
-                                           Font::kPixelDistScale, &bitmap.width, &bitmap.height, &bitmap.offsetX,
-                                           &bitmap.offsetY);
+  unsigned char* field =
+      stbtt_GetGlyphSDF(&info, scale, glyph, Font::kPadding, Font::kOnEdgeValue, Font::kPixelDistScale, &bitmap.width,
+                        &bitmap.height, &bitmap.offsetX, &bitmap.offsetY);
   if (field == nullptr) {
     bitmap.width = bitmap.height = 0;
     return;

@@ -79,8 +79,7 @@ class Font {
 
   Font() = default;
 
-  static bool FromBitmaps(std::vector<GlyphBitmap>& bitmaps, float basePixelSize, const Metrics& metrics,
-                          Font& font);
+  static bool FromBitmaps(std::vector<GlyphBitmap>& bitmaps, float basePixelSize, const Metrics& metrics, Font& font);
   // Fills the code point lookups from glyphs_; false without a '?' glyph.
   bool IndexGlyphs();
   static std::uint64_t PairKey(char32_t left, char32_t right) {

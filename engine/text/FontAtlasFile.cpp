@@ -193,10 +193,9 @@ std::optional<Font> FontAtlasFile::Decode(const std::vector<std::uint8_t>& bytes
   font.atlas_.resize(expected);
   const int got = stbi_zlib_decode_buffer(reinterpret_cast<char*>(font.atlas_.data()), int(expected),
                                           reinterpret_cast<const char*>(packed), int(packedSize));
-  if (got != int(expected)) return Refuse(why, "atlas pixels do not unpack to " + std::to_string(width) + "x" +
-                                                   std::to_string(height));
-  font.buildMilliseconds_ =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (got != int(expected))
+    return Refuse(why, "atlas pixels do not unpack to " + std::to_string(width) + "x" + std::to_string(height));
+  font.buildMilliseconds_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return font;
 }
 
@@ -222,7 +221,8 @@ std::optional<Font> FontAtlasFile::Load(const std::string& path, std::string* wh
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return Refuse(why, "missing");
   const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxFileBytes) return Refuse(why, "unreadable or larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  if (ec || size > kMaxFileBytes)
+    return Refuse(why, "unreadable or larger than " + std::to_string(kMaxFileBytes) + " bytes");
   std::ifstream file(path, std::ios::binary);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));

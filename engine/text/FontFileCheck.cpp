@@ -49,15 +49,25 @@ class Walk {
       const std::uint32_t tag = U32(record);
       Table t{U32(record + 8), U32(record + 12), true};
       if (!Has(t.offset, t.length))
-        return "table '" + TagText(tag) + "' lies outside the file (offset " + std::to_string(t.offset) +
-               ", length " + std::to_string(t.length) + ", file " + std::to_string(data_.size()) + " bytes)";
-      for (auto& [want, slot] : {std::pair{Tag("cmap"), &cmap_}, {Tag("head"), &head_}, {Tag("hhea"), &hhea_},
-                                 {Tag("hmtx"), &hmtx_}, {Tag("maxp"), &maxp_}, {Tag("loca"), &loca_},
-                                 {Tag("glyf"), &glyf_}, {Tag("kern"), &kern_}})
+        return "table '" + TagText(tag) + "' lies outside the file (offset " + std::to_string(t.offset) + ", length " +
+               std::to_string(t.length) + ", file " + std::to_string(data_.size()) + " bytes)";
+      for (auto& [want, slot] : {std::pair{Tag("cmap"), &cmap_},
+                                 {Tag("head"), &head_},
+                                 {Tag("hhea"), &hhea_},
+                                 {Tag("hmtx"), &hmtx_},
+                                 {Tag("maxp"), &maxp_},
+                                 {Tag("loca"), &loca_},
+                                 {Tag("glyf"), &glyf_},
+                                 {Tag("kern"), &kern_}})
         if (tag == want && !slot->found) *slot = t;  // the first one, as stb_truetype's lookup finds
     }
-    for (auto [name, table] : {std::pair{"cmap", &cmap_}, {"head", &head_}, {"hhea", &hhea_}, {"hmtx", &hmtx_},
-                               {"maxp", &maxp_}, {"loca", &loca_}, {"glyf", &glyf_}})
+    for (auto [name, table] : {std::pair{"cmap", &cmap_},
+                               {"head", &head_},
+                               {"hhea", &hhea_},
+                               {"hmtx", &hmtx_},
+                               {"maxp", &maxp_},
+                               {"loca", &loca_},
+                               {"glyf", &glyf_}})
       if (!table->found || table->offset == 0) return std::string("no '") + name + "' table";
     if (std::string p = Metrics(); !p.empty()) return p;
     if (std::string p = Glyphs(); !p.empty()) return p;
@@ -131,7 +141,8 @@ class Walk {
     const std::int64_t width = std::int64_t(S16(at + 6)) - S16(at + 2);
     const std::int64_t height = std::int64_t(S16(at + 8)) - S16(at + 4);
     if (width < 0 || height < 0) return "its box is upside down";
-    if (width > std::int64_t(FontFileCheck::kMaxGlyphEms) * unitsPerEm_ || height > std::int64_t(FontFileCheck::kMaxGlyphEms) * unitsPerEm_)
+    if (width > std::int64_t(FontFileCheck::kMaxGlyphEms) * unitsPerEm_ ||
+        height > std::int64_t(FontFileCheck::kMaxGlyphEms) * unitsPerEm_)
       return "its box is larger than " + std::to_string(FontFileCheck::kMaxGlyphEms) + " em";
     const std::uint64_t end = at + length;
     if (contours == 0) return {};
@@ -145,9 +156,12 @@ class Walk {
         if (child >= glyphCount_) return "a component names glyph " + std::to_string(child) + ", which does not exist";
         children_[g].push_back(child);
         p += 4 + ((flags & kArgsAreWords) ? 4 : 2);
-        if (flags & kHasScale) p += 2;
-        else if (flags & kHasXyScale) p += 4;
-        else if (flags & kHasTwoByTwo) p += 8;
+        if (flags & kHasScale)
+          p += 2;
+        else if (flags & kHasXyScale)
+          p += 4;
+        else if (flags & kHasTwoByTwo)
+          p += 8;
         if (p > end) return "a component runs past the glyph";
         more = flags & kMoreComponents;
       }
@@ -162,7 +176,8 @@ class Walk {
       last = point;
     }
     const std::uint64_t count = std::uint64_t(last) + 1;
-    if (count > std::uint64_t(FontFileCheck::kMaxGlyphPoints)) return "it has more than " + std::to_string(FontFileCheck::kMaxGlyphPoints) + " points";
+    if (count > std::uint64_t(FontFileCheck::kMaxGlyphPoints))
+      return "it has more than " + std::to_string(FontFileCheck::kMaxGlyphPoints) + " points";
     points_[g] = std::uint32_t(count);
     std::uint64_t p = endPoints + 2ull * contours;
     p += 2 + U16(p);  // instructions
@@ -191,14 +206,16 @@ class Walk {
   std::string Expand(std::uint32_t g, int depth, std::vector<int>& state) {
     if (state[g] == 2) return {};
     if (state[g] == 1) return "its components refer back to it";
-    if (depth > FontFileCheck::kMaxCompositeDepth) return "its components nest deeper than " + std::to_string(FontFileCheck::kMaxCompositeDepth);
+    if (depth > FontFileCheck::kMaxCompositeDepth)
+      return "its components nest deeper than " + std::to_string(FontFileCheck::kMaxCompositeDepth);
     state[g] = 1;
     std::uint64_t total = points_[g];
     for (std::uint32_t child : children_[g]) {
       if (std::string p = Expand(child, depth + 1, state); !p.empty()) return p;
       total += points_[child];
     }
-    if (total > std::uint64_t(FontFileCheck::kMaxGlyphPoints)) return "it has more than " + std::to_string(FontFileCheck::kMaxGlyphPoints) + " points";
+    if (total > std::uint64_t(FontFileCheck::kMaxGlyphPoints))
+      return "it has more than " + std::to_string(FontFileCheck::kMaxGlyphPoints) + " points";
     points_[g] = std::uint32_t(total);
     state[g] = 2;
     return {};
@@ -252,7 +269,8 @@ class Walk {
       if (range != 0 && ranges + 2ull * s + range + 2ull * (last - first) + 2 > map + length)
         return "its character map points past its table";
       for (std::uint32_t c = first; c <= last; ++c) {
-        const std::uint32_t glyph = range == 0 ? (c + delta) & 0xffff : U16(ranges + 2ull * s + range + 2ull * (c - first));
+        const std::uint32_t glyph =
+            range == 0 ? (c + delta) & 0xffff : U16(ranges + 2ull * s + range + 2ull * (c - first));
         if (std::string p = GlyphId(glyph, c); !p.empty()) return p;
       }
     }

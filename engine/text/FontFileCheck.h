@@ -15,8 +15,8 @@ class FontFileCheck {
   // Largest font file read; DejaVu Sans Bold is 0.7 MB, big CJK fonts ~20 MB.
   static constexpr std::size_t kMaxFileBytes = 32u << 20;
   // Bounds that keep one glyph's distance field small and quick to build.
-  static constexpr int kMaxGlyphEms = 4;          // glyph box, each way
-  static constexpr int kMaxGlyphPoints = 4096;    // outline points, composites expanded
+  static constexpr int kMaxGlyphEms = 4;        // glyph box, each way
+  static constexpr int kMaxGlyphPoints = 4096;  // outline points, composites expanded
   static constexpr int kMaxCompositeDepth = 8;
 
   // Empty when stb_truetype may read data (TrueType outlines through the cmap

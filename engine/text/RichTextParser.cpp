@@ -34,7 +34,9 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-bool Equals(std::string_view text, std::string_view word) { return text.size() == word.size() && StartsWith(text, word); }
+bool Equals(std::string_view text, std::string_view word) {
+  return text.size() == word.size() && StartsWith(text, word);
+}
 
 bool ParseIndex(std::string_view digits, int& value) {
   if (digits.empty()) return false;

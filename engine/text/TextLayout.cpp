@@ -54,9 +54,7 @@ void TextLayout::Prepare(const Font& font, const TextLayoutSettings& settings) {
     item.element = e;
     item.size = element.size > 0.0f ? element.size : settings.fontSize;
     switch (element.kind) {
-      case TextElement::Kind::LineBreak:
-        item.lineBreak = true;
-        break;
+      case TextElement::Kind::LineBreak: item.lineBreak = true; break;
       case TextElement::Kind::Sprite: {
         const std::size_t index = std::size_t(element.sprite);
         const float aspect = index < settings.spriteAspects.size() ? settings.spriteAspects[index] : 1.0f;

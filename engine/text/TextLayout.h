@@ -19,14 +19,14 @@ enum class HorizontalAlignment { Left, Center, Right };
 enum class VerticalAlignment { Top, Middle, Bottom };
 
 struct TextLayoutSettings {
-  float fontSize = 36.0f;     // label units per em
-  glm::vec2 rectSize{0.0f};   // width, height of the label's rect
+  float fontSize = 36.0f;    // label units per em
+  glm::vec2 rectSize{0.0f};  // width, height of the label's rect
   HorizontalAlignment horizontal = HorizontalAlignment::Left;
   VerticalAlignment vertical = VerticalAlignment::Top;
-  bool wordWrap = false;      // break lines at spaces (inside a word if it alone is too wide)
-  bool bestFit = false;       // shrink every size alike, down to minFontSize, until the text fits
+  bool wordWrap = false;  // break lines at spaces (inside a word if it alone is too wide)
+  bool bestFit = false;   // shrink every size alike, down to minFontSize, until the text fits
   float minFontSize = 10.0f;
-  bool rich = true;           // read tags; otherwise every character is literal
+  bool rich = true;  // read tags; otherwise every character is literal
   // Width / height of each sprite of the label's set; sprites past the end are
   // square. Read during Build only.
   std::span<const float> spriteAspects;

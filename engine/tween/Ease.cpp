@@ -42,22 +42,14 @@ float OutElastic(float t, float period) {
 float EaseValueOf(Ease ease, float t) {
   t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
   switch (ease) {
-    case Ease::Linear:
-      return t;
-    case Ease::InSine:
-      return 1.0f - std::cos(t * kPi / 2.0f);
-    case Ease::OutSine:
-      return std::sin(t * kPi / 2.0f);
-    case Ease::InOutSine:
-      return -0.5f * (std::cos(kPi * t) - 1.0f);
-    case Ease::InQuad:
-      return t * t;
-    case Ease::OutQuad:
-      return t * (2.0f - t);
-    case Ease::InOutQuad:
-      return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
-    case Ease::InCubic:
-      return t * t * t;
+    case Ease::Linear: return t;
+    case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
+    case Ease::OutSine: return std::sin(t * kPi / 2.0f);
+    case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return t * (2.0f - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+    case Ease::InCubic: return t * t * t;
     case Ease::OutCubic: {
       float u = t - 1.0f;
       return u * u * u + 1.0f;
@@ -67,8 +59,7 @@ float EaseValueOf(Ease ease, float t) {
       float u = 2.0f * t - 2.0f;
       return 0.5f * u * u * u + 1.0f;
     }
-    case Ease::InQuart:
-      return t * t * t * t;
+    case Ease::InQuart: return t * t * t * t;
     case Ease::OutQuart: {
       float u = t - 1.0f;
       return 1.0f - u * u * u * u;
@@ -78,8 +69,7 @@ float EaseValueOf(Ease ease, float t) {
       float u = t - 1.0f;
       return 1.0f - 8.0f * u * u * u * u;
     }
-    case Ease::InQuint:
-      return t * t * t * t * t;
+    case Ease::InQuint: return t * t * t * t * t;
     case Ease::OutQuint: {
       float u = t - 1.0f;
       return 1.0f + u * u * u * u * u;
@@ -89,16 +79,13 @@ float EaseValueOf(Ease ease, float t) {
       float u = 2.0f * t - 2.0f;
       return 0.5f * u * u * u * u * u + 1.0f;
     }
-    case Ease::InExpo:
-      return t <= 0.0f ? 0.0f : std::pow(2.0f, kExpoSteepness * (t - 1.0f));
-    case Ease::OutExpo:
-      return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -kExpoSteepness * t);
+    case Ease::InExpo: return t <= 0.0f ? 0.0f : std::pow(2.0f, kExpoSteepness * (t - 1.0f));
+    case Ease::OutExpo: return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -kExpoSteepness * t);
     case Ease::InOutExpo:
       if (t <= 0.0f || t >= 1.0f) return t;
       if (t < 0.5f) return 0.5f * std::pow(2.0f, kExpoSteepness * (2.0f * t - 1.0f));
       return 0.5f * (2.0f - std::pow(2.0f, -kExpoSteepness * (2.0f * t - 1.0f)));
-    case Ease::InCirc:
-      return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
     case Ease::OutCirc: {
       float u = t - 1.0f;
       return std::sqrt(1.0f - u * u);
@@ -108,8 +95,7 @@ float EaseValueOf(Ease ease, float t) {
       float u = 2.0f * t - 2.0f;
       return 0.5f * (std::sqrt(1.0f - u * u) + 1.0f);
     }
-    case Ease::InBack:
-      return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot);
+    case Ease::InBack: return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot);
     case Ease::OutBack: {
       float u = t - 1.0f;
       return u * u * ((kBackOvershoot + 1.0f) * u + kBackOvershoot) + 1.0f;
@@ -121,17 +107,13 @@ float EaseValueOf(Ease ease, float t) {
       u -= 2.0f;
       return 0.5f * (u * u * ((s + 1.0f) * u + s) + 2.0f);
     }
-    case Ease::InElastic:
-      return 1.0f - OutElastic(1.0f - t, kElasticPeriod);
-    case Ease::OutElastic:
-      return OutElastic(t, kElasticPeriod);
+    case Ease::InElastic: return 1.0f - OutElastic(1.0f - t, kElasticPeriod);
+    case Ease::OutElastic: return OutElastic(t, kElasticPeriod);
     case Ease::InOutElastic:
       if (t < 0.5f) return 0.5f * (1.0f - OutElastic(1.0f - 2.0f * t, kElasticInOutPeriod));
       return 0.5f * OutElastic(2.0f * t - 1.0f, kElasticInOutPeriod) + 0.5f;
-    case Ease::InBounce:
-      return 1.0f - OutBounce(1.0f - t);
-    case Ease::OutBounce:
-      return OutBounce(t);
+    case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
+    case Ease::OutBounce: return OutBounce(t);
     case Ease::InOutBounce:
       if (t < 0.5f) return 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t));
       return 0.5f * OutBounce(2.0f * t - 1.0f) + 0.5f;

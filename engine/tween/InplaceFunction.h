@@ -66,8 +66,8 @@ class InplaceFunction<R(Args...), Capacity> {
   using Manager = bool (*)(Op, Storage*, Storage*);
 
   template <class D>
-  static constexpr bool kFitsInline = sizeof(D) <= Capacity && alignof(D) <= alignof(Storage) &&
-                                      std::is_nothrow_move_constructible_v<D>;
+  static constexpr bool kFitsInline = sizeof(D) <= Capacity &&
+                                      alignof(D) <= alignof(Storage) && std::is_nothrow_move_constructible_v<D>;
 
   template <class D, class F>
   void Emplace(F&& f) {

@@ -21,9 +21,9 @@ class Sequence {
 
   // Placement, only before the sequence starts playing. A tween placed here is
   // driven by the sequence from then on; it must not have started yet.
-  Sequence& Append(Tween tween);                    // after everything so far
-  Sequence& Join(Tween tween);                      // alongside the last placed step
-  Sequence& Insert(float atSeconds, Tween tween);   // at a fixed time
+  Sequence& Append(Tween tween);                   // after everything so far
+  Sequence& Join(Tween tween);                     // alongside the last placed step
+  Sequence& Insert(float atSeconds, Tween tween);  // at a fixed time
   Sequence& AppendInterval(float seconds);
   Sequence& AppendCallback(TweenCallback callback);
   Sequence& InsertCallback(float atSeconds, TweenCallback callback);

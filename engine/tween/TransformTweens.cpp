@@ -30,9 +30,9 @@ Tween LocalMove(Transform& transform, const glm::vec3& end, float duration) {
   TweenManager* m = Manager();
   if (!m) return {};
   Transform* t = &transform;
-  return Bound(m->To([t] { return t->LocalPosition(); }, [t](const glm::vec3& p) { t->SetLocalPosition(p); }, end,
-                     duration),
-               transform);
+  return Bound(
+      m->To([t] { return t->LocalPosition(); }, [t](const glm::vec3& p) { t->SetLocalPosition(p); }, end, duration),
+      transform);
 }
 
 Tween MoveY(Transform& transform, float endY, float duration) {
@@ -67,9 +67,8 @@ Tween Scale(Transform& transform, const glm::vec3& end, float duration) {
   TweenManager* m = Manager();
   if (!m) return {};
   Transform* t = &transform;
-  return Bound(
-      m->To([t] { return t->LocalScale(); }, [t](const glm::vec3& s) { t->SetLocalScale(s); }, end, duration),
-      transform);
+  return Bound(m->To([t] { return t->LocalScale(); }, [t](const glm::vec3& s) { t->SetLocalScale(s); }, end, duration),
+               transform);
 }
 
 Tween Scale(Transform& transform, float uniformEnd, float duration) {
@@ -98,8 +97,8 @@ Tween Jump(Transform& transform, const glm::vec3& end, float jumpPower, int numJ
   TweenManager* m = Manager();
   if (!m) return {};
   Transform* t = &transform;
-  return Bound(m->ToJump([t] { return t->Position(); }, [t](const glm::vec3& p) { t->SetPosition(p); }, end,
-                         jumpPower, numJumps, duration),
+  return Bound(m->ToJump([t] { return t->Position(); }, [t](const glm::vec3& p) { t->SetPosition(p); }, end, jumpPower,
+                         numJumps, duration),
                transform);
 }
 
@@ -107,8 +106,8 @@ Tween LocalJump(Transform& transform, const glm::vec3& end, float jumpPower, int
   TweenManager* m = Manager();
   if (!m) return {};
   Transform* t = &transform;
-  return Bound(m->ToJump([t] { return t->LocalPosition(); }, [t](const glm::vec3& p) { t->SetLocalPosition(p); },
-                         end, jumpPower, numJumps, duration),
+  return Bound(m->ToJump([t] { return t->LocalPosition(); }, [t](const glm::vec3& p) { t->SetLocalPosition(p); }, end,
+                         jumpPower, numJumps, duration),
                transform);
 }
 

@@ -275,12 +275,8 @@ bool TweenManager::StartTween(uint32_t index) {
   s.start = current;
   switch (s.kind) {
     case Kind::Value:
-    case Kind::Jump:
-      s.change = x.end - current;
-      break;
-    case Kind::Alpha:
-      s.change = glm::vec4(0.0f, 0.0f, 0.0f, x.end.w - current.w);
-      break;
+    case Kind::Jump: s.change = x.end - current; break;
+    case Kind::Alpha: s.change = glm::vec4(0.0f, 0.0f, 0.0f, x.end.w - current.w); break;
     case Kind::Angles: {
       glm::vec4 d = x.end - current;
       if (x.rotateMode == RotateMode::Fast)
@@ -397,23 +393,13 @@ void TweenManager::LayOut(SequenceSlot& q) {
           st.length = 0.0f;
         }
         break;
-      case StepKind::Interval:
-        st.length = st.at;
-        break;
-      case StepKind::Callback:
-        st.length = 0.0f;
-        break;
+      case StepKind::Interval: st.length = st.at; break;
+      case StepKind::Callback: st.length = 0.0f; break;
     }
     switch (st.placement) {
-      case Placement::Append:
-        st.start = end;
-        break;
-      case Placement::Join:
-        st.start = lastStart;
-        break;
-      case Placement::Insert:
-        st.start = st.at;
-        break;
+      case Placement::Append: st.start = end; break;
+      case Placement::Join: st.start = lastStart; break;
+      case Placement::Insert: st.start = st.at; break;
     }
     lastStart = st.start;
     end = std::max(end, st.start + st.length);
@@ -454,9 +440,7 @@ bool TweenManager::AdvanceSequence(uint32_t index, float dt) {
     }
     const bool windowOver = now >= st.start + st.length - kTimeEpsilon;
     switch (st.kind) {
-      case StepKind::Interval:
-        st.done = windowOver;
-        break;
+      case StepKind::Interval: st.done = windowOver; break;
       case StepKind::Callback:
         st.done = true;
         if (st.callback) st.callback();

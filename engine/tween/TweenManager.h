@@ -190,8 +190,8 @@ class TweenManager {
   bool IsTargetAlive(ObjectId target);
   // Recomputes TweenSlot::fast; called wherever one of its inputs changes.
   static void RefreshFastPath(TweenSlot& s) {
-    s.fast = s.state == State::Alive && s.started && !s.target && s.kind == Kind::Value && !s.hasCurve &&
-             !s.snapping && !s.hasOnUpdate && !s.inSequence;
+    s.fast = s.state == State::Alive && s.started && !s.target && s.kind == Kind::Value && !s.hasCurve && !s.snapping &&
+             !s.hasOnUpdate && !s.inSequence;
   }
   // Advances a tween by dt; false once it has ended (completed, killed or target gone).
   bool Advance(uint32_t index, float dt);
@@ -241,9 +241,7 @@ struct TweenManager::ValueTraits<int> {
   // number or a negative one. Split into two 16-bit halves each component is
   // exact at both ends, and easing is linear per component, so the halves
   // recombine to the same curve.
-  static glm::vec4 Pack(int v) {
-    return {static_cast<float>(v >> 16), static_cast<float>(v & 0xFFFF), 0.0f, 0.0f};
-  }
+  static glm::vec4 Pack(int v) { return {static_cast<float>(v >> 16), static_cast<float>(v & 0xFFFF), 0.0f, 0.0f}; }
   static int Unpack(const glm::vec4& v) {
     const double whole = std::round(static_cast<double>(v.x) * 65536.0 + static_cast<double>(v.y));
     return static_cast<int>(std::clamp(whole, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
@@ -269,10 +267,9 @@ template <class G, class S, class T>
 Tween TweenManager::To(G&& getter, S&& setter, const std::type_identity_t<T>& endValue, float duration) {
   using Traits = ValueTraits<T>;
   static_assert(std::is_invocable_v<S&, T>, "the setter must take the getter's value type");
-  return Create(
-      Kind::Value, Traits::Pack(endValue), duration,
-      Getter([g = std::forward<G>(getter)]() mutable { return Traits::Pack(g()); }),
-      Setter([s = std::forward<S>(setter)](glm::vec4 v) mutable { s(Traits::Unpack(v)); }));
+  return Create(Kind::Value, Traits::Pack(endValue), duration,
+                Getter([g = std::forward<G>(getter)]() mutable { return Traits::Pack(g()); }),
+                Setter([s = std::forward<S>(setter)](glm::vec4 v) mutable { s(Traits::Unpack(v)); }));
 }
 
 template <class G, class S>
@@ -284,11 +281,10 @@ Tween TweenManager::ToAlpha(G&& getter, S&& setter, float endAlpha, float durati
 
 template <class G, class S>
 Tween TweenManager::ToAngles(G&& getter, S&& setter, const glm::vec3& endDegrees, float duration, RotateMode mode) {
-  Tween t = Create(Kind::Angles, ValueTraits<glm::vec3>::Pack(endDegrees), duration,
-                   Getter([g = std::forward<G>(getter)]() mutable { return ValueTraits<glm::vec3>::Pack(g()); }),
-                   Setter([s = std::forward<S>(setter)](glm::vec4 v) mutable {
-                     s(ValueTraits<glm::vec3>::Unpack(v));
-                   }));
+  Tween t =
+      Create(Kind::Angles, ValueTraits<glm::vec3>::Pack(endDegrees), duration,
+             Getter([g = std::forward<G>(getter)]() mutable { return ValueTraits<glm::vec3>::Pack(g()); }),
+             Setter([s = std::forward<S>(setter)](glm::vec4 v) mutable { s(ValueTraits<glm::vec3>::Unpack(v)); }));
   if (Resolve(t)) tweens_.ExtraOf(t.index_).rotateMode = mode;
   return t;
 }
@@ -296,11 +292,10 @@ Tween TweenManager::ToAngles(G&& getter, S&& setter, const glm::vec3& endDegrees
 template <class G, class S>
 Tween TweenManager::ToJump(G&& getter, S&& setter, const glm::vec3& end, float jumpPower, int numJumps,
                            float duration) {
-  Tween t = Create(Kind::Jump, ValueTraits<glm::vec3>::Pack(end), duration,
-                   Getter([g = std::forward<G>(getter)]() mutable { return ValueTraits<glm::vec3>::Pack(g()); }),
-                   Setter([s = std::forward<S>(setter)](glm::vec4 v) mutable {
-                     s(ValueTraits<glm::vec3>::Unpack(v));
-                   }));
+  Tween t =
+      Create(Kind::Jump, ValueTraits<glm::vec3>::Pack(end), duration,
+             Getter([g = std::forward<G>(getter)]() mutable { return ValueTraits<glm::vec3>::Pack(g()); }),
+             Setter([s = std::forward<S>(setter)](glm::vec4 v) mutable { s(ValueTraits<glm::vec3>::Unpack(v)); }));
   if (Resolve(t)) {
     TweenExtra& x = tweens_.ExtraOf(t.index_);
     x.jumpPower = std::isfinite(jumpPower) ? jumpPower : 0.0f;

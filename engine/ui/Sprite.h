@@ -12,8 +12,8 @@ namespace engine {
 struct Sprite {
   std::string name;
   TexturePtr texture;
-  glm::vec4 uv{0, 0, 1, 1};    // u0, v0, u1, v1 with v up
-  glm::vec2 size{0, 0};        // pixels
+  glm::vec4 uv{0, 0, 1, 1};      // u0, v0, u1, v1 with v up
+  glm::vec2 size{0, 0};          // pixels
   glm::vec4 border{0, 0, 0, 0};  // left, bottom, right, top in pixels
   glm::vec2 pivot{0.5f, 0.5f};
 };

@@ -43,8 +43,8 @@ std::vector<UiSystem::DrawEntry> Collect(World& world, bool screenSpace) {
 void LastHit(GameObject& object, const glm::vec2& point, Graphic*& hit) {
   if (!object.ActiveSelf() || object.IsDestroying()) return;
   for (const auto& c : object.Components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && g->raycastTarget && g->Alpha() >= 0.0f &&
-                                                   g->Contains(point))
+    if (auto* g = dynamic_cast<Graphic*>(c.get());
+        g && g->Enabled() && g->raycastTarget && g->Alpha() >= 0.0f && g->Contains(point))
       hit = g;
   for (Transform* child : object.GetTransform().Children()) {
     if (child->Owner().GetComponent<Canvas>()) continue;

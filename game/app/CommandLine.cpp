@@ -65,9 +65,11 @@ const Option kOptions[] = {
     {"--paced", &CommandLine::paced, nullptr, nullptr, "", "pace offscreen frames to 60 Hz as a display would"},
     {"--screenshot", nullptr, &CommandLine::screenshot, nullptr, "FILE", "save the last frame as a PNG"},
     {"--level", nullptr, &CommandLine::level, nullptr, "FILE", "play this level file"},
-    {"--place", nullptr, &CommandLine::place, nullptr, "\"X,Y;X,Y\"", "with --headless --level: drop the tray's cubes there"},
+    {"--place", nullptr, &CommandLine::place, nullptr, "\"X,Y;X,Y\"",
+     "with --headless --level: drop the tray's cubes there"},
     {"--report", nullptr, &CommandLine::report, nullptr, "FILE", "with --place: write the outcome as JSON"},
-    {"--script", nullptr, &CommandLine::script, nullptr, "FILE", "drive the screens with the steps of FILE (see README)"},
+    {"--script", nullptr, &CommandLine::script, nullptr, "FILE",
+     "drive the screens with the steps of FILE (see README)"},
     {"--list-ui", &CommandLine::listUi, nullptr, nullptr, "", "print every pressable object on screen as JSON"},
     {"--showcase", &CommandLine::showcase, nullptr, nullptr, "", "the renderer showcase instead of the game"},
     {"--debug-keys", &CommandLine::debugKeys, nullptr, nullptr, "",
@@ -136,8 +138,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
       error = a + " needs a value, not the option " + v + (path ? " (write ./" + v + " for a file of that name)" : "");
       return std::nullopt;
     }
-    if (option->text) c.*option->text = v;
-    else if (!option->number(option->name, v, c, error)) return std::nullopt;
+    if (option->text)
+      c.*option->text = v;
+    else if (!option->number(option->name, v, c, error))
+      return std::nullopt;
   }
   if (!c.place.empty() && c.level.empty()) {
     error = "--place needs --level";

@@ -14,12 +14,11 @@
 #include "engine/scene/AssetPreload.h"
 #include "engine/scene/SceneRenderer.h"
 #include "engine/services/DataDirectory.h"
-#include "engine/text/FontAtlasFile.h"
 #include "engine/services/FileAnalytics.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/SqlitePreferences.h"
+#include "engine/text/FontAtlasFile.h"
 #include "game/app/PlayReadout.h"
-#include "game/rules/LevelLoader.h"
 #include "game/content/GameScenes.h"
 #include "game/content/ShowcaseScene.h"
 #include "game/core/GameInfo.h"
@@ -27,6 +26,7 @@
 #include "game/core/LevelAssetCreate.h"
 #include "game/diagnostics/HeadlessPlay.h"
 #include "game/diagnostics/ScriptRunner.h"
+#include "game/rules/LevelLoader.h"
 
 namespace game {
 namespace {

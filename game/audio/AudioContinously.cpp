@@ -61,8 +61,10 @@ void AudioContinously::PlayWithLoop() {
   if (!animCurve.Empty()) scaleTime.SetEase(animCurve);
   if (source) {
     int sound = GameManager::Sound();
-    if (sound == 1) source->SetMute(false);
-    else if (sound == 0) source->SetMute(true);
+    if (sound == 1)
+      source->SetMute(false);
+    else if (sound == 0)
+      source->SetMute(true);
   }
 }
 

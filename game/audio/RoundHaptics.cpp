@@ -12,7 +12,8 @@ void RoundHaptics::Start() {
     manager->OnVictory.Subscribe(*this, [] { Vibration::Vibrate(kVictoryPattern, -1); });
   BlockGrid* grid = BlockGrid::instance.Get();
   if (!grid) return;
-  grid->Round().OnPlaced.Subscribe(*this, [](const LevelRound::Placement&) { Vibration::Vibrate(kPlacedMilliseconds); });
+  grid->Round().OnPlaced.Subscribe(*this,
+                                   [](const LevelRound::Placement&) { Vibration::Vibrate(kPlacedMilliseconds); });
   if (StartingDragArea* tray = grid->startingDragArea)
     tray->OnCubeReturned.Subscribe(*this, [] { Vibration::Vibrate(kRefusedPattern, -1); });
 }

@@ -9,7 +9,8 @@ namespace game {
 void RoundSounds::Start() {
   BlockGrid* grid = BlockGrid::instance.Get();
   if (!grid) return;
-  grid->Round().OnPlaced.Subscribe(*this, [](const LevelRound::Placement&) { AudioManager::Play(AudioClipName::BlockOpen); });
+  grid->Round().OnPlaced.Subscribe(*this,
+                                   [](const LevelRound::Placement&) { AudioManager::Play(AudioClipName::BlockOpen); });
   if (StartingDragArea* tray = grid->startingDragArea)
     tray->OnCubeReturned.Subscribe(*this, [] { AudioManager::Play(AudioClipName::Wrong); });
 }

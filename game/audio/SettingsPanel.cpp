@@ -47,8 +47,10 @@ void SettingsPanel::SoundButtonHandleEvent() {
 void SettingsPanel::ColorBlindButtonHandleEvent() {
   bool on = GameManager::ColorBlind() != 1;
   // The level manager stores it and shows or hides every symbol on the board.
-  if (LevelManager::instance) LevelManager::instance->SetColorBlind(on);
-  else GameManager::SetColorBlind(on ? 1 : 0);
+  if (LevelManager::instance)
+    LevelManager::instance->SetColorBlind(on);
+  else
+    GameManager::SetColorBlind(on ? 1 : 0);
   Show(b_colorBlindImage, on);
 }
 

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "engine/core/GameObject.h"
 #include "engine/app/Runtime.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/Block.h"
 
 namespace game {

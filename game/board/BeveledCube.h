@@ -19,7 +19,7 @@ class BeveledCube : public engine::Behaviour {
   static constexpr float kAtlasCell = CubeLook::kAtlasCell;
 
   engine::Text* numberText = nullptr;
-  static constexpr int kNumberHolderChild = 0;  // numberHolder is the cube's first child
+  static constexpr int kNumberHolderChild = 0;    // numberHolder is the cube's first child
   engine::RectTransform* numberHolder = nullptr;  // rides on top of the cube, holding the number
   // The owner's symbol beside the number, made only while colour-blind play
   // is on: a board has thousands of cubes, and an object kept hidden on each

@@ -35,8 +35,9 @@ StartPose PoseFor(Block::Direction d) {
   return {{0, 0, 0}, {0, 0, 0}};
 }
 
-float SpreadSeconds() { return LevelManager::instance ? LevelManager::instance->spreadMovementTime
-                                                    : LevelManager::kSpreadRingSeconds; }
+float SpreadSeconds() {
+  return LevelManager::instance ? LevelManager::instance->spreadMovementTime : LevelManager::kSpreadRingSeconds;
+}
 
 }  // namespace
 
@@ -88,8 +89,9 @@ void Block::ChangeWeightScale(engine::GameObject& cube, int w) {
   float d = SpreadSeconds();
   engine::TweenManager& tweens = engine::Tweens();
   if (auto* renderer = cube.GetComponent<engine::MeshRenderer>()) {
-    tweens.To([renderer] { return renderer->GetBlendShapeWeight(0); },
-              [renderer](float h) { renderer->SetBlendShapeWeight(0, h); }, v, d)
+    tweens
+        .To([renderer] { return renderer->GetBlendShapeWeight(0); },
+            [renderer](float h) { renderer->SetBlendShapeWeight(0, h); }, v, d)
         .SetTarget(cube.Id());
   }
   auto* bc = cube.GetComponent<BeveledCube>();
@@ -97,12 +99,13 @@ void Block::ChangeWeightScale(engine::GameObject& cube, int w) {
     // The holder restarts from its base, so a cube already at its height still
     // shows its number rise.
     auto h = std::make_shared<float>(0.0f);
-    tweens.To([h] { return *h; },
-              [h, holder](float value) {
-                *h = value;
-                holder->SetAnchoredPosition3D({0, Extention::HolderHeight(value), 0});
-              },
-              v, d)
+    tweens
+        .To([h] { return *h; },
+            [h, holder](float value) {
+              *h = value;
+              holder->SetAnchoredPosition3D({0, Extention::HolderHeight(value), 0});
+            },
+            v, d)
         .SetTarget(holder->Owner().Id());
   }
 }

@@ -9,10 +9,10 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "game/core/LevelAssetCreate.h"
 #include "game/rules/BlockType.h"
 #include "game/rules/BoardState.h"
 #include "game/rules/GridCoord.h"
-#include "game/core/LevelAssetCreate.h"
 
 namespace game {
 

@@ -16,10 +16,10 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Curve.h"
 #include "game/board/LevelRound.h"
+#include "game/core/LevelAssetCreate.h"
 #include "game/rules/BlockType.h"
 #include "game/rules/BoardLayout.h"
 #include "game/rules/GridCoord.h"
-#include "game/core/LevelAssetCreate.h"
 
 namespace engine {
 class ParticleSystem;

@@ -36,17 +36,19 @@ void Extention::ChangeWeightScale(engine::GameObject& go, int weight, float time
   }
   engine::TweenManager& tweens = engine::Tweens();
   if (renderer)
-    tweens.To([renderer] { return renderer->GetBlendShapeWeight(0); },
-              [renderer](float h) { renderer->SetBlendShapeWeight(0, h); }, v, kAnimatedSeconds)
+    tweens
+        .To([renderer] { return renderer->GetBlendShapeWeight(0); },
+            [renderer](float h) { renderer->SetBlendShapeWeight(0, h); }, v, kAnimatedSeconds)
         .SetTarget(go.Id());
   if (holder) {
     auto h = std::make_shared<float>(0.0f);
-    tweens.To([h] { return *h; },
-              [h, holder](float value) {
-                *h = value;
-                holder->SetAnchoredPosition3D({0, HolderHeight(value), 0});
-              },
-              v, kAnimatedSeconds)
+    tweens
+        .To([h] { return *h; },
+            [h, holder](float value) {
+              *h = value;
+              holder->SetAnchoredPosition3D({0, HolderHeight(value), 0});
+            },
+            v, kAnimatedSeconds)
         .SetTarget(holder->Owner().Id());
   }
 }
@@ -68,6 +70,8 @@ std::string Extention::ChangeFormatOfNumber(int price) {
   return std::to_string(price);
 }
 
-std::string Extention::ArrangePlayerName(const ScoreBoardLine*, BlockType type) { return std::string(DisplayName(type)); }
+std::string Extention::ArrangePlayerName(const ScoreBoardLine*, BlockType type) {
+  return std::string(DisplayName(type));
+}
 
 }  // namespace game

@@ -5,8 +5,8 @@
 // never calls out: whatever changes is published through its events, which
 // the board's views, the panels, the sounds and the reports listen to.
 #include <optional>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/app/Runtime.h"
-#include "engine/scene/Camera.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/BeveledCube.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
@@ -37,11 +37,9 @@ void ScoreSequence::GiveWay() {
     engine::GameObject* canvas = ref.Get();
     if (!canvas || !canvas->ActiveSelf()) continue;
     engine::Ref<engine::GameObject> held = canvas;
-    engine::Scale(canvas->GetTransform(), 0.0f, kGiveWaySeconds)
-        .SetTarget(canvas->Id())
-        .OnComplete([held] {
-          if (engine::GameObject* c = held.Get()) c->SetActive(false);
-        });
+    engine::Scale(canvas->GetTransform(), 0.0f, kGiveWaySeconds).SetTarget(canvas->Id()).OnComplete([held] {
+      if (engine::GameObject* c = held.Get()) c->SetActive(false);
+    });
   }
 }
 
@@ -75,7 +73,8 @@ void ScoreSequence::Run(const Resolution& result) {
 
   BlockType winner = result.Winner();
   auto crown = finishCanvasDict.find(winner);
-  StartRoutine(PutTheCrownDelay(flyTime + kCrownDelay, crown == finishCanvasDict.end() ? nullptr : crown->second.Get()));
+  StartRoutine(
+      PutTheCrownDelay(flyTime + kCrownDelay, crown == finishCanvasDict.end() ? nullptr : crown->second.Get()));
   StartRoutine(FinishDelay(flyTime + kFinishDelay, winner, Saturating::Narrow(result.PlayerTotal())));
 }
 
@@ -86,7 +85,7 @@ void ScoreSequence::SpreadCounters(const Resolution& result) {
   if (!cam) return;
   struct Box {
     engine::Transform* root;
-    glm::vec2 min, max;  // screen pixels
+    glm::vec2 min, max;   // screen pixels
     float pixelsPerUnit;  // along world x, at the counter
   };
   std::vector<Box> boxes;
@@ -115,7 +114,8 @@ void ScoreSequence::SpreadCounters(const Resolution& result) {
   }
   // Five counters at most: a few passes settle them.
   for (int pass = 0; pass < 4; ++pass) {
-    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.min.x + a.max.x < b.min.x + b.max.x; });
+    std::sort(boxes.begin(), boxes.end(),
+              [](const Box& a, const Box& b) { return a.min.x + a.max.x < b.min.x + b.max.x; });
     bool moved = false;
     for (size_t i = 0; i < boxes.size(); ++i)
       for (size_t j = i + 1; j < boxes.size(); ++j) {
@@ -206,8 +206,8 @@ engine::Routine ScoreSequence::FinishDelay(float delay, BlockType winner, int pl
   // A replay reports the level it played, as its start did.
   const int level = LevelManager::instance ? LevelManager::instance->PlayingLevel() : GameManager::Level();
   if (winner != BlockType::Player) {
-    LevelAnalytics::ReportFinished(analytics, false, static_cast<float>(static_cast<int>(playerTotal * kConsolationShare)),
-                                   level);
+    LevelAnalytics::ReportFinished(analytics, false,
+                                   static_cast<float>(static_cast<int>(playerTotal * kConsolationShare)), level);
     grid->OnLevelLost.Raise();
   } else {
     grid->PlayConffetties();

@@ -1,7 +1,7 @@
 #include "game/content/GameHud.h"
 
-#include "engine/app/Runtime.h"
 #include "engine/anim/Animator.h"
+#include "engine/app/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "game/board/ScoreBoardPanel.h"
@@ -17,9 +17,9 @@
 #include "game/shop/ShopPanel.h"
 #include "game/ui/Bonus.h"
 #include "game/ui/CashPanel.h"
+#include "game/ui/HintPanel.h"
 #include "game/ui/LevelMap.h"
 #include "game/ui/LosePanel.h"
-#include "game/ui/HintPanel.h"
 #include "game/ui/MovePanel.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/SidePanel.h"
@@ -64,8 +64,8 @@ void BuildTopBar(Transform& root) {
   moves.background = &ui::AddImage(icons, "pill", {1, 1, 1, 0.3f}, true);
   icons.Owner().AddComponent<engine::LayoutGroup>();
   for (int i = 0; i < kMoveIcons; ++i) {
-    auto& icon = ui::Rect(icons.GetTransform(), "Move " + std::to_string(i), {0.5f, 0.5f}, {76, 76},
-                          {(i - 1) * 100.0f, 0});
+    auto& icon =
+        ui::Rect(icons.GetTransform(), "Move " + std::to_string(i), {0.5f, 0.5f}, {76, 76}, {(i - 1) * 100.0f, 0});
     moves.icons.push_back(&ui::AddImage(icon, "move_icon"));
     icon.Owner().SetActive(false);
     auto& used = ui::Rect(icon.GetTransform(), "Used", {0.5f, 0.5f}, {64, 64});
@@ -89,7 +89,8 @@ void BuildTopBar(Transform& root) {
   upper.levelLabel = &ui::AddText(level, "Level 1", 78, pal::kWhite);
   ui::AddShadow(level, pal::kTextShadow, {0, -6});
   // The retry button, top left.
-  auto retry = ui::AddButton(bar.GetTransform(), "retryButton", {0.0f, 1.0f}, {130, 130}, {40, -40}, "button_white", "", 0);
+  auto retry =
+      ui::AddButton(bar.GetTransform(), "retryButton", {0.0f, 1.0f}, {130, 130}, {40, -40}, "button_white", "", 0);
   auto& retryIcon = ui::Rect(retry.button->GetTransform(), "Icon", {0.5f, 0.55f}, {80, 80});
   ui::AddImage(retryIcon, "retry", pal::kInk).raycastTarget = false;
   UpperPanel* up = &upper;
@@ -118,7 +119,8 @@ engine::GameObject& BuildHintLayer(Transform& root) {
 void BuildTools(Transform& root, engine::GameObject& marker) {
   auto& tools = ui::Rect(root, "Tools", {0.0f, 1.0f}, {150, 360}, {30, -185});
   auto& hint = tools.Owner().AddComponent<HintPanel>();
-  auto hintParts = ui::AddButton(tools.GetTransform(), "hintButton", {0.5f, 1.0f}, {150, 170}, {0, 0}, "button_green", "", 0);
+  auto hintParts =
+      ui::AddButton(tools.GetTransform(), "hintButton", {0.5f, 1.0f}, {150, 170}, {0, 0}, "button_green", "", 0);
   auto& glyph = ui::Rect(hintParts.button->GetTransform(), "Icon", {0.5f, 1.0f}, {84, 84}, {0, -14});
   ui::AddImage(glyph, "question").raycastTarget = false;
   auto& price = ui::Rect(hintParts.button->GetTransform(), "Price", {0.5f, 0.0f}, {150, 60}, {0, 12});
@@ -136,7 +138,8 @@ void BuildTools(Transform& root, engine::GameObject& marker) {
   hintParts.button->onClick.Subscribe([h] { h->TriggerHintButton(); });
 
   auto& undo = tools.Owner().AddComponent<UndoPanel>();
-  auto undoParts = ui::AddButton(tools.GetTransform(), "undoButton", {0.5f, 1.0f}, {130, 130}, {0, -200}, "button_white", "", 0);
+  auto undoParts =
+      ui::AddButton(tools.GetTransform(), "undoButton", {0.5f, 1.0f}, {130, 130}, {0, -200}, "button_white", "", 0);
   auto& arrow = ui::Rect(undoParts.button->GetTransform(), "Icon", {0.5f, 0.55f}, {80, 80});
   // The arrow points back.
   arrow.GetTransform().SetLocalScale({-1, 1, 1});
@@ -218,10 +221,10 @@ void BuildUpgradePanel(Transform& root) {
   auto& panel = ui::Rect(root, "Upgrade Panel", {0.5f, 0.0f}, {1000, 230}, {0, 34});
   auto& up = panel.Owner().AddComponent<UpgradePanel>();
   up.bg = &panel.Owner();
-  up.addWeightButton =
-      UpgradeButton(panel.GetTransform(), "addWeightButton", -240, "weight_up", "HEAVIER", up.addWeightText, up.fadeGraphics);
-  up.addCubeButton =
-      UpgradeButton(panel.GetTransform(), "addCubeButton", 240, "cube_plus", "+1 CUBE", up.addCubeText, up.fadeGraphics);
+  up.addWeightButton = UpgradeButton(panel.GetTransform(), "addWeightButton", -240, "weight_up", "HEAVIER",
+                                     up.addWeightText, up.fadeGraphics);
+  up.addCubeButton = UpgradeButton(panel.GetTransform(), "addCubeButton", 240, "cube_plus", "+1 CUBE", up.addCubeText,
+                                   up.fadeGraphics);
   up.availableBG = GameSprites::Get("button_green");
   up.fullBG = GameSprites::Get("button_gold");
   up.disableBG = GameSprites::Get("button_grey");
@@ -351,7 +354,10 @@ Bonus& BuildBonusBar(engine::RectTransform& group) {
     const bool rising = path.Evaluate(to) > path.Evaluate(from);
     for (int k = 0; k < 40; ++k) {
       const float mid = 0.5f * (from + to);
-      if ((path.Evaluate(mid) < x) == rising) from = mid; else to = mid;
+      if ((path.Evaluate(mid) < x) == rising)
+        from = mid;
+      else
+        to = mid;
     }
     return to;
   };
@@ -370,11 +376,9 @@ Bonus& BuildBonusBar(engine::RectTransform& group) {
   return bonus;
 }
 
-
 constexpr float kStarBand = 240.0f;  // the victory card's rows of stars
 constexpr float kEarnedStar = 130.0f;
 constexpr float kBestStar = 44.0f;
-
 
 // This win's stars under the title, and the level's best under them.
 void BuildVictoryStars(RectTransform& card, VictoryPanel& victory) {
@@ -399,10 +403,10 @@ void BuildVictoryPanel(Transform& root) {
   auto& content = ui::Fill(panel.GetTransform(), "Content");
   content.Owner().SetActive(false);
   victory.content = &content.Owner();
-  Dim(content.GetTransform());                                                                       // 0
+  Dim(content.GetTransform());  // 0
   // Taller upward than the rest of the card needs: the stars sit under the title.
-  auto& card = ui::Rect(content.GetTransform(), "Card", {0.5f, 0.52f}, {860, 1000 + kStarBand},
-                        {0, kStarBand * 0.5f});                                                      // 1
+  auto& card =
+      ui::Rect(content.GetTransform(), "Card", {0.5f, 0.52f}, {860, 1000 + kStarBand}, {0, kStarBand * 0.5f});  // 1
   ui::AddImage(card, "panel", pal::kPanelTint, true);
   BuildVictoryStars(card, victory);
   auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {800, 120}, {0, -60});
@@ -413,20 +417,20 @@ void BuildVictoryPanel(Transform& root) {
   auto& crown = ui::Rect(card.GetTransform(), "Crown", {0.5f, 1.0f}, {200, 160}, {0, 70});
   ui::AddImage(crown, "crown").preserveAspect = true;
   auto next = ui::AddButton(content.GetTransform(), "nextButton", {0.5f, 0.52f}, {560, 170}, {0, -330}, "button_green",
-                            "COLLECT", 64);                                                          // 2
+                            "COLLECT", 64);  // 2
   VictoryPanel* v = &victory;
   victory.nextButton = next.button;
   victory.collectCaption = next.caption;
   next.caption->rich = true;
   next.caption->sprites = {GameSprites::Get("coin")};
   next.button->onClick.Subscribe([v] { v->CompleteButtonsHandleWithAdd(); });
-  auto& score = ui::Rect(content.GetTransform(), "Score", {0.5f, 0.52f}, {700, 200}, {0, 150});     // 3
+  auto& score = ui::Rect(content.GetTransform(), "Score", {0.5f, 0.52f}, {700, 200}, {0, 150});  // 3
   auto& scoreText = ui::AddText(score, "0", 170, pal::kGold);
   victory.scoreText = &scoreText;
   scoreText.outlineWidth = 3.0f;
   scoreText.outlineColor = {0.55f, 0.32f, 0.05f, 1.0f};
   ui::AddShadow(score, pal::kTextShadow, {0, -8});
-  auto& bonus = ui::Rect(content.GetTransform(), "Bonus", {0.5f, 0.52f}, {720, 230}, {0, -95});     // 4
+  auto& bonus = ui::Rect(content.GetTransform(), "Bonus", {0.5f, 0.52f}, {720, 230}, {0, -95});  // 4
   Bonus* bar = &BuildBonusBar(bonus);
   // Collecting freezes the bar where it is; the payout is the score alone.
   next.button->onClick.Subscribe([bar] { bar->AnimPause(); });

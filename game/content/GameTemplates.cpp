@@ -12,17 +12,17 @@
 #include "game/board/BlockGrid.h"
 #include "game/board/Extention.h"
 #include "game/board/ScoreCanvasController.h"
+#include "game/board/ScoreSequence.h"
 #include "game/content/GameSprites.h"
 #include "game/content/LevelCamera.h"
-#include "game/input/lookat.h"
 #include "game/content/Palette.h"
 #include "game/content/UiKit.h"
 #include "game/core/LevelAssetCreate.h"
-#include "game/board/ScoreSequence.h"
 #include "game/input/DragableController.h"
 #include "game/input/StartingDragArea.h"
 #include "game/input/TutorialHand.h"
 #include "game/input/TutorialHandGuide.h"
+#include "game/input/lookat.h"
 
 namespace game {
 namespace {
@@ -284,9 +284,7 @@ void AddCamera(GameObject& root, const LevelDefinition& level, float trayZ, Tran
 
 }  // namespace
 
-void GameTemplates::Install() {
-  LevelAssetCreate::Load()->SetTemplateRecipes({Fill, Level});
-}
+void GameTemplates::Install() { LevelAssetCreate::Load()->SetTemplateRecipes({Fill, Level}); }
 
 void GameTemplates::Fill(LevelAssetCreate& asset) {
   for (int owner = 0; owner < kOwnerCount; ++owner)

@@ -13,10 +13,10 @@
 
 namespace game {
 namespace {
-constexpr float kFarEdge = 0.5f;       // beyond the far row, for tall cubes there
-constexpr float kTrayDepth = 1.2f;     // from the slots to the tray's near edge
-constexpr float kTrayCubeY = 0.15f;    // where a tray cube is pressed
-constexpr float kLiftedHalf = 0.55f;   // half a lifted cube, grid steps
+constexpr float kFarEdge = 0.5f;      // beyond the far row, for tall cubes there
+constexpr float kTrayDepth = 1.2f;    // from the slots to the tray's near edge
+constexpr float kTrayCubeY = 0.15f;   // where a tray cube is pressed
+constexpr float kLiftedHalf = 0.55f;  // half a lifted cube, grid steps
 }  // namespace
 
 void LevelCamera::Start() {
@@ -51,14 +51,15 @@ void LevelCamera::Frame() {
   const glm::vec3 pressed = board.TransformPoint({0, kTrayCubeY, trayZ});
   const float farRow = board.TransformPoint({0, 0, (boardSize.y - 1) * 0.5f}).z;
   const float carriedZ = farRow - DragableController::kLiftForward;
-  const float liftedTop = pressed.y + (carriedZ - pressed.z) / std::tan(pitch) + DragableController::kLiftHeight +
-                          kLiftedHalf * unit;
+  const float liftedTop =
+      pressed.y + (carriedZ - pressed.z) / std::tan(pitch) + DragableController::kLiftHeight + kLiftedHalf * unit;
 
-  const std::array<glm::vec3, 6> points = {
-      board.TransformPoint({-halfW, tileTop, farZ}), board.TransformPoint({halfW, tileTop, farZ}),
-      board.TransformPoint({-halfW, 0, nearZ}),     board.TransformPoint({halfW, 0, nearZ}),
-      glm::vec3(board.TransformPoint({-halfW, 0, 0}).x, liftedTop, farRow),
-      glm::vec3(board.TransformPoint({halfW, 0, 0}).x, liftedTop, farRow)};
+  const std::array<glm::vec3, 6> points = {board.TransformPoint({-halfW, tileTop, farZ}),
+                                           board.TransformPoint({halfW, tileTop, farZ}),
+                                           board.TransformPoint({-halfW, 0, nearZ}),
+                                           board.TransformPoint({halfW, 0, nearZ}),
+                                           glm::vec3(board.TransformPoint({-halfW, 0, 0}).x, liftedTop, farRow),
+                                           glm::vec3(board.TransformPoint({halfW, 0, 0}).x, liftedTop, farRow)};
   const glm::vec3 focus = board.Position();
   // Normalised device heights the content must keep between.
   const float lo = kBottomReserve * 2.0f - 1.0f, hi = 1.0f - kTopReserve * 2.0f;

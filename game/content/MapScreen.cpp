@@ -28,7 +28,6 @@ constexpr float kChapterTitle = 70.0f;
 constexpr float kChapterGap = 20.0f;
 constexpr float kStarSize = 38.0f;
 
-
 LevelMap::LevelView LevelButton(RectTransform& block, int level, int slot, LevelMap& map) {
   int col = slot % kColumns, row = slot / kColumns;
   glm::vec2 at{(col - (kColumns - 1) * 0.5f) * kColumnStep, -kChapterTitle - row * kRowStep};
@@ -77,7 +76,8 @@ LevelMap& MapScreen::Build(Transform& root) {
   auto& title = ui::Rect(card.GetTransform(), "Title", {0.5f, 1.0f}, {700, 110}, {0, -40});
   ui::AddText(title, "LEVELS", 80, pal::kInk);
 
-  auto exit = ui::AddButton(card.GetTransform(), "mapExitButton", {1.0f, 1.0f}, {120, 120}, {20, 20}, "button_red", "", 0);
+  auto exit =
+      ui::AddButton(card.GetTransform(), "mapExitButton", {1.0f, 1.0f}, {120, 120}, {20, 20}, "button_red", "", 0);
   auto& x = ui::Rect(exit.button->GetTransform(), "Icon", {0.5f, 0.55f}, {70, 70});
   ui::AddImage(x, "close").raycastTarget = false;
   LevelMap* m = &map;

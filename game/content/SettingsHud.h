@@ -6,7 +6,7 @@
 namespace engine {
 class Button;
 class Transform;
-}
+}  // namespace engine
 
 namespace game {
 

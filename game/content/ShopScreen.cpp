@@ -101,7 +101,8 @@ SkinSlotPiece& SkinPiece(RectTransform& grid, int i, SkinSlotController& control
 ThemeSlotPiece& ThemePiece(RectTransform& grid, int i, ThemeSlotController& controller) {
   int col = i % 3, row = i / 3;
   glm::vec2 at{(col - 1) * (kThemeCell + kThemeGap), -row * (kThemeCell + kThemeGap)};
-  auto& r = ui::Rect(grid.GetTransform(), "ThemeSlotPiece" + std::to_string(i), {0.5f, 1.0f}, {kThemeCell, kThemeCell}, at);
+  auto& r =
+      ui::Rect(grid.GetTransform(), "ThemeSlotPiece" + std::to_string(i), {0.5f, 1.0f}, {kThemeCell, kThemeCell}, at);
   ui::AddImage(r, "rounded_white", kSlotTint, true);
   auto& outline = r.Owner().AddComponent<engine::Shadow>();
   outline.outline = true;
@@ -148,7 +149,8 @@ void BuildThemePage(ShopPanel& shop, RectTransform& page) {
   auto& controller = page.Owner().AddComponent<ThemeSlotController>();
   controller.shop = &shop;
   shop.themeSlotController = &controller;
-  auto& grid = ui::Rect(page.GetTransform(), "Grid", {0.5f, 1.0f}, {3 * kThemeCell + 2 * kThemeGap, 3 * kThemeCell}, {0, -30});
+  auto& grid =
+      ui::Rect(page.GetTransform(), "Grid", {0.5f, 1.0f}, {3 * kThemeCell + 2 * kThemeGap, 3 * kThemeCell}, {0, -30});
   for (int i = 0; i < ShopPanel::kThemeCount; ++i) controller.themeSlotList.push_back(&ThemePiece(grid, i, controller));
   auto unlock = ui::AddButton(page.GetTransform(), "unlockRandomButton", {0.5f, 0.0f}, {660, 210}, {0, 60},
                               "button_green", "", 0);
@@ -193,8 +195,8 @@ void BuildSkinPage(ShopPanel& shop, RectTransform& page) {
   controller.shop = &shop;
   shop.skinSlotController = &controller;
   ColorWheelPanel& wheel = BuildWheel(page);
-  auto& grid = ui::Rect(page.GetTransform(), "Grid", {0.5f, 0.0f}, {4 * kSkinCell.x + 3 * kSkinGap, 2 * kSkinCell.y + kSkinGap},
-                        {0, 40});
+  auto& grid = ui::Rect(page.GetTransform(), "Grid", {0.5f, 0.0f},
+                        {4 * kSkinCell.x + 3 * kSkinGap, 2 * kSkinCell.y + kSkinGap}, {0, 40});
   for (int i = 0; i < ShopPanel::kSkinCount; ++i) controller.skinSlotList.push_back(&SkinPiece(grid, i, controller));
   SkinSlotController* c = &controller;
   wheel.OnColourChange.Subscribe(controller, [c](int) { c->Redraw(); });

@@ -101,8 +101,8 @@ void ShowcaseScene::Build(engine::World& world) {
   ui::AddText(title, "Showcase", 84, palette::kWhite);
   ui::AddShadow(title, palette::kTextShadow, {0, -6});
   auto& rich = ui::Rect(canvasRect.GetTransform(), "Rich", {0.5f, 1.0f}, {900, 160}, {0, -190});
-  auto& label = ui::AddText(rich, "Coins <sprite=0>1250<br><size=50>rich text with an inline sprite</size>", 70,
-                            palette::kWhite);
+  auto& label =
+      ui::AddText(rich, "Coins <sprite=0>1250<br><size=50>rich text with an inline sprite</size>", 70, palette::kWhite);
   label.rich = true;
   label.sprites = {GameSprites::Get("coin")};
   ui::AddShadow(rich, palette::kTextShadow, {0, -5});

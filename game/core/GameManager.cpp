@@ -35,7 +35,6 @@ int InRange(const char* key, int value, int low, int high, int fallback) {
   return fallback;
 }
 
-
 constexpr const char* kLevelKey = "level";
 constexpr const char* kTotalCoinKey = "totalCoin";
 constexpr const char* kRandomLevelKey = "randomLevel";
@@ -61,49 +60,31 @@ const char* OwedKey(GameManager::ShopItem item) {
 }  // namespace
 
 int GameManager::Level() { return InRange(kLevelKey, GetChecked(kLevelKey, 1), 1, INT_MAX, 1); }
-void GameManager::SetLevel(int value) {
-  Store().SetInt(kLevelKey, value);
-}
+void GameManager::SetLevel(int value) { Store().SetInt(kLevelKey, value); }
 
 int GameManager::TotalCoin() { return InRange(kTotalCoinKey, GetChecked(kTotalCoinKey, 0), 0, INT_MAX, 0); }
-void GameManager::SetTotalCoin(int value) {
-  Store().SetInt(kTotalCoinKey, value);
-}
+void GameManager::SetTotalCoin(int value) { Store().SetInt(kTotalCoinKey, value); }
 
 int GameManager::RandomLevel() { return GetChecked(kRandomLevelKey, 1); }
-void GameManager::SetRandomLevel(int value) {
-  Store().SetInt(kRandomLevelKey, value);
-}
+void GameManager::SetRandomLevel(int value) { Store().SetInt(kRandomLevelKey, value); }
 
 // The switches are not mapped back into range: anything but 1 reads as off
 // where they are used, and the settings window stores 1 at the next press.
 int GameManager::Vibration() { return GetChecked(kVibrationKey, 1); }
-void GameManager::SetVibration(int value) {
-  Store().SetInt(kVibrationKey, value);
-}
+void GameManager::SetVibration(int value) { Store().SetInt(kVibrationKey, value); }
 
 // Also the one-shot volume factor, so a stored 999 would be deafening.
 int GameManager::Sound() { return Store().GetInt(kSoundKey); }
-void GameManager::SetSound(int value) {
-  Store().SetInt(kSoundKey, value);
-}
+void GameManager::SetSound(int value) { Store().SetInt(kSoundKey, value); }
 
 int GameManager::Tutorial() { return Store().GetInt(kTutorialKey); }
-void GameManager::SetTutorial(int value) {
-  Store().SetInt(kTutorialKey, value);
-}
+void GameManager::SetTutorial(int value) { Store().SetInt(kTutorialKey, value); }
 
 int GameManager::FirstStart() { return GetChecked(kFirstStartKey, 0); }
-void GameManager::SetFirstStart(int value) {
-  Store().SetInt(kFirstStartKey, value);
-}
+void GameManager::SetFirstStart(int value) { Store().SetInt(kFirstStartKey, value); }
 
-int GameManager::ColorIndex() {
-  return InRange(kColorIndexKey, GetChecked(kColorIndexKey, 0), 0, kColorCount - 1, 0);
-}
-void GameManager::SetColorIndex(int value) {
-  Store().SetInt(kColorIndexKey, value);
-}
+int GameManager::ColorIndex() { return InRange(kColorIndexKey, GetChecked(kColorIndexKey, 0), 0, kColorCount - 1, 0); }
+void GameManager::SetColorIndex(int value) { Store().SetInt(kColorIndexKey, value); }
 
 int GameManager::ColorBlind() { return GetChecked(kColorBlindKey, 0); }
 void GameManager::SetColorBlind(int value) { Store().SetInt(kColorBlindKey, value); }
@@ -158,14 +139,14 @@ void GameManager::Awake() {
     engine::Destroy(Owner());
   } else {
     instance = this;
-    Reported().clear();  // a new run (or test) reports its own store
+    Reported().clear();    // a new run (or test) reports its own store
     LevelChoice::Reset();  // a new run starts on the player's own level
     engine::DontDestroyOnLoad(Owner());
     TellThePlayer();
   }
   // The missing keys in one commit: a first start killed half-way seeds no half.
-  const engine::Preferences::Entry seeds[] = {{kLevelKey, 1},     {kVibrationKey, 1},  {kSoundKey, 1},
-                                              {kTutorialKey, 1},  {kFirstStartKey, 0}, {kColorIndexKey, 0},
+  const engine::Preferences::Entry seeds[] = {{kLevelKey, 1},    {kVibrationKey, 1},  {kSoundKey, 1},
+                                              {kTutorialKey, 1}, {kFirstStartKey, 0}, {kColorIndexKey, 0},
                                               {kTotalCoinKey, 0}};
   std::vector<engine::Preferences::Entry> missing;
   for (const auto& seed : seeds)

@@ -35,7 +35,10 @@ bool ParseColour(const nlohmann::json& j, glm::vec4& out) {
   unsigned long v = 0;
   for (size_t i = 1; i < s.size(); ++i) {
     const char c = s[i];
-    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
     if (digit < 0) return false;
     v = v << 4 | static_cast<unsigned long>(digit);
   }
@@ -53,8 +56,10 @@ std::vector<glm::vec4> Colours(const nlohmann::json& j, const char* key, const s
   }
   for (const auto& c : *it) {
     glm::vec4 v(1.0f);
-    if (ParseColour(c, v)) out.push_back(v);
-    else engine::Log::Warning(path + ": '" + key + "' holds a colour that cannot be read: " + Shown(c));
+    if (ParseColour(c, v))
+      out.push_back(v);
+    else
+      engine::Log::Warning(path + ": '" + key + "' holds a colour that cannot be read: " + Shown(c));
   }
   return out;
 }
@@ -75,7 +80,8 @@ engine::Curve CurveOf(const nlohmann::json& j, const char* key, const std::strin
     }
   }
   if (!readable || points.size() < 2) {
-    engine::Log::Warning(path + ": '" + key + "' must list at least two [time, value] points; using the default easing");
+    engine::Log::Warning(path + ": '" + key +
+                         "' must list at least two [time, value] points; using the default easing");
     return {};
   }
   return engine::Curve::FromPoints(points);
@@ -123,8 +129,10 @@ LevelAssetConfig LevelAssetConfig::Read(std::string_view text, const std::string
   c.guideLine = FileName(j, "guideLine", c.guideLine, path);
   if (auto it = j.find("themeTexture"); it != j.end() && it->is_array()) {
     for (const auto& t : *it) {
-      if (t.is_string() && !t.get_ref<const std::string&>().empty()) c.themeTextures.push_back(t.get<std::string>());
-      else engine::Log::Warning(path + ": 'themeTexture' holds " + Shown(t) + ", not a file name; skipped");
+      if (t.is_string() && !t.get_ref<const std::string&>().empty())
+        c.themeTextures.push_back(t.get<std::string>());
+      else
+        engine::Log::Warning(path + ": 'themeTexture' holds " + Shown(t) + ", not a file name; skipped");
     }
   } else if (it != j.end()) {
     engine::Log::Warning(path + ": 'themeTexture' must be a list of file names");

@@ -6,8 +6,8 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
-#include "game/rules/LevelLoader.h"
 #include "game/core/LevelAssetConfig.h"
+#include "game/rules/LevelLoader.h"
 
 namespace game {
 namespace {
@@ -47,8 +47,8 @@ std::shared_ptr<LevelAssetCreate> Build() {
   engine::Resources& res = engine::Runtime::Get().Res();
   auto asset = std::make_shared<LevelAssetCreate>();
   std::string path = res.PathOf(std::string(LevelAssetCreate::kResourcePath) + ".json");
-  const LevelAssetConfig config = LevelAssetConfig::Read(
-      res.LoadText(std::string(LevelAssetCreate::kResourcePath) + ".json").value_or("{}"), path);
+  const LevelAssetConfig config =
+      LevelAssetConfig::Read(res.LoadText(std::string(LevelAssetCreate::kResourcePath) + ".json").value_or("{}"), path);
 
   asset->beveledBoxMats = config.beveledBoxMats;
   asset->beveledBoxAfterFinishMats = config.beveledBoxAfterFinishMats;

@@ -11,18 +11,18 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+#include <map>
 #include "engine/core/Template.h"
 #include "engine/scene/Material.h"
 #include "engine/tween/Curve.h"
-#include "game/core/LevelAssetConfig.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/LevelAssetConfig.h"
 #include "game/rules/BlockType.h"
-#include <cstdint>
-#include <map>
 
+#include "game/core/InventoryRecords.h"
 #include "game/rules/LevelDefinition.h"
 #include "game/rules/LevelStars.h"
-#include "game/core/InventoryRecords.h"
 
 namespace game {
 
@@ -70,8 +70,8 @@ class LevelAssetCreate {
   std::map<std::uint64_t, StarThresholds> starMargins;
   // The list's chapters over levelDefinitions (a refused level is left out of its chapter).
   std::vector<LevelChapter> chapters;
-  engine::Curve cashSendCurve;    // the coin burst's easing
-  engine::Curve slowMotionCurve;  // the slow motion's return to full speed
+  engine::Curve cashSendCurve;                          // the coin burst's easing
+  engine::Curve slowMotionCurve;                        // the slow motion's return to full speed
   int hintPrice = LevelAssetConfig::kDefaultHintPrice;  // coins per hint
 
   // The testers' keys (J: heavier cubes, K: one more move, V: the victory

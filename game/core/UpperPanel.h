@@ -1,9 +1,9 @@
 #pragma once
 // The top bar: the level label, the row of move icons, the retry button, and
 // the two states switched at the game start (before it, and in play).
+#include <string>
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include <string>
 
 #include "engine/ui/Text.h"
 

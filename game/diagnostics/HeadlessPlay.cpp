@@ -128,7 +128,8 @@ nlohmann::ordered_json HeadlessPlay::Report(double sceneStart) {
   auto tiles = nlohmann::ordered_json::array();
   if (grid)
     for (const Block* b : grid->allBlockList)
-      tiles.push_back({{"x", b->blockCoord.x}, {"y", b->blockCoord.y}, {"owner", Owner(b->Type())}, {"weight", b->Weight()}});
+      tiles.push_back(
+          {{"x", b->blockCoord.x}, {"y", b->blockCoord.y}, {"owner", Owner(b->Type())}, {"weight", b->Weight()}});
   r["tiles"] = tiles;
   auto rows = nlohmann::ordered_json::array();
   if (ScoreBoardPanel::instance)

@@ -8,11 +8,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
-#include "game/core/SceneLoader.h"
 #include "game/core/GameManager.h"
+#include "game/core/SceneLoader.h"
 #include "game/diagnostics/ScriptRunner.h"
 #include "game/input/DragableController.h"
-#include "game/input/StartingDragArea.h"
 #include "game/input/StartingDragArea.h"
 #include "game/ui/VictoryPanel.h"
 
@@ -115,7 +114,8 @@ nlohmann::ordered_json PlayState::Snapshot() {
     for (const auto& o : listed["objects"]) {
       if (!o["interactable"].get<bool>()) continue;
       const auto& r = o["rect"];
-      const glm::vec2 topLeftCentre{r[0].get<float>() + r[2].get<float>() * 0.5f, r[1].get<float>() + r[3].get<float>() * 0.5f};
+      const glm::vec2 topLeftCentre{r[0].get<float>() + r[2].get<float>() * 0.5f,
+                                    r[1].get<float>() + r[3].get<float>() * 0.5f};
       controls[o["name"].get<std::string>()] = ScreenFraction({topLeftCentre.x, screen.y - topLeftCentre.y});
     }
   }

@@ -11,7 +11,7 @@
 namespace engine {
 class Camera;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 

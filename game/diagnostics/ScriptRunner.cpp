@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 
@@ -25,8 +25,8 @@
 #include "game/core/LevelManager.h"
 #include "game/diagnostics/HeadlessPlay.h"
 #include "game/diagnostics/PlayState.h"
-#include "game/rules/LevelLoader.h"
 #include "game/input/DragableController.h"
+#include "game/rules/LevelLoader.h"
 #include "game/shop/ColorWheelPanel.h"
 #include "game/shop/SkinSlotPiece.h"
 #include "game/shop/ThemeSlotPiece.h"
@@ -43,9 +43,11 @@ struct KeyName {
   engine::Key key;
 };
 constexpr KeyName kKeyNames[] = {
-    {"Escape", engine::Key::Escape}, {"Space", engine::Key::Space}, {"Return", engine::Key::Return},
-    {"Backspace", engine::Key::Backspace}, {"Tab", engine::Key::Tab}, {"Left", engine::Key::Left},
-    {"Right", engine::Key::Right}, {"Up", engine::Key::Up}, {"Down", engine::Key::Down}, {"F11", engine::Key::F11},
+    {"Escape", engine::Key::Escape}, {"Space", engine::Key::Space},
+    {"Return", engine::Key::Return}, {"Backspace", engine::Key::Backspace},
+    {"Tab", engine::Key::Tab},       {"Left", engine::Key::Left},
+    {"Right", engine::Key::Right},   {"Up", engine::Key::Up},
+    {"Down", engine::Key::Down},     {"F11", engine::Key::F11},
 };
 
 std::optional<engine::Key> ParseKey(const std::string& s) {
@@ -103,9 +105,7 @@ bool SplitWords(std::string_view line, std::vector<std::string>& out) {
 }
 
 // Script points count from the top left; the engine's pointer from the bottom left.
-glm::vec2 ToPointer(glm::vec2 p) {
-  return {p.x, static_cast<float>(engine::Runtime::Get().ScreenSize().y) - p.y};
-}
+glm::vec2 ToPointer(glm::vec2 p) { return {p.x, static_cast<float>(engine::Runtime::Get().ScreenSize().y) - p.y}; }
 
 // The first label in the object's tree, depth first.
 std::string TextOf(const engine::GameObject& o) {
@@ -208,10 +208,12 @@ bool ReadKey(const std::vector<std::string>& w, ScriptRunner::Step& s, std::stri
 
 using Kind = ScriptRunner::Step::Kind;
 constexpr StepVerb kStepVerbs[] = {
-    {"press", 1, Kind::Press, ReadName},  {"tap", 1, Kind::Tap, ReadTap},      {"drag", 2, Kind::Drag, ReadDrag},
-    {"place", 1, Kind::Place, ReadTile},  {"carry", 1, Kind::Carry, ReadTile}, {"release", 0, Kind::Release},
-    {"wait", 1, Kind::Wait, ReadWait},    {"key", 1, Kind::Key, ReadKey},      {"shot", 1, Kind::Shot, ReadName, true},
-    {"die", 0, Kind::Die, nullptr, true}, {"list-ui", 0, Kind::ListUi, nullptr, true},
+    {"press", 1, Kind::Press, ReadName},         {"tap", 1, Kind::Tap, ReadTap},
+    {"drag", 2, Kind::Drag, ReadDrag},           {"place", 1, Kind::Place, ReadTile},
+    {"carry", 1, Kind::Carry, ReadTile},         {"release", 0, Kind::Release},
+    {"wait", 1, Kind::Wait, ReadWait},           {"key", 1, Kind::Key, ReadKey},
+    {"shot", 1, Kind::Shot, ReadName, true},     {"die", 0, Kind::Die, nullptr, true},
+    {"list-ui", 0, Kind::ListUi, nullptr, true},
 };
 
 const StepVerb* FindVerb(const std::string& verb) {
@@ -326,8 +328,10 @@ engine::GameObject* ScriptRunner::FindPressable(engine::World& world, const std:
   world.ForEachBehaviour<engine::RectTransform>([&](engine::RectTransform& rt) {
     engine::GameObject& o = rt.Owner();
     if (pressable || o.Name() != name || !o.ActiveInHierarchy() || o.IsDestroying()) return;
-    if (PointerTarget(o)) pressable = &o;
-    else if (!plain) plain = &o;
+    if (PointerTarget(o))
+      pressable = &o;
+    else if (!plain)
+      plain = &o;
   });
   return pressable ? pressable : plain;
 }
@@ -420,7 +424,8 @@ void ScriptRunner::QueuePlace(const Step& step) {
         state->to = state->from;
         if (grid && drag && cam)
           if (auto it = grid->blockTileDict.find(tile); it != grid->blockTileDict.end())
-            state->to = PlayState::PointerOver(*cam, drag->mZCoord, drag->mOffset, it->second->GetTransform().Position());
+            state->to =
+                PlayState::PointerOver(*cam, drag->mZCoord, drag->mOffset, it->second->GetTransform().Position());
       }
       in.pointer = state->from + (state->to - state->from) * (static_cast<float>(i) / kDragFrames);
       in.pointerHeld = true;
@@ -429,7 +434,8 @@ void ScriptRunner::QueuePlace(const Step& step) {
   const bool release = step.kind == Step::Kind::Place;
   actions_.push_back([this, state, release](engine::InputFrame& in) {
     in.pointer = state->to;
-    if (release) in.pointerReleased = true;
+    if (release)
+      in.pointerReleased = true;
     else {
       in.pointerHeld = held_ = true;
       heldAt_ = state->to;
@@ -446,7 +452,8 @@ bool ScriptRunner::StartStep(const Step& s) {
       engine::GameObject* o = FindPressable(world, s.name);
       if (!o) return Fail(s, "no object named '" + s.name + "' on screen");
       glm::vec2 c = CentreOf(*o);
-      QueuePointerPath(c, s.kind == Step::Kind::Press ? c : ToPointer(s.to), s.kind == Step::Kind::Press ? 0 : kDragFrames);
+      QueuePointerPath(c, s.kind == Step::Kind::Press ? c : ToPointer(s.to),
+                       s.kind == Step::Kind::Press ? 0 : kDragFrames);
       return true;
     }
     case Step::Kind::Tap: QueuePointerPath(ToPointer(s.from), ToPointer(s.from), 0); return true;
@@ -462,7 +469,8 @@ bool ScriptRunner::StartStep(const Step& s) {
       return true;
     case Step::Kind::Wait: {
       double end = engine::Time::Now() + s.seconds;
-      actions_.push_back([end](engine::InputFrame&) { return engine::Time::Now() + 1e-6 >= end ? Result::Skip : Result::Stay; });
+      actions_.push_back(
+          [end](engine::InputFrame&) { return engine::Time::Now() + 1e-6 >= end ? Result::Skip : Result::Stay; });
       return true;
     }
     case Step::Kind::Key: {

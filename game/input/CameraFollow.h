@@ -11,7 +11,7 @@ namespace game {
 class CameraFollow : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> target;  // handed in when the scene is built; none stays put
-  float smoothSpeed = 0.125f;           // clamped to 0..1: 0 stays put, 1 jumps onto the goal
+  float smoothSpeed = 0.125f;              // clamped to 0..1: 0 stays put, 1 jumps onto the goal
   glm::vec3 offset{0.0f};
 
   void LateUpdate() override;

@@ -67,7 +67,8 @@ void DragableController::OnMouseDown() {
   SetCastsShadow(false);
   if (BlockGrid::instance) BlockGrid::instance->ShowTutorialHandNew(false);
   if (engine::Camera* cam = engine::Camera::Main()) mZCoord = cam->WorldToScreenPoint(GetTransform().Position()).z;
-  mOffset = GetTransform().Position() + glm::vec3(0, kLiftHeight, 0) + glm::vec3(0, 0, kLiftForward) - GetMouseWorldPos();
+  mOffset =
+      GetTransform().Position() + glm::vec3(0, kLiftHeight, 0) + glm::vec3(0, 0, kLiftForward) - GetMouseWorldPos();
   if (tray) tray->OnDragStarted.Raise();
 }
 
@@ -80,8 +81,10 @@ void DragableController::OnMouseDrag() {
   if (layer == static_cast<int>(kTileLayer)) {
     targetObject = raycastHit.object;
     auto* tile = raycastHit.object->GetComponent<Block>();
-    if (tile && tile->Type() == BlockType::Null) OnAvailable();
-    else NotAvailable();
+    if (tile && tile->Type() == BlockType::Null)
+      OnAvailable();
+    else
+      NotAvailable();
   } else if (layer == static_cast<int>(kBlockingLayer)) {
     NotAvailable();
   }

@@ -68,8 +68,7 @@ BoardLayout::BoardLayout(std::vector<GridCoord> coords) : coords_(std::move(coor
     tileCell_[i] = i;
     cellTile_[i] = i;
     const auto around = NeighboursOf(coords_[i]);
-    for (std::size_t k = 0; k < around.size(); ++k)
-      cellNeighbours_[i][k] = around[k] == kNoTile ? spare : around[k];
+    for (std::size_t k = 0; k < around.size(); ++k) cellNeighbours_[i][k] = around[k] == kNoTile ? spare : around[k];
   }
 }
 

@@ -46,14 +46,13 @@ class BoardLayout {
   // Table cells: the four neighbour cells of a cell (the spare last cell where missing).
   const std::array<std::int32_t, 4>& CellNeighbours(int cell) const { return cellNeighbours_[cell]; }
 
-
  private:
   int Lookup(std::int64_t x, std::int64_t y) const;
 
   std::vector<GridCoord> coords_;
   std::vector<std::int32_t> tileCell_;
   std::vector<std::int32_t> cellTile_;  // kNoTile for padding and the spare cell
-  GridCoord min_{};  // the bounding box's low corner: where cells are counted from
+  GridCoord min_{};                     // the bounding box's low corner: where cells are counted from
   bool grid_ = true;
   std::int64_t stride_ = 0;  // grid: padded row length
   std::int64_t rows_ = 0;    // grid: padded row count

@@ -24,8 +24,7 @@ BoardState::BoardState() : layout_(std::make_shared<BoardLayout>()) {
   weights_.assign(owners_.size(), 0);
 }
 
-BoardState::BoardState(std::span<const TileSetup> tiles)
-    : layout_(std::make_shared<BoardLayout>(CoordsOf(tiles))) {
+BoardState::BoardState(std::span<const TileSetup> tiles) : layout_(std::make_shared<BoardLayout>(CoordsOf(tiles))) {
   owners_.assign(static_cast<std::size_t>(layout_->CellCount()), kNoTileCell);
   weights_.assign(owners_.size(), 0);
   for (std::size_t i = 0; i < tiles.size(); ++i) {

@@ -29,8 +29,10 @@ bool HintSearch::Step(std::uint64_t work) {
     Evaluate();
     ++played_;
     spent += perPlacement;
-    if (!Advance()) done_ = true;
-    else if (spent >= work) break;
+    if (!Advance())
+      done_ = true;
+    else if (spent >= work)
+      break;
   }
   return done_;
 }
@@ -90,8 +92,7 @@ void HintSearch::Evaluate() {
 
 std::optional<HintAnswer> HintSearch::Solve(const BoardState& board, std::span<const std::int32_t> trayWeights) {
   HintSearch search(board, trayWeights);
-  while (!search.Step(UINT64_MAX)) {
-  }
+  while (!search.Step(UINT64_MAX)) {}
   return search.Answer();
 }
 

@@ -23,9 +23,9 @@ struct LevelDefinition {
   std::string name;  // optional title
   int moves = 1;
   std::vector<std::int32_t> values;  // starting cube weight by tray slot, at least `moves` entries
-  int columns = 0;  // grid size including holes
+  int columns = 0;                   // grid size including holes
   int rows = 0;
-  std::vector<TileSetup> tiles;  // reading order: top row first, left to right
+  std::vector<TileSetup> tiles;    // reading order: top row first, left to right
   std::vector<SourcePos> tilePos;  // where each tile's cell is written
   SourcePos gridPos;               // the 'grid' line
   SourcePos valuesPos;             // the 'values' line

@@ -315,7 +315,8 @@ LevelLoadResult LevelLoader::LoadFile(const std::filesystem::path& path) {
   const bool regular = std::filesystem::is_regular_file(path, ec);
   if (regular && std::filesystem::file_size(path, ec) > kMaxFileBytes) {
     LevelLoadResult result;
-    result.errors.push_back({path.string(), 1, 1, "not a level file: larger than " + std::to_string(kMaxFileBytes) + " bytes"});
+    result.errors.push_back(
+        {path.string(), 1, 1, "not a level file: larger than " + std::to_string(kMaxFileBytes) + " bytes"});
     return result;
   }
   if (regular) in.open(path, std::ios::binary);

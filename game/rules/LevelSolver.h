@@ -40,7 +40,9 @@ struct SolveSummary {
   std::uint64_t placementsToPlay = 0;
 
   bool CanWin() const { return wins > 0; }
-  double WinShare() const { return placements == 0 ? 0.0 : static_cast<double>(wins) / static_cast<double>(placements); }
+  double WinShare() const {
+    return placements == 0 ? 0.0 : static_cast<double>(wins) / static_cast<double>(placements);
+  }
   // Share of the wins that are ties (0 when nothing wins).
   double TieShare() const { return wins == 0 ? 0.0 : static_cast<double>(tieWins) / static_cast<double>(wins); }
   bool WinningDropsInSlotOrder() const;

@@ -29,7 +29,7 @@ class Resolution {
   // Among equal greatest totals the last in key order wins; Null on a board with no owned tile.
   BlockType Winner() const { return winner_; }
   bool PlayerWins() const { return winner_ == BlockType::Player; }
-  std::int64_t TotalOf(BlockType owner) const;  // 0 when the owner has no tile
+  std::int64_t TotalOf(BlockType owner) const;       // 0 when the owner has no tile
   std::int32_t HeaviestTile(BlockType owner) const;  // -1 when the owner has no tile
   std::int64_t PlayerTotal() const { return TotalOf(BlockType::Player); }
   // Player total minus the greatest opponent total (the player total when no opponent is left).

@@ -11,7 +11,9 @@
 namespace game {
 namespace {
 // A stored index outside the wheel (an old or edited store) counts round it.
-int Wrap(int index) { return ((index % ColorWheelPanel::kColours) + ColorWheelPanel::kColours) % ColorWheelPanel::kColours; }
+int Wrap(int index) {
+  return ((index % ColorWheelPanel::kColours) + ColorWheelPanel::kColours) % ColorWheelPanel::kColours;
+}
 }  // namespace
 
 void ColorWheelPanel::SetAngle(float degrees) {

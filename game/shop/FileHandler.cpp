@@ -72,8 +72,8 @@ bool FileHandler::SaveToJSON(const std::vector<InventoryThemeSlot>& items, const
 }
 
 FileHandler::Loaded<InventorySkinSlot> FileHandler::ReadSkinsFromJSON(const std::string& filename) {
-  return ReadList<InventorySkinSlot>(filename,
-                                     [](const std::string& t, std::string* e) { return JsonHelper::FromJsonSkins(t, e); });
+  return ReadList<InventorySkinSlot>(
+      filename, [](const std::string& t, std::string* e) { return JsonHelper::FromJsonSkins(t, e); });
 }
 
 FileHandler::Loaded<InventoryThemeSlot> FileHandler::ReadThemesFromJSON(const std::string& filename) {

@@ -20,11 +20,13 @@ void Read(const nlohmann::json& o, const char* key, T& out, size_t item, std::st
   bool ok = false;
   if constexpr (std::is_same_v<T, bool>) {
     // Hand-edited files write a flag as 1 or 0; it means the same.
-    const bool asNumber = it->is_number_integer() && (it->template get<int64_t>() == 0 || it->template get<int64_t>() == 1);
+    const bool asNumber =
+        it->is_number_integer() && (it->template get<int64_t>() == 0 || it->template get<int64_t>() == 1);
     ok = it->is_boolean() || asNumber;
     if (ok) out = it->is_boolean() ? it->template get<bool>() : it->template get<int64_t>() == 1;
   } else {
-    ok = it->is_number_integer() && it->template get<int64_t>() >= INT32_MIN && it->template get<int64_t>() <= INT32_MAX;
+    ok =
+        it->is_number_integer() && it->template get<int64_t>() >= INT32_MIN && it->template get<int64_t>() <= INT32_MAX;
     if (ok) out = static_cast<T>(it->template get<int64_t>());
   }
   if (!ok && problem && problem->empty())
@@ -63,8 +65,10 @@ std::string JsonHelper::ToJson(const std::vector<InventorySkinSlot>& items) {
 std::string JsonHelper::ToJson(const std::vector<InventoryThemeSlot>& items) {
   ordered arr = ordered::array();
   for (const auto& r : items)
-    arr.push_back(ordered{
-        {"index", r.index}, {"isOpened", r.isOpened}, {"isInteractable", r.isInteractable}, {"isSelected", r.isSelected}});
+    arr.push_back(ordered{{"index", r.index},
+                          {"isOpened", r.isOpened},
+                          {"isInteractable", r.isInteractable},
+                          {"isSelected", r.isSelected}});
   return ordered{{"Items", arr}}.dump();
 }
 

@@ -17,7 +17,8 @@ class JsonHelper {
   // an "Items" array of objects. Members are matched by name; a missing one
   // keeps its default, and so does a mistyped one, which `error` then names
   // although the list is returned.
-  static std::optional<std::vector<InventorySkinSlot>> FromJsonSkins(const std::string& json, std::string* error = nullptr);
+  static std::optional<std::vector<InventorySkinSlot>> FromJsonSkins(const std::string& json,
+                                                                     std::string* error = nullptr);
   static std::optional<std::vector<InventoryThemeSlot>> FromJsonThemes(const std::string& json,
                                                                        std::string* error = nullptr);
 };

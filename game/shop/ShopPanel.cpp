@@ -46,11 +46,14 @@ std::vector<Slot> Rebuild(const std::vector<Slot>& read, int count, Initial init
   std::vector<Slot> list;
   list.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) list.push_back(initial(i));
-  for (int i = 0; i < count && i < static_cast<int>(read.size()); ++i) keep(list[static_cast<size_t>(i)], read[static_cast<size_t>(i)]);
+  for (int i = 0; i < count && i < static_cast<int>(read.size()); ++i)
+    keep(list[static_cast<size_t>(i)], read[static_cast<size_t>(i)]);
   bool inUse = false;
   for (Slot& s : list) {
-    if (s.isSelected && s.isOpened && !inUse) inUse = true;
-    else s.isSelected = false;
+    if (s.isSelected && s.isOpened && !inUse)
+      inUse = true;
+    else
+      s.isSelected = false;
   }
   if (!inUse) list[0].isOpened = list[0].isSelected = true;  // the first slot is free from the start
   return list;
@@ -229,8 +232,9 @@ void ShopPanel::HandOverOwed(GameManager::ShopItem item) {
   }
 }
 
-int ShopPanel::Balance() { return LevelManager::instance ? LevelManager::instance->TotalCoin() : GameManager::TotalCoin(); }
-
+int ShopPanel::Balance() {
+  return LevelManager::instance ? LevelManager::instance->TotalCoin() : GameManager::TotalCoin();
+}
 
 namespace {
 void ShowTab(engine::GameObject* page, engine::Button* tab, engine::Text* caption, const engine::Sprite* sprite,
@@ -275,9 +279,7 @@ void ShopPanel::OpenSkinSlotPanel() {
     skinSlotController->Redraw();
   }
 }
-void ShopPanel::CloseSkinSlotPanel() {
-  ShowTab(skinSlotBG, skinUpperButton, skinUpperText, passiveUpperSprite, false);
-}
+void ShopPanel::CloseSkinSlotPanel() { ShowTab(skinSlotBG, skinUpperButton, skinUpperText, passiveUpperSprite, false); }
 
 int ShopPanel::SelectedThemeIndex() const { return SelectedIndexOf(levelAsset->themeInventory.container.itemList); }
 int ShopPanel::SelectedSkinIndex() const { return SelectedIndexOf(levelAsset->skinInventory.container.itemList); }

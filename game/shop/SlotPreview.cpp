@@ -7,7 +7,8 @@ void SlotPreview::ShowCube(const engine::TexturePtr& atlas, const CubeLook& look
   // A small inset keeps bilinear filtering inside the cell.
   constexpr float kInset = CubeLook::kAtlasCell * 0.04f;
   sprite_.texture = atlas;
-  sprite_.uv = {lo.x + kInset, lo.y + kInset, lo.x + CubeLook::kAtlasCell - kInset, lo.y + CubeLook::kAtlasCell - kInset};
+  sprite_.uv = {lo.x + kInset, lo.y + kInset, lo.x + CubeLook::kAtlasCell - kInset,
+                lo.y + CubeLook::kAtlasCell - kInset};
   Apply();
 }
 

@@ -61,7 +61,8 @@ void ThemeSlotController::ThemeUnlockButtonControl() {
   bool affordable = ShopPanel::Balance() >= ThemeUnlockCost();
   unlockRandomButton->SetInteractable(affordable);
   if (image) image->sprite = affordable ? activeSprite : passiveSprite;
-  if (themeUnlockText) themeUnlockText->SetText("UNLOCK RANDOM<br><size=50><sprite=0>" + std::to_string(ThemeUnlockCost()));
+  if (themeUnlockText)
+    themeUnlockText->SetText("UNLOCK RANDOM<br><size=50><sprite=0>" + std::to_string(ThemeUnlockCost()));
 }
 
 void ThemeSlotController::TravelBetweenCloseSlotPiece() {
@@ -77,7 +78,8 @@ void ThemeSlotController::TravelBetweenCloseSlotPiece() {
   engine::Random& random = engine::Runtime::Get().Rand();
   auto draw = [&random](int n) { return random.Range(0, n); };
   int closedCount = static_cast<int>(closethemeSlotList.size());
-  std::vector<ThemeTravel::Hop> hops = ThemeTravel::DrawHops(closedCount, ThemeTravel::StepCount(closedCount, draw), draw);
+  std::vector<ThemeTravel::Hop> hops =
+      ThemeTravel::DrawHops(closedCount, ThemeTravel::StepCount(closedCount, draw), draw);
   ThemeSlotPiece* target = closethemeSlotList[static_cast<size_t>(hops.back().closed)];
 
   // The theme is owned and paid for before the travel shows it; closing the

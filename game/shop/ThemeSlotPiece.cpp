@@ -52,7 +52,8 @@ void ThemeSlotPiece::AddOutlineForSelected() {
 void ThemeSlotPiece::DiscardOutlineForUnselected() {
   selectedTween.Kill(false);
   ThemeSlotPiece* self = this;
-  selectedTween = Outline(0.0f, kSelectSeconds, kSelectionColour).OnComplete([self] { self->SetOutline(kCleared, 0.0f); });
+  selectedTween =
+      Outline(0.0f, kSelectSeconds, kSelectionColour).OnComplete([self] { self->SetOutline(kCleared, 0.0f); });
 }
 
 void ThemeSlotPiece::ChangeSlotPieceToIsOpened() {

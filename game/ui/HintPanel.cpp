@@ -121,8 +121,10 @@ void HintPanel::Update() {
   if (owed_ && search_ && search_->StepFor(kSliceBudget, kWorkChunk)) {
     const std::optional<HintAnswer> answer = search_->Answer();
     search_.reset();
-    if (answer && !answer->tiles.empty()) ShowMarker(answer->tiles.front());
-    else PayBackUnshown();  // no empty tile: nothing to show
+    if (answer && !answer->tiles.empty())
+      ShowMarker(answer->tiles.front());
+    else
+      PayBackUnshown();  // no empty tile: nothing to show
   }
 
   const bool affordable = Affordable();

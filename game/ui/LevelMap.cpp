@@ -64,7 +64,9 @@ void LevelMap::Refresh() {
     LevelState state = StateOf(v.level);
     if (v.button) v.button->SetInteractable(state != LevelState::Locked);
     if (v.face)
-      v.face->color = state == LevelState::Beaten ? kBeatenFace : state == LevelState::Current ? kCurrentFace : kLockedFace;
+      v.face->color = state == LevelState::Beaten    ? kBeatenFace
+                      : state == LevelState::Current ? kCurrentFace
+                                                     : kLockedFace;
     if (v.number) v.number->SetActive(state != LevelState::Locked);
     if (v.lock) v.lock->SetActive(state == LevelState::Locked);
     if (v.stars) {

@@ -47,8 +47,7 @@ void LosePanel::ShowVerdict(int consolation) {
   // Level with the winner: say it was a tie and why it went the other way, never "0 short".
   if (const std::optional<TieBreak> tie = TieWords::Of(*grid); tie && tie->Involves(BlockType::Player)) {
     if (titleText) titleText->SetText("A TIE!");
-    if (messageText)
-      messageText->SetText(TieWords::Lost(*tie) + "<br>Try a different tile!");
+    if (messageText) messageText->SetText(TieWords::Lost(*tie) + "<br>Try a different tile!");
     return;
   }
   std::int64_t gap = result.TotalOf(winner) - result.PlayerTotal();

@@ -34,8 +34,10 @@ void SidePanel::CloseSidePanel() {
   engine::GameObject* panel = bg;
   slideSidePanel = engine::Tweens()
                        .To([rt] { return rt->AnchoredPosition().x; },
-                           [rt](float x) { rt->SetAnchoredPosition({x, rt->AnchoredPosition().y}); }, kSlideX,
-                           kSlideSeconds)
+                           [rt](float x) {
+                             rt->SetAnchoredPosition({x, rt->AnchoredPosition().y});
+                           },
+                           kSlideX, kSlideSeconds)
                        .SetTarget(bg->Id())
                        .OnComplete([panel] { panel->SetActive(false); });
 }

@@ -22,13 +22,11 @@ void StarRow::PopIn(int lit, float delay) {
     if (!star) continue;
     engine::Transform& t = star->GetTransform();
     // From nothing, past full size and back, as the score label pulses.
-    engine::Scale(t, 0.0f, 0.0f)
-        .SetDelay(delay + i * kStaggerSeconds)
-        .OnComplete([star, &t] {
-          star->color = kLit;
-          AudioManager::Play(AudioClipName::Pop);
-          engine::Scale(t, kPopScale, kPopSeconds).OnComplete([&t] { engine::Scale(t, 1.0f, kSettleSeconds); });
-        });
+    engine::Scale(t, 0.0f, 0.0f).SetDelay(delay + i * kStaggerSeconds).OnComplete([star, &t] {
+      star->color = kLit;
+      AudioManager::Play(AudioClipName::Pop);
+      engine::Scale(t, kPopScale, kPopSeconds).OnComplete([&t] { engine::Scale(t, 1.0f, kSettleSeconds); });
+    });
   }
 }
 

@@ -9,7 +9,6 @@
 
 namespace game {
 
-
 class ToolNotes : public engine::Behaviour {
  public:
   static constexpr int kHintNote = 1;

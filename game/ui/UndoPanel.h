@@ -12,7 +12,7 @@ class UndoPanel : public engine::Behaviour {
   // Handed in when the bar is built; the panel sits on an object that stays
   // active and shows or hides the button.
   engine::Button* undoButton = nullptr;
-  engine::Graphic* icon = nullptr;       // dimmed with the button
+  engine::Graphic* icon = nullptr;  // dimmed with the button
 
   void Start() override;
   void Update() override;

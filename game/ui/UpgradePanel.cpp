@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "game/audio/AudioManager.h"
 #include "game/board/BlockGrid.h"
-#include "game/input/StartingDragArea.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/input/StartingDragArea.h"
 
 namespace game {
 
@@ -115,8 +115,10 @@ void UpgradePanel::DisableUpgradeButtons() {
   }
   engine::GameObject* root = bg;
   if (!root) return;
-  if (last.IsActive()) last.OnComplete([root] { root->SetActive(false); });
-  else root->SetActive(false);
+  if (last.IsActive())
+    last.OnComplete([root] { root->SetActive(false); });
+  else
+    root->SetActive(false);
 }
 
 void UpgradePanel::RestoreUpgradeButtons() {

@@ -47,7 +47,6 @@ class UpgradePanel : public engine::Behaviour {
   // The first drop was taken back: the panel is back as it was before it.
   void RestoreUpgradeButtons();
 
-
  private:
   void SetButton(engine::Button* button, bool interactable, const engine::Sprite* sprite);
   int addWeightIndex = 0;

@@ -41,7 +41,7 @@ engine::Routine VictoryPanel::Opening() {
   if (LevelChoice::Replaying()) score = LevelChoice::ReplayPay(score, stars_, bestBefore_);
   if (collectCaption)
     collectCaption->SetText(LevelChoice::Replaying() && score == 0 ? "BACK TO MAP"
-                                                                  : "COLLECT <sprite=0>" + std::to_string(score));
+                                                                   : "COLLECT <sprite=0>" + std::to_string(score));
   ShowVerdict();
   CashTextAnimate(kCountSeconds);
   AudioManager::Play(AudioClipName::LevelComplete);
@@ -81,12 +81,13 @@ void VictoryPanel::CashTextAnimate(float duration) {
   int score = LevelManager::instance->totalScore;
   auto counter = std::make_shared<int>(score);
   engine::Text* label = scoreText;
-  engine::Tweens().To([counter] { return *counter; },
-            [counter, label](int v) {
-              *counter = v;
-              label->SetText(std::to_string(v));
-            },
-            score, duration)
+  engine::Tweens()
+      .To([counter] { return *counter; },
+          [counter, label](int v) {
+            *counter = v;
+            label->SetText(std::to_string(v));
+          },
+          score, duration)
       .SetTarget(t.Owner().Id());
 }
 
@@ -102,8 +103,8 @@ void VictoryPanel::CompleteButtonsHandleWithAdd() {
     LevelChoice::ChooseCurrent();
     LevelChoice::OpenMapNext();
   } else {
-    GameManager::SetWinProgress(Saturating::Add(GameManager::TotalCoin(), score), Saturating::Add(GameManager::Level(), 1), 0,
-                                mapLevel, stars_);
+    GameManager::SetWinProgress(Saturating::Add(GameManager::TotalCoin(), score),
+                                Saturating::Add(GameManager::Level(), 1), 0, mapLevel, stars_);
   }
   if (CashPanel::instance && scoreText) CashPanel::instance->SendImage(scoreText->Owner(), kCoinCount);
   StartRoutine(Delay());

@@ -38,8 +38,8 @@ class VictoryPanel : public engine::Behaviour {
   engine::Text* collectCaption = nullptr;  // names what the button pays
   engine::Text* titleText = nullptr;
   engine::Text* tieText = nullptr;  // empty unless the win was a tie
-  StarRow* earnedStars = nullptr;          // this win's stars
-  StarRow* bestStars = nullptr;            // the level's best, this win included
+  StarRow* earnedStars = nullptr;   // this win's stars
+  StarRow* bestStars = nullptr;     // the level's best, this win included
   engine::Text* bestCaption = nullptr;
 
   // This win's stars: 1 to 3 by the margin against the level's star margins

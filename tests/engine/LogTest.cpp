@@ -36,8 +36,10 @@ TEST(Log, InfoLinesReachStderrOnlyWhenVerbose) {
     bool onStderr;
   };
   const Case cases[] = {
-      {false, engine::Log::Level::Info, false},   {true, engine::Log::Level::Info, true},
-      {false, engine::Log::Level::Warning, true}, {false, engine::Log::Level::Error, true},
+      {false, engine::Log::Level::Info, false},
+      {true, engine::Log::Level::Info, true},
+      {false, engine::Log::Level::Warning, true},
+      {false, engine::Log::Level::Error, true},
   };
   engine::Log::SetQuiet(false);
   for (const Case& c : cases) {

@@ -10,11 +10,11 @@
 #include "engine/core/Log.h"
 #include "game/board/Block.h"
 #include "game/board/BlockGrid.h"
-#include "game/rules/LevelLoader.h"
 #include "game/content/GameScenes.h"
 #include "game/core/LevelAssetCreate.h"
 #include "game/core/LevelManager.h"
 #include "game/diagnostics/HeadlessPlay.h"
+#include "game/rules/LevelLoader.h"
 
 struct GameFixture : ::testing::Test {
   std::unique_ptr<engine::HeadlessHarness> harness;
@@ -49,7 +49,7 @@ struct GameFixture : ::testing::Test {
   }
   // Steps until the outcome is decided; false if it never is.
   bool PlayOut(float maxSeconds = 30.0f) {
-    return harness->StepUntil([] { return game::BlockGrid::instance && game::BlockGrid::instance->Times().outcome >= 0; },
-                              maxSeconds);
+    return harness->StepUntil(
+        [] { return game::BlockGrid::instance && game::BlockGrid::instance->Times().outcome >= 0; }, maxSeconds);
   }
 };

@@ -19,8 +19,8 @@
 #include "game/board/ScoreBoardPanel.h"
 #include "game/diagnostics/ScriptRunner.h"
 #include "game/input/TutorialHandGuide.h"
-#include "tests/game/Scenario.h"
 #include "tests/engine/render/OffscreenGl.h"
+#include "tests/game/Scenario.h"
 
 namespace {
 
@@ -31,16 +31,15 @@ class GameRenderTest : public Scenario {
  protected:
   static void SetUpTestSuite() { gl_.Open(kWidth, kHeight); }
   static void TearDownTestSuite() { gl_.Close(); }
-  void SetUp() override {
-    REQUIRE_OFFSCREEN_GL(gl_);
-  }
+  void SetUp() override { REQUIRE_OFFSCREEN_GL(gl_); }
 
   engine::PixelImage Shoot(const std::string& name) {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler driverAllocations;
 #endif
-    if (!renderer_) renderer_ = std::make_unique<engine::SceneRenderer>(*gl_.backend, harness->GetRuntime().Res(),
-                                                                   game::CubeGeometry::Mesh());
+    if (!renderer_)
+      renderer_ = std::make_unique<engine::SceneRenderer>(*gl_.backend, harness->GetRuntime().Res(),
+                                                          game::CubeGeometry::Mesh());
     engine::RenderFrame frame;
     renderer_->Build(harness->GetRuntime().GetWorld(), harness->GetRuntime().Ui(), {kWidth, kHeight}, frame);
     gl_.backend->Render(frame);

@@ -81,7 +81,11 @@ struct Scenario : GameFixture {
   // The slot of tray group `moves - 1`, and the cube it holds (null once dropped).
   engine::GameObject& Slot(int slot) {
     int group = Grid().Round().movementCountUsed - 1;
-    return Grid().startingDragArea->startingMovementArea.at(static_cast<size_t>(group))->GetTransform().GetChild(slot).Owner();
+    return Grid()
+        .startingDragArea->startingMovementArea.at(static_cast<size_t>(group))
+        ->GetTransform()
+        .GetChild(slot)
+        .Owner();
   }
   engine::GameObject* TrayCube(int slot) {
     engine::Transform& s = Slot(slot).GetTransform();
@@ -89,9 +93,7 @@ struct Scenario : GameFixture {
   }
   game::DragableController& DragOf(engine::GameObject& cube) { return *cube.GetComponent<game::DragableController>(); }
 
-  static glm::vec2 ScreenOf(glm::vec3 world) {
-    return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world));
-  }
+  static glm::vec2 ScreenOf(glm::vec3 world) { return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world)); }
   // Where to press to hit a tray cube's collider.
   static glm::vec2 PressPointOf(engine::GameObject& cube) {
     return ScreenOf(cube.GetTransform().TransformPoint({0, 0.15f, 0}));

@@ -76,7 +76,8 @@ struct AndroidHapticsTest : ::testing::Test {
   // The calls the Java side received since the last look, one a line.
   std::string Journal() {
     jclass c = env->FindClass("TestVibrator");
-    auto s = static_cast<jstring>(env->CallStaticObjectMethod(c, env->GetStaticMethodID(c, "take", "()Ljava/lang/String;")));
+    auto s =
+        static_cast<jstring>(env->CallStaticObjectMethod(c, env->GetStaticMethodID(c, "take", "()Ljava/lang/String;")));
     const char* chars = env->GetStringUTFChars(s, nullptr);
     std::string out = chars;
     env->ReleaseStringUTFChars(s, chars);

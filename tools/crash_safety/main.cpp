@@ -13,10 +13,10 @@
 // the folder started with: no item without its coins, no coins without it.
 //   crash_safety --game BIN --level F --place P [--cycles N] [--seed S] --data-dir D
 //   crash_safety --game BIN --shop 1 [--cycles N] [--seed S] --data-dir D
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,9 +25,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <set>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,11 +39,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFirstStartSyncs = 24;  // a first start syncs about 20 times (seeding, inventories, claim)
-constexpr int kLaterRunSyncs = 6;     // a later run only claims: about 4
+constexpr int kFirstStartSyncs = 24;   // a first start syncs about 20 times (seeding, inventories, claim)
+constexpr int kLaterRunSyncs = 6;      // a later run only claims: about 4
 constexpr int kRandomKillMaxMs = 150;  // a run takes about 100 ms (debug build)
 constexpr int kHangSeconds = 60;
-constexpr int kFreshFolderEvery = 25;      // cycles; a fresh folder also tests the first start's saves
+constexpr int kFreshFolderEvery = 25;  // cycles; a fresh folder also tests the first start's saves
 
 struct Progress {
   int level = 1;  // the game's defaults for a missing key
@@ -114,8 +114,10 @@ struct Run {
 
 // strace arguments that kill the game at its Nth sync.
 std::vector<std::string> KillAtSync(int n) {
-  return {"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync,fdatasync",
-          "-e", "inject=fsync,fdatasync:signal=KILL:when=" + std::to_string(n)};
+  return {"strace", "-f",
+          "-o",     "/dev/null",
+          "-e",     "trace=fsync,fdatasync",
+          "-e",     "inject=fsync,fdatasync:signal=KILL:when=" + std::to_string(n)};
 }
 
 // Runs the game with gameArgs (under `strace` when given; killed after
@@ -148,7 +150,8 @@ Run Play(std::vector<std::string> args, const std::vector<std::string>& gameArgs
     ssize_t n = read(out[0], buf, sizeof buf);
     if (n > 0) text.append(buf, static_cast<size_t>(n));
     if (waitpid(pid, &status, WNOHANG) == pid) break;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     if (!sentKill && killAfterMs >= 0 && ms >= killAfterMs) {
       kill(pid, SIGKILL);
       sentKill = true;
@@ -165,8 +168,10 @@ Run Play(std::vector<std::string> args, const std::vector<std::string>& gameArgs
   run.killed = WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   Progress p;
-  if (std::sscanf(text.c_str(), "claimed: level %d, %d coins", &p.level, &p.coins) == 2) run.claimed = p;
-  else if (size_t at = text.find("claimed: level "); at != std::string::npos &&
+  if (std::sscanf(text.c_str(), "claimed: level %d, %d coins", &p.level, &p.coins) == 2)
+    run.claimed = p;
+  else if (size_t at = text.find("claimed: level ");
+           at != std::string::npos &&
            std::sscanf(text.c_str() + at, "claimed: level %d, %d coins", &p.level, &p.coins) == 2)
     run.claimed = p;
   return run;
@@ -179,14 +184,22 @@ std::vector<std::string> ClaimArgs(const Options& o) {
 bool Parse(int argc, char** argv, Options& o) {
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i], v = argv[i + 1];
-    if (a == "--game") o.game = v;
-    else if (a == "--level") o.level = v;
-    else if (a == "--place") o.place = v;
-    else if (a == "--data-dir") o.dataDir = v;
-    else if (a == "--cycles") o.cycles = std::atoi(v.c_str());
-    else if (a == "--seed") o.seed = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10));
-    else if (a == "--shop") o.shop = v == "1";
-    else return false;
+    if (a == "--game")
+      o.game = v;
+    else if (a == "--level")
+      o.level = v;
+    else if (a == "--place")
+      o.place = v;
+    else if (a == "--data-dir")
+      o.dataDir = v;
+    else if (a == "--cycles")
+      o.cycles = std::atoi(v.c_str());
+    else if (a == "--seed")
+      o.seed = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10));
+    else if (a == "--shop")
+      o.shop = v == "1";
+    else
+      return false;
   }
   if (argc % 2 == 0) return false;
   return !o.game.empty() && (o.shop || (!o.level.empty() && !o.place.empty())) && !o.dataDir.empty() && o.cycles > 0;
@@ -229,9 +242,12 @@ int ClaimCycles(const Options& o) {
                            : Play({}, ClaimArgs(o), std::uniform_int_distribution<int>(0, kRandomKillMaxMs)(random));
     ++f.runs;
     if (run.hung) ++f.hangs;
-    if (run.killed) ++(atSync ? f.syncKills : f.randomKills);
-    else if (run.exitCode == 0) ++f.completed;
-    else ++f.otherExits;
+    if (run.killed)
+      ++(atSync ? f.syncKills : f.randomKills);
+    else if (run.exitCode == 0)
+      ++f.completed;
+    else
+      ++f.otherExits;
     if (run.claimed) ++f.acknowledged;
 
     const std::optional<Progress> after = ReadProgress(prefs, why);
@@ -257,11 +273,13 @@ int ClaimCycles(const Options& o) {
                   run.claimed->coins, after->level, after->coins);
     }
   }
-  std::printf("crash_safety: %d runs: %d killed at a sync, %d killed at random, %d completed, %d other exits, %d hangs\n",
-              f.runs, f.syncKills, f.randomKills, f.completed, f.otherExits, f.hangs);
-  std::printf("crash_safety: %d claims acknowledged; %d failed integrity checks, %d torn inventories, %d paid twice, "
-              "%d lost, %d acknowledged but missing\n",
-              f.acknowledged, f.integrityFailures, f.tornInventories, f.paidTwice, f.lost, f.ackMissing);
+  std::printf(
+      "crash_safety: %d runs: %d killed at a sync, %d killed at random, %d completed, %d other exits, %d hangs\n",
+      f.runs, f.syncKills, f.randomKills, f.completed, f.otherExits, f.hangs);
+  std::printf(
+      "crash_safety: %d claims acknowledged; %d failed integrity checks, %d torn inventories, %d paid twice, "
+      "%d lost, %d acknowledged but missing\n",
+      f.acknowledged, f.integrityFailures, f.tornInventories, f.paidTwice, f.lost, f.ackMissing);
   const bool sound = f.hangs + f.integrityFailures + f.tornInventories + f.paidTwice + f.lost + f.ackMissing == 0;
   return sound ? 0 : 2;
 }
@@ -289,11 +307,13 @@ struct Shop {
 std::optional<std::set<int>> OwnedIn(const fs::path& path) {
   if (!fs::exists(path)) return std::set<int>{0};
   std::ifstream in(path);
-  nlohmann::json j = nlohmann::json::parse(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), nullptr, false);
+  nlohmann::json j =
+      nlohmann::json::parse(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("Items") || !j["Items"].is_array()) return std::nullopt;
   std::set<int> owned{0};
   for (const auto& item : j["Items"])
-    if (item.is_object() && item.value("isOpened", false) && item.value("index", -1) >= 0) owned.insert(item["index"].get<int>());
+    if (item.is_object() && item.value("isOpened", false) && item.value("index", -1) >= 0)
+      owned.insert(item["index"].get<int>());
   return owned;
 }
 
@@ -308,10 +328,12 @@ std::optional<Shop> ReadShop(const std::string& dir, std::string& why) {
   std::map<std::string, int> values;
   sqlite3_stmt* s = nullptr;
   bool sound = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
-               sqlite3_step(s) == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "ok";
+               sqlite3_step(s) == SQLITE_ROW &&
+               std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "ok";
   sqlite3_finalize(s);
   if (sound && sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &s, nullptr) == SQLITE_OK)
-    while (sqlite3_step(s) == SQLITE_ROW) values[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = sqlite3_column_int(s, 1);
+    while (sqlite3_step(s) == SQLITE_ROW)
+      values[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = sqlite3_column_int(s, 1);
   sqlite3_finalize(s);
   sqlite3_close(db);
   if (!sound) {
@@ -338,8 +360,10 @@ bool FreshShopFolder(const std::string& dir) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   sqlite3* db = nullptr;
-  const std::string sql = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-                          "INSERT INTO prefs VALUES('totalCoin', " + std::to_string(kShopWealth) + ");";
+  const std::string sql =
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+      "INSERT INTO prefs VALUES('totalCoin', " +
+      std::to_string(kShopWealth) + ");";
   bool ok = sqlite3_open((dir + "/prefs.sqlite").c_str(), &db) == SQLITE_OK &&
             sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
@@ -378,25 +402,34 @@ int ShopCycles(const Options& o) {
     int killAfter = -1;
     switch (cycle % 4) {
       case 0:  // killed at the Nth step of a durable write
-        strace = {"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat,link",
-                  "-e", "inject=fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat,link:signal=KILL:when=" + n};
+        strace = {
+            "strace", "-f",
+            "-o",     "/dev/null",
+            "-e",     "trace=fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat,link",
+            "-e",     "inject=fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat,link:signal=KILL:when=" + n};
         break;
       case 1: killAfter = std::uniform_int_distribution<int>(0, kRandomKillMaxMs * 2)(random); break;
       case 2:  // the disk fills up from the Nth write on
-        strace = {"strace", "-f", "-o", "/dev/null", "-e", "trace=write,pwrite64",
-                  "-e", "inject=write,pwrite64:error=ENOSPC:when=" + n + "+"};
+        strace = {"strace", "-f",
+                  "-o",     "/dev/null",
+                  "-e",     "trace=write,pwrite64",
+                  "-e",     "inject=write,pwrite64:error=ENOSPC:when=" + n + "+"};
         break;
       case 3:  // syncs start failing
-        strace = {"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync,fdatasync",
-                  "-e", "inject=fsync,fdatasync:error=EIO:when=" + n + "+"};
+        strace = {"strace", "-f",
+                  "-o",     "/dev/null",
+                  "-e",     "trace=fsync,fdatasync",
+                  "-e",     "inject=fsync,fdatasync:error=EIO:when=" + n + "+"};
         break;
     }
     if (cycle % 4 == 3 && ++nextCall > kShopSyscalls) nextCall = 1;
     const Run run = Play(strace, game, killAfter);
     ++runs;
     if (run.hung) ++hangs;
-    if (run.killed) ++killed;
-    else if (!strace.empty()) ++faulted;
+    if (run.killed)
+      ++killed;
+    else if (!strace.empty())
+      ++faulted;
     std::optional<Shop> after = ReadShop(o.dataDir, why);
     if (!after) {
       ++unreadable;
@@ -404,7 +437,8 @@ int ShopCycles(const Options& o) {
       before.reset();
       continue;
     }
-    bought += static_cast<int>(after->skins.size() + after->themes.size() - before->skins.size() - before->themes.size());
+    bought +=
+        static_cast<int>(after->skins.size() + after->themes.size() - before->skins.size() - before->themes.size());
     if (after->Wealth() != kShopWealth) {
       ++(after->Wealth() > kShopWealth ? itemsWithoutCoins : coinsWithoutItems);
       std::printf("cycle %d: %d coins, %zu skins, %zu themes: worth %d, not %d\n", cycle, after->coins,
@@ -425,8 +459,9 @@ int ShopCycles(const Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (!Parse(argc, argv, o)) {
-    std::fprintf(stderr,
-                 "usage: crash_safety --game BIN --data-dir D (--level F --place P | --shop 1) [--cycles N] [--seed S]\n");
+    std::fprintf(
+        stderr,
+        "usage: crash_safety --game BIN --data-dir D (--level F --place P | --shop 1) [--cycles N] [--seed S]\n");
     return 1;
   }
   return o.shop ? ShopCycles(o) : ClaimCycles(o);

@@ -18,7 +18,8 @@ std::uint64_t BatchSolver::PlacementCount(const LevelDefinition& level) {
     if (t.owner == BlockType::Null) ++empty;
   const std::vector<std::int32_t> cubes = level.TrayCubes();
   std::uint64_t n = 1;
-  for (std::size_t k = 0; k < cubes.size(); ++k) n *= static_cast<std::uint64_t>(std::max(0, empty - static_cast<int>(k)));
+  for (std::size_t k = 0; k < cubes.size(); ++k)
+    n *= static_cast<std::uint64_t>(std::max(0, empty - static_cast<int>(k)));
   for (std::size_t k = 2; k <= cubes.size(); ++k) n *= k;
   return n;
 }

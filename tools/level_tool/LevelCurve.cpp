@@ -47,8 +47,7 @@ std::string LevelCurve::TieProblem(const SolveSummary& s) {
 }
 
 std::string LevelCurve::UpgradeProblem(double share, double upgraded) {
-  if (upgraded <= share)
-    return "+1 CUBE does not help: share " + Percent(share) + " -> " + Percent(upgraded);
+  if (upgraded <= share) return "+1 CUBE does not help: share " + Percent(share) + " -> " + Percent(upgraded);
   const double cap = std::max(kUpgradeCapShare, share + kUpgradeHeadroom);
   if (upgraded > cap + 1e-12)
     return "+1 CUBE solves it: share " + Percent(share) + " -> " + Percent(upgraded) + ", at most " + Percent(cap);
@@ -67,7 +66,8 @@ LevelCurve::Solved LevelCurve::Solve(std::span<const LevelDefinition> levels) {
   std::vector<SolveSummary> solved = BatchSolver::SolveAll(all);
   Solved out;
   out.upgraded.resize(levels.size());
-  for (std::size_t k = 0; k < upgradedAt.size(); ++k) out.upgraded[upgradedAt[k]] = std::move(solved[levels.size() + k]);
+  for (std::size_t k = 0; k < upgradedAt.size(); ++k)
+    out.upgraded[upgradedAt[k]] = std::move(solved[levels.size() + k]);
   solved.resize(levels.size());
   out.summaries = std::move(solved);
   return out;
@@ -159,8 +159,8 @@ void LevelCurve::CheckChapters() {
 
     const double easiest = *std::min_element(d.begin(), d.end());
     if (d.front() > easiest + kOpeningSlack)
-      Add(first, where + " does not open with its easiest board (difficulty " + Fixed(d.front()) +
-                     ", easiest " + Fixed(easiest) + ")");
+      Add(first, where + " does not open with its easiest board (difficulty " + Fixed(d.front()) + ", easiest " +
+                     Fixed(easiest) + ")");
 
     // The hardest board: the last of equals, so a plateau at the end counts.
     int hardest = 0;
@@ -169,8 +169,7 @@ void LevelCurve::CheckChapters() {
     const int lastThird = count - (count + 2) / 3;
     if (hardest < lastThird)
       Add(first + hardest, where + "'s hardest board is number " + std::to_string(hardest + 1) + " of " +
-                               std::to_string(count) + "; it belongs in the last " +
-                               std::to_string(count - lastThird));
+                               std::to_string(count) + "; it belongs in the last " + std::to_string(count - lastThird));
 
     int sinceRest = 1;
     for (int k = 1; k < count; ++k) {
@@ -229,9 +228,9 @@ void LevelCurve::Print(std::ostream& out) const {
     char up[16] = "     -";
     if (r.canAddCube) std::snprintf(up, sizeof up, "%5.1f%%", r.upgradedShare * 100.0);
     std::snprintf(line, sizeof line, "%3zu %-14s %-24.24s %dx%d %dm %dr %2dh %6.1f%% %+5lld %5.1f%% %3llu %s %5.2f ",
-                  i + 1, r.file.c_str(), r.name.c_str(), r.columns, r.rows, r.moves, r.rivals, r.holes,
-                  r.share * 100.0, static_cast<long long>(r.bestMargin), ties,
-                  static_cast<unsigned long long>(r.tieLosses), up, r.difficulty);
+                  i + 1, r.file.c_str(), r.name.c_str(), r.columns, r.rows, r.moves, r.rivals, r.holes, r.share * 100.0,
+                  static_cast<long long>(r.bestMargin), ties, static_cast<unsigned long long>(r.tieLosses), up,
+                  r.difficulty);
     out << line << Bar(r.difficulty) << '\n';
   }
   out << "columns: level, file, name, size, moves, rivals, holes, win share, best margin, ties among the wins,\n"
@@ -240,7 +239,8 @@ void LevelCurve::Print(std::ostream& out) const {
     out << "the curve holds: no jump, no near copy, clear wins, +1 CUBE helps without solving\n";
     return;
   }
-  for (const CurveFinding& f : findings_) out << rows_[static_cast<std::size_t>(f.level)].file << ": " << f.message << '\n';
+  for (const CurveFinding& f : findings_)
+    out << rows_[static_cast<std::size_t>(f.level)].file << ": " << f.message << '\n';
 }
 
 }  // namespace game

@@ -44,13 +44,13 @@ struct CurveFinding {
 
 class LevelCurve {
  public:
-  static constexpr int kTutorialLevels = 5;             // may be won by most placements
+  static constexpr int kTutorialLevels = 5;              // may be won by most placements
   static constexpr double kMaxShareAfterTutorial = 0.5;  // later levels: won by at most half
-  static constexpr double kMaxRise = 1.5;    // difficulty may rise this much from one board to the next
-  static constexpr double kOpeningSlack = 0.25;  // a chapter opens with its easiest board, give or take this
-  static constexpr double kRestDrop = 0.3;   // a board this much easier than the one before is a rest
-  static constexpr int kRestEvery = 5;       // at most this many boards in a chapter without a rest
-  static constexpr int kDifficultyBands = 3;  // each third of the list harder on average than the one before
+  static constexpr double kMaxRise = 1.5;                // difficulty may rise this much from one board to the next
+  static constexpr double kOpeningSlack = 0.25;          // a chapter opens with its easiest board, give or take this
+  static constexpr double kRestDrop = 0.3;               // a board this much easier than the one before is a rest
+  static constexpr int kRestEvery = 5;                   // at most this many boards in a chapter without a rest
+  static constexpr int kDifficultyBands = 3;             // each third of the list harder on average than the one before
   // A win the player can see: past the tutorials a board is won by at least
   // this much, and ties (a tie-break the player never sees) stay a minority.
   static constexpr int kTutorialsWithTies = 3;

@@ -22,7 +22,8 @@ constexpr std::uint64_t kBatchPerThread = 32;
 // SplitMix64: small, and the same numbers on every platform.
 class Random {
  public:
-  Random(std::uint64_t seed, std::uint64_t stream) : state_(seed * 0x9E3779B97F4A7C15ull ^ (stream + 1) * 0xD1B54A32D192ED03ull) {}
+  Random(std::uint64_t seed, std::uint64_t stream)
+      : state_(seed * 0x9E3779B97F4A7C15ull ^ (stream + 1) * 0xD1B54A32D192ED03ull) {}
   std::uint64_t Next() {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -178,12 +179,15 @@ std::optional<std::string> LevelGenerator::Propose(std::uint64_t index) const {
   for (; rival < rivals; ++rival) {
     // Rivals side by side read as one blob: try a few tiles for one with no rival next to it.
     int pick = rng.Below(static_cast<int>(free.size()));
-    for (int attempt = 0; attempt < kSpacingAttempts && NextToRival(text, columns, rows, free[static_cast<std::size_t>(pick)]); ++attempt)
+    for (int attempt = 0;
+         attempt < kSpacingAttempts && NextToRival(text, columns, rows, free[static_cast<std::size_t>(pick)]);
+         ++attempt)
       pick = rng.Below(static_cast<int>(free.size()));
     const int k = take(pick);
     text[static_cast<std::size_t>(k)] = std::string(1, kRivalLetters[rival]) + std::to_string(rng.In(s.rivalWeight));
   }
-  for (int f = 0; f < friends; ++f) text[static_cast<std::size_t>(take(rng.Below(static_cast<int>(free.size()))))] = "Y1";
+  for (int f = 0; f < friends; ++f)
+    text[static_cast<std::size_t>(take(rng.Below(static_cast<int>(free.size()))))] = "Y1";
 
   std::size_t width = 1;
   for (const std::string& t : text) width = std::max(width, t.size());
@@ -228,9 +232,8 @@ std::optional<GeneratedLevel> LevelGenerator::Judge(std::uint64_t index, bool* s
   out.text = "# win share " + Percent(share) + " (" + std::to_string(summary.wins) + " of " +
              std::to_string(summary.placements) + "), best margin " + (summary.bestMargin > 0 ? "+" : "") +
              std::to_string(summary.bestMargin) + ", ties " + Percent(summary.TieShare()) + " of wins" + upgradeNote +
-             "; seed " + std::to_string(s.seed) + " proposal " +
-             std::to_string(index) + "\n# winning placement: " + LevelSolver::FormatSlotOrder(summary.winningDrops) +
-             "\n" + *text;
+             "; seed " + std::to_string(s.seed) + " proposal " + std::to_string(index) +
+             "\n# winning placement: " + LevelSolver::FormatSlotOrder(summary.winningDrops) + "\n" + *text;
   out.level = std::move(*loaded.level);
   out.summary = summary;
   return out;

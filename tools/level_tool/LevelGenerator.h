@@ -26,18 +26,18 @@ struct GeneratorSettings {
   IntRange rows{6, 6};
   IntRange rivals{1, 1};
   IntRange moves{1, 1};
-  IntRange holes{0, 0};        // single missing tiles, anywhere
-  IntRange walls{0, 0};        // straight lines of holes across the board, each with one or two doors
-  bool mirror = false;         // holes and walls mirrored left to right, so the board's shape is symmetric
+  IntRange holes{0, 0};  // single missing tiles, anywhere
+  IntRange walls{0, 0};  // straight lines of holes across the board, each with one or two doors
+  bool mirror = false;   // holes and walls mirrored left to right, so the board's shape is symmetric
   IntRange rivalWeight{1, 3};
-  IntRange heavy{0, 0};        // when above 0: one rival this heavy, starting far from the middle
-  IntRange friends{0, 0};      // tiles that start the player's, weight 1
-  IntRange cubes{1, 5};        // tray weights (all three slots)
+  IntRange heavy{0, 0};    // when above 0: one rival this heavy, starting far from the middle
+  IntRange friends{0, 0};  // tiles that start the player's, weight 1
+  IntRange cubes{1, 5};    // tray weights (all three slots)
   double shareMin = 0.0;
   double shareMax = 0.5;
   std::optional<IntRange> margin;  // best margin to keep
   std::uint64_t seed = 1;
-  int count = 10;                    // boards to keep
+  int count = 10;  // boards to keep
   std::uint64_t maxProposals = 20000;
   int jobs = 0;  // threads; 0 = BatchSolver::DefaultJobs()
 };

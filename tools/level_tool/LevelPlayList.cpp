@@ -22,8 +22,8 @@ LevelPlayList LevelPlayList::Parse(std::string_view text) {
     start = end + 1;
     if (line.starts_with(kChapterMark)) {
       if (!list.chapters_.empty() && list.chapters_.back().count == 0) list.chapters_.pop_back();
-      list.chapters_.push_back({std::string(Trim(line.substr(kChapterMark.size()))),
-                                static_cast<int>(list.files_.size()), 0});
+      list.chapters_.push_back(
+          {std::string(Trim(line.substr(kChapterMark.size()))), static_cast<int>(list.files_.size()), 0});
       continue;
     }
     if (line.empty() || line.front() == '#') continue;

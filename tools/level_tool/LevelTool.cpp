@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
-#include <optional>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 
 #include "game/rules/LevelChecks.h"
 #include "game/rules/LevelLoader.h"
@@ -25,7 +25,7 @@ namespace game {
 namespace {
 
 constexpr int kExitOk = 0;
-constexpr int kExitErrors = 1;   // a file failed to load, or bad arguments
+constexpr int kExitErrors = 1;    // a file failed to load, or bad arguments
 constexpr int kExitFindings = 2;  // --strict warnings, or a level that cannot be won
 
 std::string Percent(double share) {
@@ -238,8 +238,10 @@ int LevelTool::Solve(const std::vector<std::string>& args) {
       const std::string why = "gave up: " + std::to_string(s.placementsToPlay) + " placements on " +
                               std::to_string(level.tiles.size()) + " tiles are beyond the solver's budget of " +
                               std::to_string(LevelSolver::kBudget) + " placement-tiles";
-      if (json) report.push_back({{"file", file}, {"gaveUp", true}, {"reason", why}});
-      else out_ << file << ": " << why << '\n';
+      if (json)
+        report.push_back({{"file", file}, {"gaveUp", true}, {"reason", why}});
+      else
+        out_ << file << ": " << why << '\n';
       continue;
     }
     const bool slotOrder = s.WinningDropsInSlotOrder();
@@ -269,9 +271,9 @@ int LevelTool::Solve(const std::vector<std::string>& args) {
                         {"winningDrops", drops}});
       continue;
     }
-    out_ << file << (level.name.empty() ? "" : " \"" + LevelError::Printable(level.name) + "\"") << ": " << level.columns << "x"
-         << level.rows << ", " << level.moves << " move(s), cubes " << TrayText(s.cubes) << ", " << s.emptyTiles
-         << " empty tiles\n";
+    out_ << file << (level.name.empty() ? "" : " \"" + LevelError::Printable(level.name) + "\"") << ": "
+         << level.columns << "x" << level.rows << ", " << level.moves << " move(s), cubes " << TrayText(s.cubes) << ", "
+         << s.emptyTiles << " empty tiles\n";
     out_ << "  can win: " << (s.CanWin() ? "yes" : "no") << ", win share " << Percent(s.WinShare()) << " (" << s.wins
          << " of " << s.placements << "), best margin " << Signed(s.bestMargin) << '\n';
     if (s.stuck + s.fullBeforeSpread > 0)
@@ -280,7 +282,8 @@ int LevelTool::Solve(const std::vector<std::string>& args) {
       out_ << "  winning placement (slot 0 first): " << LevelSolver::FormatSlotOrder(s.winningDrops) << '\n';
     } else if (s.CanWin()) {
       out_ << "  wins only when the cubes are not dropped in slot order:";
-      for (const CubeDrop& d : s.winningDrops) out_ << " slot " << d.slot << " on " << d.tile.x << "," << d.tile.y << ';';
+      for (const CubeDrop& d : s.winningDrops)
+        out_ << " slot " << d.slot << " on " << d.tile.x << "," << d.tile.y << ';';
       out_ << '\n';
     }
   }
@@ -344,8 +347,8 @@ int LevelTool::Print(const std::vector<std::string>& args) {
     out_ << "  " << DisplayName(row.owner) << ' ' << row.total << "  (heaviest " << board.Weight(row.heaviestTile)
          << " at " << h.x << "," << h.y << ")\n";
   }
-  out_ << "winner: " << DisplayName(r.Winner()) << (r.PlayerWins() ? " (player wins" : " (player loses")
-       << ", margin " << Signed(r.Margin()) << ")\n";
+  out_ << "winner: " << DisplayName(r.Winner()) << (r.PlayerWins() ? " (player wins" : " (player loses") << ", margin "
+       << Signed(r.Margin()) << ")\n";
   return kExitOk;
 }
 
@@ -374,26 +377,40 @@ int LevelTool::Generate(const std::vector<std::string>& args) {
       if (n && *n >= 0) into = static_cast<std::remove_reference_t<decltype(into)>>(*n);
       ok = n && *n >= 0;
     };
-    if (a == "--size") ok = ParseSize(v, settings.columns, settings.rows);
-    else if (a == "--rivals") range(settings.rivals);
-    else if (a == "--moves") range(settings.moves);
-    else if (a == "--holes") range(settings.holes);
-    else if (a == "--walls") range(settings.walls);
-    else if (a == "--friends") range(settings.friends);
-    else if (a == "--rival-weight") range(settings.rivalWeight);
-    else if (a == "--heavy") range(settings.heavy);
-    else if (a == "--cubes") range(settings.cubes);
+    if (a == "--size")
+      ok = ParseSize(v, settings.columns, settings.rows);
+    else if (a == "--rivals")
+      range(settings.rivals);
+    else if (a == "--moves")
+      range(settings.moves);
+    else if (a == "--holes")
+      range(settings.holes);
+    else if (a == "--walls")
+      range(settings.walls);
+    else if (a == "--friends")
+      range(settings.friends);
+    else if (a == "--rival-weight")
+      range(settings.rivalWeight);
+    else if (a == "--heavy")
+      range(settings.heavy);
+    else if (a == "--cubes")
+      range(settings.cubes);
     else if (a == "--margin") {
       IntRange m;
       range(m);
       settings.margin = m;
     } else if (a == "--share") {
       ok = ParsePercentRange(v, settings.shareMin, settings.shareMax);
-    } else if (a == "--seed") number(settings.seed);
-    else if (a == "--count") number(settings.count);
-    else if (a == "--tries") number(settings.maxProposals);
-    else if (a == "--jobs") number(settings.jobs);
-    else if (a == "--out") outDir = v;
+    } else if (a == "--seed")
+      number(settings.seed);
+    else if (a == "--count")
+      number(settings.count);
+    else if (a == "--tries")
+      number(settings.maxProposals);
+    else if (a == "--jobs")
+      number(settings.jobs);
+    else if (a == "--out")
+      outDir = v;
     else {
       err_ << "level_tool generate: unknown option '" << a << "'\n";
       Usage();
@@ -415,8 +432,8 @@ int LevelTool::Generate(const std::vector<std::string>& args) {
       out_ << g.text << '\n';
       continue;
     }
-    const std::filesystem::path file =
-        std::filesystem::path(outDir) / ("gen" + std::to_string(settings.seed) + "_" + std::to_string(g.proposal) + ".txt");
+    const std::filesystem::path file = std::filesystem::path(outDir) / ("gen" + std::to_string(settings.seed) + "_" +
+                                                                        std::to_string(g.proposal) + ".txt");
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     std::ofstream stream(file);
@@ -428,8 +445,7 @@ int LevelTool::Generate(const std::vector<std::string>& args) {
     out_ << file.string() << '\n';
   }
   char speed[200];
-  std::snprintf(speed, sizeof speed,
-                "proposed %llu (%llu solved), kept %zu in %.2f s: %.0f proposed/s, %.2f kept/s\n",
+  std::snprintf(speed, sizeof speed, "proposed %llu (%llu solved), kept %zu in %.2f s: %.0f proposed/s, %.2f kept/s\n",
                 static_cast<unsigned long long>(run.proposed), static_cast<unsigned long long>(run.solved),
                 run.kept.size(), run.seconds, run.ProposedPerSecond(), run.KeptPerSecond());
   err_ << speed;
@@ -489,8 +505,10 @@ namespace game {
 int LevelTool::Stars(const std::vector<std::string>& args) {
   std::string listFile, outFile;
   for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
-    if (args[i] == "--list") listFile = args[i + 1];
-    else if (args[i] == "--out") outFile = args[i + 1];
+    if (args[i] == "--list")
+      listFile = args[i + 1];
+    else if (args[i] == "--out")
+      outFile = args[i + 1];
   }
   if (listFile.empty() || outFile.empty() || args.size() != 4) {
     Usage();

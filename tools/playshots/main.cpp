@@ -16,11 +16,11 @@
 #include "engine/render/GlRenderBackend.h"
 #include "engine/scene/SceneRenderer.h"
 #include "game/board/CubeGeometry.h"
-#include "game/rules/LevelLoader.h"
 #include "game/content/GameScenes.h"
 #include "game/core/GameInfo.h"
 #include "game/core/LevelAssetCreate.h"
 #include "game/diagnostics/HeadlessPlay.h"
+#include "game/rules/LevelLoader.h"
 
 namespace {
 
@@ -57,10 +57,14 @@ int main(int argc, char** argv) {
     }
     if (i + 1 >= argc) return Fail(a + " needs a value");
     std::string v = argv[i + 1];
-    if (a == "--level") level = v;
-    else if (a == "--place") place = v;
-    else if (a == "--out") out = v;
-    else if (a == "--at") at = v;
+    if (a == "--level")
+      level = v;
+    else if (a == "--place")
+      place = v;
+    else if (a == "--out")
+      out = v;
+    else if (a == "--at")
+      at = v;
     else if (a == "--coins") {
       if (!ParseInt(v, coins)) return Fail("--coins takes a whole number, not '" + v + "'");
     } else {
@@ -103,7 +107,8 @@ int main(int argc, char** argv) {
   h.GetRuntime().Scenes().LoadScene(game::GameScenes::kGame);
   h.GetRuntime().Scenes().ApplyPendingLoad(h.GetRuntime().GetWorld());
   double start = engine::Time::Now();
-  engine::SceneRenderer renderer(*backend, h.GetRuntime().Res(), game::CubeGeometry::Mesh(), h.GetRuntime().Res().PathOf(game::kGameFont));
+  engine::SceneRenderer renderer(*backend, h.GetRuntime().Res(), game::CubeGeometry::Mesh(),
+                                 h.GetRuntime().Res().PathOf(game::kGameFont));
   engine::RenderFrame frame;
   h.Step();
 

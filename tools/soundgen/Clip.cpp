@@ -46,8 +46,7 @@ void Clip::BlockDc() {
 
 void Clip::SubtractMean() {
   if (samples_.empty()) return;
-  const double mean =
-      std::accumulate(samples_.begin(), samples_.end(), 0.0) / static_cast<double>(samples_.size());
+  const double mean = std::accumulate(samples_.begin(), samples_.end(), 0.0) / static_cast<double>(samples_.size());
   for (float& s : samples_) s = static_cast<float>(s - mean);
 }
 
@@ -57,7 +56,8 @@ void Clip::CentreFaded() {
   const double mean = std::accumulate(samples_.begin(), samples_.end(), 0.0) / static_cast<double>(n);
   // A Hann window averages one half, so twice the mean under it cancels the offset.
   for (std::size_t i = 0; i < n; ++i) {
-    const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n - 1));
+    const double window =
+        0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n - 1));
     samples_[i] = static_cast<float>(samples_[i] - 2.0 * mean * window);
   }
 }

@@ -67,7 +67,8 @@ Clip MakeBlockOpen() {
   double bodyPhase = 0.0;
   for (std::size_t i = 0; i < clip.Size(); ++i) {
     const double t = Clip::TimeOf(i);
-    bodyPhase += kTwoPi * kBodyHz * std::pow(2.0, kBodySharpCents * std::exp(-t / kBodySettleSeconds) / kCentsPerOctave) /
+    bodyPhase += kTwoPi * kBodyHz *
+                 std::pow(2.0, kBodySharpCents * std::exp(-t / kBodySettleSeconds) / kCentsPerOctave) /
                  Clip::kSampleRate;
     const double body = std::sin(bodyPhase) * std::exp(-t / kBodyDecay) +
                         kSecondModeLevel * std::sin(kSecondModeRatio * bodyPhase) * std::exp(-t / kSecondModeDecay);
@@ -86,7 +87,7 @@ Clip MakeWrong() {
   constexpr double kPulseLength = 0.105;
   constexpr std::array<double, 2> kPulseStarts = {0.0, 0.13};
   constexpr std::array<double, 2> kPulseHz = {196.0, 164.8};  // G3 then E3
-  constexpr double kDetune = 0.012;                             // each side: a slow rough beat
+  constexpr double kDetune = 0.012;                           // each side: a slow rough beat
   constexpr int kHarmonics = 10;
   constexpr double kToneHz = 850.0;
   constexpr double kToneQ = 0.9;
@@ -107,8 +108,7 @@ Clip MakeWrong() {
         wave += level * std::sin(kTwoPi * h * kPulseHz[p] * (1.0 - kDetune) * t);
         wave += level * std::sin(kTwoPi * h * kPulseHz[p] * (1.0 + kDetune) * t);
       }
-      const double envelope =
-          Ramp01(t, kAttack) * Ramp01(kPulseLength - t, kRelease) * std::exp(-t / kPulseDecay);
+      const double envelope = Ramp01(t, kAttack) * Ramp01(kPulseLength - t, kRelease) * std::exp(-t / kPulseDecay);
       pulse[i] = tone.Process(static_cast<float>(wave * envelope));
     }
     clip.Mix(pulse, kPulseStarts[p]);
@@ -308,7 +308,8 @@ Clip MakeTubeCollect() {
   for (std::size_t i = 0; i < clip.Size(); ++i) {
     const double t = Clip::TimeOf(i);
     const double glide = 1.0 - std::exp(-t / kGlideSeconds);
-    const double hz = (kStartHz + (kEndHz - kStartHz) * glide) * (1.0 + kWobbleDepth * std::sin(kTwoPi * kWobbleHz * t));
+    const double hz =
+        (kStartHz + (kEndHz - kStartHz) * glide) * (1.0 + kWobbleDepth * std::sin(kTwoPi * kWobbleHz * t));
     phase += kTwoPi * hz / Clip::kSampleRate;
     const double wave = std::sin(phase) + kSecondHarmonic * std::sin(2.0 * phase);
     clip[i] = static_cast<float>(wave * Ramp01(t, kAttack) * std::exp(-t / kDecay));
@@ -346,8 +347,9 @@ Clip MakeVictoryPanelOpen() {
     const double progress = t / kWhooshSeconds;
     sweep.Set(Biquad::Shape::Bandpass, kSweepFromHz * std::pow(kSweepToHz / kSweepFromHz, progress), kSweepQ);
     // Swells to its peak, then dies away by the end of the whoosh.
-    const double swell = t < kWhooshPeakAt ? std::sin(0.5 * std::numbers::pi * t / kWhooshPeakAt)
-                                           : std::cos(0.5 * std::numbers::pi * (t - kWhooshPeakAt) / (kWhooshSeconds - kWhooshPeakAt));
+    const double swell =
+        t < kWhooshPeakAt ? std::sin(0.5 * std::numbers::pi * t / kWhooshPeakAt)
+                          : std::cos(0.5 * std::numbers::pi * (t - kWhooshPeakAt) / (kWhooshSeconds - kWhooshPeakAt));
     clip[i] = static_cast<float>(kWhooshLevel * swell * swell * sweep.Process(noise.Next()));
   }
   const double chimeLength = kLength - kChimeAt;

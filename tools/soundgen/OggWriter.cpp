@@ -10,7 +10,7 @@
 namespace soundgen {
 namespace {
 
-constexpr int kBlock = 1024;  // samples handed to the coder at a time
+constexpr int kBlock = 1024;         // samples handed to the coder at a time
 constexpr int kSerial = 0x43464c44;  // fixed, so the same clip codes to the same bytes
 
 // libvorbis's state, freed on every way out.

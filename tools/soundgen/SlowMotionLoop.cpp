@@ -121,11 +121,13 @@ Clip MakeSlowMotionLoop() {
     swellFilter.Set(Biquad::Shape::Lowpass, kSwellFromHz * std::pow(kSwellToHz / kSwellFromHz, swell), kSwellQ);
     double tension = 0.0;
     for (double hz : kTensionHz) tension += std::sin(kTwoPi * hz * t);
-    clip[i] = swellFilter.Process(static_cast<float>(gain * drone)) + static_cast<float>(kTensionLevel * swell * tension);
+    clip[i] =
+        swellFilter.Process(static_cast<float>(gain * drone)) + static_cast<float>(kTensionLevel * swell * tension);
   }
   const Clip beat = Heartbeat();
   for (int period = 0; period < kRenderedPeriods; ++period) {
-    for (std::size_t b = 0; b < kBeatsAt.size(); ++b) clip.Mix(beat, period * kPeriod + kBeatsAt[b], kBeatLevel * kBeatGains[b]);
+    for (std::size_t b = 0; b < kBeatsAt.size(); ++b)
+      clip.Mix(beat, period * kPeriod + kBeatsAt[b], kBeatLevel * kBeatGains[b]);
   }
 
   // Level the kept period about zero: a constant shift keeps it periodic.

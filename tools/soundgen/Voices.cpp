@@ -31,9 +31,7 @@ double AttackRamp(double t, double attackSeconds) {
 }
 }  // namespace
 
-double NoteHz(int midiNote) {
-  return kA4Hz * std::pow(2.0, (midiNote - kA4Note) / kSemitonesPerOctave);
-}
+double NoteHz(int midiNote) { return kA4Hz * std::pow(2.0, (midiNote - kA4Note) / kSemitonesPerOctave); }
 
 Clip Struck(double hz, double seconds, std::span<const Partial> partials, double attackSeconds) {
   Clip clip(seconds);
@@ -111,7 +109,8 @@ Clip Blip(double hz, double seconds, double decaySeconds) {
     const double t = Clip::TimeOf(i);
     const double f = hz * CentsToRatio(kScoopCents * std::exp(-t / kScoopSeconds));
     phase += kTwoPi * f / Clip::kSampleRate;
-    const double wave = std::sin(phase) + kThirdHarmonic * std::sin(3.0 * phase) + kFifthHarmonic * std::sin(5.0 * phase);
+    const double wave =
+        std::sin(phase) + kThirdHarmonic * std::sin(3.0 * phase) + kFifthHarmonic * std::sin(5.0 * phase);
     const double release = AttackRamp(seconds - t, kRelease);
     clip[i] = static_cast<float>(wave * std::exp(-t / decaySeconds) * AttackRamp(t, kAttack) * release);
   }
@@ -135,13 +134,15 @@ Clip Soft(const SoftNote& note) {
     const double t = Clip::TimeOf(i);
     const double progress = t / note.seconds;
     // The sag and the waver both grow into the end of the note: a sigh, not a wobble.
-    const double cents = -note.sagCents * progress * progress +
-                         note.vibratoCents * progress * std::sin(kTwoPi * kVibratoHz * t);
+    const double cents =
+        -note.sagCents * progress * progress + note.vibratoCents * progress * std::sin(kTwoPi * kVibratoHz * t);
     phase += kTwoPi * note.hz * CentsToRatio(cents) / Clip::kSampleRate;
     double wave = 0.0;
-    for (std::size_t h = 0; h < kHarmonics.size(); ++h) wave += kHarmonics[h] * std::sin(static_cast<double>(h + 1) * phase);
+    for (std::size_t h = 0; h < kHarmonics.size(); ++h)
+      wave += kHarmonics[h] * std::sin(static_cast<double>(h + 1) * phase);
     wave += kBreathLevel * breath.Process(noise.Next());
-    const double envelope = AttackRamp(t, kAttack) * AttackRamp(note.seconds - t, kRelease) * std::exp(-t / kDecaySeconds);
+    const double envelope =
+        AttackRamp(t, kAttack) * AttackRamp(note.seconds - t, kRelease) * std::exp(-t / kDecaySeconds);
     clip[i] = static_cast<float>(wave * envelope);
   }
   return clip;

@@ -34,9 +34,9 @@ Clip Blip(double hz, double seconds, double decaySeconds);
 struct SoftNote {
   double hz;
   double seconds;
-  double sagCents;       // pitch drop reached at the end of the note
-  double vibratoCents;   // vibrato depth reached at the end of the note
-  std::uint32_t seed;    // breath noise
+  double sagCents;      // pitch drop reached at the end of the note
+  double vibratoCents;  // vibrato depth reached at the end of the note
+  std::uint32_t seed;   // breath noise
 };
 Clip Soft(const SoftNote& note);
 

@@ -26,8 +26,11 @@ void PaintCube(Canvas& canvas, glm::vec2 base, float edge, Rgba colour) {
   auto face = [&](std::vector<glm::vec2> points, Rgba c) {
     canvas.Fill([points, round](glm::vec2 p) { return sdf::Polygon(p, points) - round; }, c);
   };
-  canvas.Shadow([&](glm::vec2 p) { return sdf::Ellipse(p, bottom + glm::vec2(0, -h * 0.2f), {edge * 1.1f, h * 0.7f}); },
-                {0.0f, edge * 0.08f}, edge * 0.18f, WithAlpha(kShadow, 0.35f));
+  canvas.Shadow(
+      [&](glm::vec2 p) {
+        return sdf::Ellipse(p, bottom + glm::vec2(0, -h * 0.2f), {edge * 1.1f, h * 0.7f});
+      },
+      {0.0f, edge * 0.08f}, edge * 0.18f, WithAlpha(kShadow, 0.35f));
   face({left, bottom, bottom + up, left + up}, Darken(colour, kLeftDarken));
   face({bottom, right, right + up, bottom + up}, Darken(colour, kRightDarken));
   face({left + up, bottom + up, right + up, back + up}, Lighten(colour, kTopLighten));

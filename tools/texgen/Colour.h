@@ -17,8 +17,7 @@ inline constexpr Rgba Bytes(int r, int g, int b, int a = 255) {
 }
 
 inline Rgba Mix(Rgba x, Rgba y, float t) {
-  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
-          x.a + (y.a - x.a) * t};
+  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
 
 // Towards white keeps the hue; the candy look wants tints, not greys.

@@ -18,15 +18,12 @@ using Matrix = std::array<std::array<float, 3>, 3>;
 
 inline const Matrix& MatrixFor(Deficiency d) {
   static const Matrix kNone{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-  static const Matrix kProtan{{{0.152286f, 1.052583f, -0.204868f},
-                               {0.114503f, 0.786281f, 0.099216f},
-                               {-0.003882f, -0.048116f, 1.051998f}}};
-  static const Matrix kDeutan{{{0.367322f, 0.860646f, -0.227968f},
-                               {0.280085f, 0.672501f, 0.047413f},
-                               {-0.011820f, 0.042940f, 0.968881f}}};
-  static const Matrix kTritan{{{1.255528f, -0.076749f, -0.178779f},
-                               {-0.078411f, 0.930809f, 0.147602f},
-                               {0.004733f, 0.691367f, 0.303900f}}};
+  static const Matrix kProtan{
+      {{0.152286f, 1.052583f, -0.204868f}, {0.114503f, 0.786281f, 0.099216f}, {-0.003882f, -0.048116f, 1.051998f}}};
+  static const Matrix kDeutan{
+      {{0.367322f, 0.860646f, -0.227968f}, {0.280085f, 0.672501f, 0.047413f}, {-0.011820f, 0.042940f, 0.968881f}}};
+  static const Matrix kTritan{
+      {{1.255528f, -0.076749f, -0.178779f}, {-0.078411f, 0.930809f, 0.147602f}, {0.004733f, 0.691367f, 0.303900f}}};
   switch (d) {
     case Deficiency::Protanopia: return kProtan;
     case Deficiency::Deuteranopia: return kDeutan;
@@ -58,8 +55,7 @@ inline vision_detail::Lab SeenAs(Rgba c, Deficiency d) {
   const std::array<double, 3> lin{vision_detail::ToLinear(c.r), vision_detail::ToLinear(c.g),
                                   vision_detail::ToLinear(c.b)};
   std::array<double, 3> out{};
-  for (int i = 0; i < 3; ++i)
-    out[i] = std::clamp(m[i][0] * lin[0] + m[i][1] * lin[1] + m[i][2] * lin[2], 0.0, 1.0);
+  for (int i = 0; i < 3; ++i) out[i] = std::clamp(m[i][0] * lin[0] + m[i][1] * lin[1] + m[i][2] * lin[2], 0.0, 1.0);
   return vision_detail::LabOfLinear(out);
 }
 
@@ -79,15 +75,20 @@ inline double DeltaE2000(vision_detail::Lab p, vision_detail::Lab q) {
   };
   const double h1 = hue(p.b, a1), h2 = hue(q.b, a2);
   double dh = h2 - h1;
-  if (c1p * c2p == 0) dh = 0;
-  else if (dh > 180) dh -= 360;
-  else if (dh < -180) dh += 360;
+  if (c1p * c2p == 0)
+    dh = 0;
+  else if (dh > 180)
+    dh -= 360;
+  else if (dh < -180)
+    dh += 360;
   const double dL = q.l - p.l, dC = c2p - c1p, dH = 2 * std::sqrt(c1p * c2p) * std::sin(rad(dh / 2));
   const double lBar = (p.l + q.l) / 2, cBarP = (c1p + c2p) / 2;
   double hBar = h1 + h2;
   if (c1p * c2p != 0) {
-    if (std::abs(h1 - h2) <= 180) hBar = (h1 + h2) / 2;
-    else hBar = h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
+    if (std::abs(h1 - h2) <= 180)
+      hBar = (h1 + h2) / 2;
+    else
+      hBar = h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
   }
   const double t = 1 - 0.17 * std::cos(rad(hBar - 30)) + 0.24 * std::cos(rad(2 * hBar)) +
                    0.32 * std::cos(rad(3 * hBar + 6)) - 0.20 * std::cos(rad(4 * hBar - 63));

@@ -64,8 +64,7 @@ void PaintStripes(Canvas& face, Rgba base) {
   constexpr float kPeriod = 22.0f;
   constexpr float kHalfWidth = 5.5f;
   face.Fill(Clipped([](glm::vec2 p) {
-              return std::fabs(Repeat((p.x + p.y) * std::numbers::sqrt2_v<float> * 0.5f, kPeriod)) -
-                     kHalfWidth;
+              return std::fabs(Repeat((p.x + p.y) * std::numbers::sqrt2_v<float> * 0.5f, kPeriod)) - kHalfWidth;
             }),
             WithAlpha(Lighten(base, 0.42f), 0.85f));
 }
@@ -81,7 +80,8 @@ void PaintDots(Canvas& face, Rgba base) {
   for (int row = 0; row < kRows; ++row) {
     const int count = row % 2 == 0 ? 3 : 4;
     for (int i = 0; i < count; ++i) {
-      dots.push_back(kCentre + glm::vec2((i - (count - 1) * 0.5f) * kSpacing, (row - (kRows - 1) * 0.5f) * kRowSpacing));
+      dots.push_back(kCentre +
+                     glm::vec2((i - (count - 1) * 0.5f) * kSpacing, (row - (kRows - 1) * 0.5f) * kRowSpacing));
     }
   }
   face.Fill(
@@ -124,8 +124,7 @@ void PaintJelly(Canvas& face, Rgba base) {
         const float t = Clamp01((p.y - 24.0f) / 30.0f);
         return WithAlpha(kWhite, 0.75f - 0.55f * t);
       });
-  face.Fill([](glm::vec2 p) { return sdf::Circle(p, glm::vec2(88.0f, 30.0f), 5.0f); },
-            WithAlpha(kWhite, 0.8f));
+  face.Fill([](glm::vec2 p) { return sdf::Circle(p, glm::vec2(88.0f, 30.0f), 5.0f); }, WithAlpha(kWhite, 0.8f));
   face.Shadow([](glm::vec2 p) { return sdf::Ellipse(p, glm::vec2(64.0f, 100.0f), glm::vec2(36.0f, 9.0f)); },
               glm::vec2(0.0f), 10.0f, WithAlpha(Lighten(base, 0.5f), 0.3f));
 }
@@ -135,8 +134,7 @@ void PaintStars(Canvas& face, Rgba base) {
     return [centre, radius](glm::vec2 p) { return sdf::Star(p, centre, radius, 5, 0.5f) - radius * 0.08f; };
   };
   const Rgba light = Lighten(base, 0.6f);
-  face.Shadow(star(glm::vec2(64.0f, 66.0f), 32.0f), glm::vec2(0.0f, 2.5f), 3.0f,
-              WithAlpha(Darken(base, 0.45f), 0.35f));
+  face.Shadow(star(glm::vec2(64.0f, 66.0f), 32.0f), glm::vec2(0.0f, 2.5f), 3.0f, WithAlpha(Darken(base, 0.45f), 0.35f));
   face.Fill(star(glm::vec2(64.0f, 66.0f), 32.0f), [light, base](glm::vec2 p, float) {
     return Mix(light, Lighten(base, 0.35f), Clamp01((p.y - 36.0f) / 60.0f));
   });
@@ -174,9 +172,10 @@ void PaintGem(Canvas& face, Rgba base) {
               s > 0.0f ? Lighten(base, s) : Darken(base, -s));
   }
   const std::vector<glm::vec2> top(std::begin(table), std::end(table));
-  face.Fill([top](glm::vec2 p) { return sdf::Polygon(p, top); }, [base](glm::vec2 p, float) {
-    return Mix(Lighten(base, 0.3f), Lighten(base, 0.06f), Clamp01((p.y - 42.0f) / 44.0f));
-  });
+  face.Fill([top](glm::vec2 p) { return sdf::Polygon(p, top); },
+            [base](glm::vec2 p, float) {
+              return Mix(Lighten(base, 0.3f), Lighten(base, 0.06f), Clamp01((p.y - 42.0f) / 44.0f));
+            });
   for (int i = 0; i < 4; ++i) {
     const glm::vec2 a = outer[i];
     const glm::vec2 b = table[i];

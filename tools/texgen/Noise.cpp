@@ -17,8 +17,7 @@ float Fbm(glm::vec2 p, int octaves, int seed) {
 }
 
 float Turbulence(glm::vec2 p, int octaves, int seed) {
-  return stb_perlin_turbulence_noise3(p.x, p.y, seed * kSeedSpacing + 0.5f, kLacunarity, kGain,
-                                      octaves);
+  return stb_perlin_turbulence_noise3(p.x, p.y, seed * kSeedSpacing + 0.5f, kLacunarity, kGain, octaves);
 }
 
 float Hash(int x, int y, int seed) {

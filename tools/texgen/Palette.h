@@ -18,14 +18,14 @@ inline constexpr int kCubeColourCount = 8;
 // crimson, the green and yellow are light and the teal deep so that no pair
 // runs together for colour-blind eyes whatever the wheel gives.
 inline constexpr std::array<Rgba, kCubeColourCount> kCubeColours = {
-    Bytes(51, 170, 255),   // blue
-    Bytes(248, 35, 57),    // red
-    Bytes(255, 30, 162),   // pink
-    Bytes(253, 149, 40),   // orange
-    Bytes(73, 33, 131),    // purple
-    Bytes(84, 226, 133),   // green
-    Bytes(255, 236, 57),   // yellow
-    Bytes(0, 154, 115),    // teal
+    Bytes(51, 170, 255),  // blue
+    Bytes(248, 35, 57),   // red
+    Bytes(255, 30, 162),  // pink
+    Bytes(253, 149, 40),  // orange
+    Bytes(73, 33, 131),   // purple
+    Bytes(84, 226, 133),  // green
+    Bytes(255, 236, 57),  // yellow
+    Bytes(0, 154, 115),   // teal
 };
 
 inline constexpr Rgba kGold = Bytes(255, 196, 40);

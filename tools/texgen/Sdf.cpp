@@ -8,9 +8,7 @@
 
 namespace texgen::sdf {
 
-float Circle(glm::vec2 p, glm::vec2 centre, float radius) {
-  return glm::length(p - centre) - radius;
-}
+float Circle(glm::vec2 p, glm::vec2 centre, float radius) { return glm::length(p - centre) - radius; }
 
 float RoundBox(glm::vec2 p, glm::vec2 centre, glm::vec2 halfSize, float radius) {
   const glm::vec2 q = glm::abs(p - centre) - halfSize + glm::vec2(radius);

@@ -14,7 +14,7 @@ struct Sprite {
   std::string name;
   Canvas canvas;
   std::array<int, 4> border = {0, 0, 0, 0};  // left, bottom, right, top in pixels
-  bool tintable = false;                      // white-based, meant to be multiplied by a colour
+  bool tintable = false;                     // white-based, meant to be multiplied by a colour
   nlohmann::json extra = nlohmann::json::object();
 };
 

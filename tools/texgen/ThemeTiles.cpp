@@ -25,9 +25,7 @@ constexpr float kGapDarken = 0.32f;
 constexpr float kGapShadow = 0.3f;
 const glm::vec2 kLight = glm::normalize(glm::vec2(-0.5f, -1.0f));
 
-float TileFace(glm::vec2 p) {
-  return sdf::RoundBox(p, kCentre, glm::vec2(kSize * 0.5f - kGap), kCornerRadius);
-}
+float TileFace(glm::vec2 p) { return sdf::RoundBox(p, kCentre, glm::vec2(kSize * 0.5f - kGap), kCornerRadius); }
 
 using Surface = std::function<Rgba(glm::vec2)>;
 
@@ -107,8 +105,8 @@ Theme Ice() {
             Rgba c = Mix(Lighten(base, 0.25f), Darken(base, 0.04f), diagonal);
             // Two glassy streaks across the face.
             const float u = (p.x - p.y) / std::numbers::sqrt2_v<float>;
-            const float streak = std::exp(-std::pow((u + 40.0f) / 16.0f, 2.0f)) +
-                                 0.6f * std::exp(-std::pow((u + 4.0f) / 6.0f, 2.0f));
+            const float streak =
+                std::exp(-std::pow((u + 40.0f) / 16.0f, 2.0f)) + 0.6f * std::exp(-std::pow((u + 4.0f) / 6.0f, 2.0f));
             c = Lighten(c, streak * 0.28f);
             const float crack = 1.0f - std::fabs(noise::Fbm(p / 70.0f, 3, 8));
             c = Lighten(c, std::pow(crack, 40.0f) * 0.4f);

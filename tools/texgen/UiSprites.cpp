@@ -114,8 +114,8 @@ Sprite Button(std::string name, Rgba colour) {
 Sprite Tab(std::string name, bool active) {
   Canvas c(128, 112);
   if (active) {
-    const Shape shape = Either(Box(vec2(64.0f, 56.0f), vec2(60.0f, 52.0f), 30.0f),
-                               Box(vec2(64.0f, 96.0f), vec2(60.0f, 20.0f), 0.0f));
+    const Shape shape =
+        Either(Box(vec2(64.0f, 56.0f), vec2(60.0f, 52.0f), 30.0f), Box(vec2(64.0f, 96.0f), vec2(60.0f, 20.0f), 0.0f));
     DropShadow(c, shape, 0.14f, vec2(0.0f, -2.0f), 5.0f);
     c.Fill(shape, Vertical(kWhite, kShopPage, 4.0f, 60.0f));
     return Make(std::move(name), std::move(c), false, {36, 8, 36, 36});
@@ -221,15 +221,24 @@ Sprite Star() {
   c.Fill(star, GoldFace(14.0f, 118.0f));
   const Shape inner = [centre](vec2 p) { return sdf::Star(p, centre + vec2(0.0f, 2.0f), 30.0f, 5, 0.52f) - 3.0f; };
   c.Fill(inner, WithAlpha(Bytes(255, 250, 200), 0.45f));
-  c.Fill([](vec2 p) { return sdf::Ellipse(sdf::Rotate(p, vec2(50.0f, 44.0f), -0.6f), vec2(50.0f, 44.0f), vec2(9.0f, 5.0f)); },
-         WithAlpha(kWhite, 0.75f));
+  c.Fill(
+      [](vec2 p) {
+        return sdf::Ellipse(sdf::Rotate(p, vec2(50.0f, 44.0f), -0.6f), vec2(50.0f, 44.0f), vec2(9.0f, 5.0f));
+      },
+      WithAlpha(kWhite, 0.75f));
   return Make("star", std::move(c), false);
 }
 
 Sprite Crown() {
   Canvas c(160, 160);
-  const Shape body = Poly({{26.0f, 118.0f}, {20.0f, 52.0f}, {54.0f, 84.0f}, {80.0f, 38.0f},
-                           {106.0f, 84.0f}, {140.0f, 52.0f}, {134.0f, 118.0f}}, 3.0f);
+  const Shape body = Poly({{26.0f, 118.0f},
+                           {20.0f, 52.0f},
+                           {54.0f, 84.0f},
+                           {80.0f, 38.0f},
+                           {106.0f, 84.0f},
+                           {140.0f, 52.0f},
+                           {134.0f, 118.0f}},
+                          3.0f);
   const Shape band = Box(vec2(80.0f, 118.0f), vec2(58.0f, 16.0f), 7.0f);
   const Shape tips = Either(Either(Circle(vec2(20.0f, 46.0f), 10.0f), Circle(vec2(140.0f, 46.0f), 10.0f)),
                             Circle(vec2(80.0f, 30.0f), 11.0f));
@@ -241,9 +250,8 @@ Sprite Crown() {
   c.Fill(Grow(band, 1.0f), kGoldOutline);
   c.Fill(band, Vertical(Bytes(255, 216, 90), Bytes(222, 140, 24), 102.0f, 134.0f));
   // Gems: red centre, blue and green either side, each with a glint.
-  const std::pair<vec2, Rgba> gems[] = {{{80.0f, 118.0f}, kCubeColours[1]},
-                                        {{46.0f, 118.0f}, kCubeColours[0]},
-                                        {{114.0f, 118.0f}, kCubeColours[5]}};
+  const std::pair<vec2, Rgba> gems[] = {
+      {{80.0f, 118.0f}, kCubeColours[1]}, {{46.0f, 118.0f}, kCubeColours[0]}, {{114.0f, 118.0f}, kCubeColours[5]}};
   for (const auto& [at, colour] : gems) {
     const float r = at.x == 80.0f ? 10.0f : 8.0f;
     c.Fill(Circle(at, r + 2.0f), kGoldOutline);
@@ -267,7 +275,8 @@ Sprite Retry() {
   const vec2 end = centre + kRadius * vec2(std::cos(kStart), std::sin(kStart));
   const vec2 along(std::sin(kStart), -std::cos(kStart));  // travel direction at the head
   const vec2 out(std::cos(kStart), std::sin(kStart));
-  const Shape head = Poly({end + along * 22.0f, end + out * 17.0f - along * 4.0f, end - out * 17.0f - along * 4.0f}, 3.0f);
+  const Shape head =
+      Poly({end + along * 22.0f, end + out * 17.0f - along * 4.0f, end - out * 17.0f - along * 4.0f}, 3.0f);
   Glyph(c, Either(arc, head));
   return Make("retry", std::move(c), true);
 }
@@ -275,7 +284,9 @@ Sprite Retry() {
 Sprite Shop() {
   Canvas c(128, 128);
   const Shape bag = Poly({{32.0f, 50.0f}, {96.0f, 50.0f}, {102.0f, 106.0f}, {26.0f, 106.0f}}, 7.0f);
-  const Shape handle = [](vec2 p) { return sdf::Arc(p, vec2(64.0f, 48.0f), 20.0f, 180.0f * kDeg, 360.0f * kDeg, 5.5f); };
+  const Shape handle = [](vec2 p) {
+    return sdf::Arc(p, vec2(64.0f, 48.0f), 20.0f, 180.0f * kDeg, 360.0f * kDeg, 5.5f);
+  };
   const Shape holes = Either(Circle(vec2(44.0f, 60.0f), 4.0f), Circle(vec2(84.0f, 60.0f), 4.0f));
   Glyph(c, Without(Either(bag, handle), holes));
   return Make("shop", std::move(c), true);
@@ -307,9 +318,9 @@ Shape Speaker() {
 Sprite SoundOn() {
   Canvas c(128, 128);
   const vec2 centre(66.0f, 64.0f);
-  const Shape waves = Either(
-      [centre](vec2 p) { return sdf::Arc(p, centre, 18.0f, -45.0f * kDeg, 45.0f * kDeg, 5.0f); },
-      [centre](vec2 p) { return sdf::Arc(p, centre, 34.0f, -50.0f * kDeg, 50.0f * kDeg, 5.0f); });
+  const Shape waves =
+      Either([centre](vec2 p) { return sdf::Arc(p, centre, 18.0f, -45.0f * kDeg, 45.0f * kDeg, 5.0f); },
+             [centre](vec2 p) { return sdf::Arc(p, centre, 34.0f, -50.0f * kDeg, 50.0f * kDeg, 5.0f); });
   Glyph(c, Either(Speaker(), waves));
   return Make("sound_on", std::move(c), true);
 }
@@ -354,9 +365,10 @@ Sprite VibrationOff() {
 
 Sprite Lock() {
   Canvas c(128, 128);
-  const Shape shackle = Either(
-      [](vec2 p) { return sdf::Arc(p, vec2(64.0f, 50.0f), 21.0f, 180.0f * kDeg, 360.0f * kDeg, 7.0f); },
-      Either(Capsule(vec2(43.0f, 50.0f), vec2(43.0f, 66.0f), 7.0f), Capsule(vec2(85.0f, 50.0f), vec2(85.0f, 66.0f), 7.0f)));
+  const Shape shackle =
+      Either([](vec2 p) { return sdf::Arc(p, vec2(64.0f, 50.0f), 21.0f, 180.0f * kDeg, 360.0f * kDeg, 7.0f); },
+             Either(Capsule(vec2(43.0f, 50.0f), vec2(43.0f, 66.0f), 7.0f),
+                    Capsule(vec2(85.0f, 50.0f), vec2(85.0f, 66.0f), 7.0f)));
   const Shape body = Box(vec2(64.0f, 84.0f), vec2(38.0f, 28.0f), 10.0f);
   Glyph(c, Either(shackle, body));
   c.Fill(Either(Circle(vec2(64.0f, 80.0f), 7.0f), Capsule(vec2(64.0f, 80.0f), vec2(64.0f, 96.0f), 3.5f)),
@@ -369,10 +381,10 @@ Sprite Question() {
   const vec2 hook(64.0f, 46.0f);
   const float end = 60.0f * kDeg;
   const vec2 hookEnd = hook + 20.0f * vec2(std::cos(end), std::sin(end));
-  const Shape mark = Either(
-      Either([hook, end](vec2 p) { return sdf::Arc(p, hook, 20.0f, 190.0f * kDeg, end, 9.5f); },
-             Capsule(hookEnd, vec2(64.0f, 74.0f), 9.5f)),
-      Either(Capsule(vec2(64.0f, 74.0f), vec2(64.0f, 78.0f), 9.5f), Circle(vec2(64.0f, 102.0f), 9.0f)));
+  const Shape mark =
+      Either(Either([hook, end](vec2 p) { return sdf::Arc(p, hook, 20.0f, 190.0f * kDeg, end, 9.5f); },
+                    Capsule(hookEnd, vec2(64.0f, 74.0f), 9.5f)),
+             Either(Capsule(vec2(64.0f, 74.0f), vec2(64.0f, 78.0f), 9.5f), Circle(vec2(64.0f, 102.0f), 9.0f)));
   Glyph(c, mark);
   return Make("question", std::move(c), true);
 }
@@ -437,8 +449,8 @@ void IsoCube(Canvas& c, vec2 centre, float radius, Rgba top, Rgba left, Rgba rig
   c.Fill(Both(silhouette, Poly({up, upRight, centre, upLeft})), top);
   c.Fill(Both(silhouette, Poly({centre, upRight, downRight, down})), right);
   // Soft light catching the top face's front edges.
-  const Shape edges = Either(Capsule(corner(210.0f, inner * 0.8f), centre, 1.2f),
-                             Capsule(centre, corner(-30.0f, inner * 0.8f), 1.2f));
+  const Shape edges =
+      Either(Capsule(corner(210.0f, inner * 0.8f), centre, 1.2f), Capsule(centre, corner(-30.0f, inner * 0.8f), 1.2f));
   c.Fill(Both(silhouette, edges), WithAlpha(kWhite, 0.55f));
 }
 
@@ -460,7 +472,8 @@ void Badge(Canvas& c, vec2 centre, const Shape& glyph) {
   const Rgba green = kCubeColours[5];
   DropShadow(c, Circle(centre, 25.0f), 0.3f, vec2(0.0f, 3.0f), 3.0f);
   c.Fill(Circle(centre, 25.0f), kWhite);
-  c.Fill(Circle(centre, 21.0f), Vertical(Lighten(green, 0.2f), Darken(green, 0.1f), centre.y - 21.0f, centre.y + 21.0f));
+  c.Fill(Circle(centre, 21.0f),
+         Vertical(Lighten(green, 0.2f), Darken(green, 0.1f), centre.y - 21.0f, centre.y + 21.0f));
   c.Fill(glyph, kWhite);
 }
 
@@ -469,9 +482,10 @@ Sprite WeightUp() {
   const Rgba colour = kCubeColours[3];
   IsoCube(c, vec2(56.0f, 68.0f), 46.0f, Lighten(colour, 0.3f), colour, Darken(colour, 0.2f), 0.28f);
   const vec2 at(98.0f, 32.0f);
-  Badge(c, at, Either(Capsule(at + vec2(0.0f, -11.0f), at + vec2(0.0f, 11.0f), 4.0f),
-                      Either(Capsule(at + vec2(0.0f, -11.0f), at + vec2(-9.0f, -2.0f), 4.0f),
-                             Capsule(at + vec2(0.0f, -11.0f), at + vec2(9.0f, -2.0f), 4.0f))));
+  Badge(c, at,
+        Either(Capsule(at + vec2(0.0f, -11.0f), at + vec2(0.0f, 11.0f), 4.0f),
+               Either(Capsule(at + vec2(0.0f, -11.0f), at + vec2(-9.0f, -2.0f), 4.0f),
+                      Capsule(at + vec2(0.0f, -11.0f), at + vec2(9.0f, -2.0f), 4.0f))));
   return Make("weight_up", std::move(c), false);
 }
 
@@ -480,8 +494,9 @@ Sprite CubePlus() {
   const Rgba colour = kCubeColours[0];
   IsoCube(c, vec2(56.0f, 68.0f), 46.0f, Lighten(colour, 0.3f), colour, Darken(colour, 0.2f), 0.28f);
   const vec2 at(98.0f, 32.0f);
-  Badge(c, at, Either(Capsule(at + vec2(0.0f, -11.0f), at + vec2(0.0f, 11.0f), 4.0f),
-                      Capsule(at + vec2(-11.0f, 0.0f), at + vec2(11.0f, 0.0f), 4.0f)));
+  Badge(c, at,
+        Either(Capsule(at + vec2(0.0f, -11.0f), at + vec2(0.0f, 11.0f), 4.0f),
+               Capsule(at + vec2(-11.0f, 0.0f), at + vec2(11.0f, 0.0f), 4.0f)));
   return Make("cube_plus", std::move(c), false);
 }
 
@@ -516,7 +531,8 @@ Sprite ColorWheel() {
     return d;
   };
   c.Fill(spokes, kWhite);
-  c.Fill([centre](vec2 p) { return std::fabs(sdf::Circle(p, centre, kWedges - 1.0f)) - 2.0f; }, WithAlpha(kWhite, 0.9f));
+  c.Fill([centre](vec2 p) { return std::fabs(sdf::Circle(p, centre, kWedges - 1.0f)) - 2.0f; },
+         WithAlpha(kWhite, 0.9f));
   DropShadow(c, Circle(centre, 22.0f), 0.3f, vec2(0.0f, 3.0f), 4.0f);
   c.Fill(Circle(centre, 22.0f), Vertical(kWhite, Bytes(226, 230, 242), 106.0f, 150.0f));
   c.Fill(Circle(centre, 7.0f), Bytes(190, 196, 214));

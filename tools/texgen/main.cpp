@@ -69,8 +69,8 @@ bool WriteText(const std::string& text, const std::filesystem::path& path) {
   return false;
 }
 
-texgen::Image Preview(const texgen::Image& cubes, const std::vector<texgen::Image>& themes,
-                      const texgen::Image& ui, const texgen::Image& guide) {
+texgen::Image Preview(const texgen::Image& cubes, const std::vector<texgen::Image>& themes, const texgen::Image& ui,
+                      const texgen::Image& guide) {
   const int themeSize = texgen::ThemeTiles::kSize / kPreviewThemeShrink;
   const int cubesSize = cubes.Width() / 2;
   const int width = kPreviewGap * 3 + cubesSize + 3 * themeSize + 2 * kPreviewGap;

@@ -9,12 +9,12 @@
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/MeshRenderer.h"
-#include "engine/services/MemoryAnalytics.h"
-#include "engine/services/MemoryPreferences.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/services/MemoryAnalytics.h"
+#include "engine/services/MemoryPreferences.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -36,9 +36,7 @@ struct FrameRecorder : engine::Behaviour, engine::PointerDownHandler {
   }
   void Awake() override {
     StartRoutine(Resumes());
-    engine::Tweens()
-        .To([] { return 0.0f; }, [this](float) { Note("tween"); }, 1.0f, 10.0f)
-        .SetTarget(Owner().Id());
+    engine::Tweens().To([] { return 0.0f; }, [this](float) { Note("tween"); }, 1.0f, 10.0f).SetTarget(Owner().Id());
   }
   engine::Routine Resumes() {
     for (;;) {

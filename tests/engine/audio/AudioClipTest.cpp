@@ -26,8 +26,7 @@ void PutU32(std::string& out, uint32_t v) {
 }
 
 // A canonical RIFF/WAVE file: one fmt chunk, one data chunk.
-std::string Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
-                const std::string& data) {
+std::string Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits, const std::string& data) {
   std::string out = "RIFF";
   PutU32(out, static_cast<uint32_t>(36 + data.size()));
   out += "WAVEfmt ";
@@ -64,9 +63,8 @@ class AudioClip : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetQuiet(true);
     engine::Log::ClearHistory();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("cubeflood_clip_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("cubeflood_clip_" + std::to_string(getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -92,14 +90,15 @@ struct FormatCase {
 TEST_F(AudioClip, ConvertsWavFormatsToSigned16AtTheirRate) {
   const std::vector<FormatCase> cases = {
       // 8-bit WAV is unsigned around 128: a signedness slip is off by half the range.
-      {"u8 mono", Wav(kPcm, 1, 8000, 8, std::string("\x80\xFF\x00\xC0", 4)), 1, 8000,
-       {0, 32512, -32768, 16384}, 256},
-      {"s16 mono", Wav(kPcm, 1, 22050, 16, S16({0, 1234, -32768, 32767})), 1, 22050,
-       {0, 1234, -32768, 32767}, 0},
-      {"s16 stereo keeps channel order", Wav(kPcm, 2, 44100, 16, S16({100, -100, 200, -200})), 2,
-       44100, {100, -100, 200, -200}, 0},
-      {"f32 mono", Wav(kFloat, 1, 48000, 32, F32({0.5f, -0.5f, 1.0f})), 1, 48000,
-       {16384, -16384, 32767}, 2},
+      {"u8 mono", Wav(kPcm, 1, 8000, 8, std::string("\x80\xFF\x00\xC0", 4)), 1, 8000, {0, 32512, -32768, 16384}, 256},
+      {"s16 mono", Wav(kPcm, 1, 22050, 16, S16({0, 1234, -32768, 32767})), 1, 22050, {0, 1234, -32768, 32767}, 0},
+      {"s16 stereo keeps channel order",
+       Wav(kPcm, 2, 44100, 16, S16({100, -100, 200, -200})),
+       2,
+       44100,
+       {100, -100, 200, -200},
+       0},
+      {"f32 mono", Wav(kFloat, 1, 48000, 32, F32({0.5f, -0.5f, 1.0f})), 1, 48000, {16384, -16384, 32767}, 2},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -142,11 +141,12 @@ TEST_F(AudioClip, UnreadableFileLogsOneLineWithPathAndGivesEmptyClip) {
       {"cut off in the header", Write("short.wav", valid.substr(0, 20))},
       {"unknown encoding", Write("odd.wav", Wav(77, 1, 8000, 16, S16({1, 2})))},
       // Found by fuzzing: SDL allocated the declared 3.4 GB for a 1 KB file.
-      {"data chunk longer than the file", Write("huge.wav", [&] {
-         std::string wav = Wav(kPcm, 1, 8000, 16, S16({1, 2, 3, 4}));
-         wav.replace(40, 4, "\x58\x58\xcd\xcd");
-         return wav;
-       }())},
+      {"data chunk longer than the file", Write("huge.wav",
+                                                [&] {
+                                                  std::string wav = Wav(kPcm, 1, 8000, 16, S16({1, 2, 3, 4}));
+                                                  wav.replace(40, 4, "\x58\x58\xcd\xcd");
+                                                  return wav;
+                                                }())},
       {"fmt chunk longer than the file", Write("fmt.wav", valid.substr(0, 16) + "\xff\xff\xff\x7f" + valid.substr(20))},
       {"a folder", dir_.string()},
       {"a device", "/dev/zero"},  // read without end before
@@ -170,8 +170,8 @@ TEST_F(AudioClip, UnreadableFileLogsOneLineWithPathAndGivesEmptyClip) {
 
 TEST_F(AudioClip, EmptyDataChunkGivesAnEmptyClip) {
   // Copied from a null buffer before (undefined behaviour, caught by UBSan).
-  for (const auto& [label, wav] : {std::pair{"s16", Wav(kPcm, 1, 8000, 16, "")},
-                                   std::pair{"f32 converted", Wav(kFloat, 2, 8000, 32, "")}}) {
+  for (const auto& [label, wav] :
+       {std::pair{"s16", Wav(kPcm, 1, 8000, 16, "")}, std::pair{"f32 converted", Wav(kFloat, 2, 8000, 32, "")}}) {
     SCOPED_TRACE(label);
     const auto clip = engine::AudioClip::Load(Write("empty.wav", wav), "Sounds/Empty");
     ASSERT_NE(clip, nullptr);
@@ -187,13 +187,12 @@ TEST_F(AudioClip, FromSamplesRefusesLayoutsItCannotPlay) {
     size_t samples;
     bool usable;
   };
-  const Case cases[] = {{1, 44100, 3, true}, {2, 44100, 4, true}, {2, 44100, 3, false},
+  const Case cases[] = {{1, 44100, 3, true},  {2, 44100, 4, true},  {2, 44100, 3, false},
                         {3, 44100, 6, false}, {0, 44100, 2, false}, {1, 0, 2, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.channels << " ch " << c.rate << " Hz " << c.samples);
     engine::Log::ClearHistory();
-    const auto clip = engine::AudioClip::FromSamples("tone", c.channels, c.rate,
-                                                     std::vector<int16_t>(c.samples, 7));
+    const auto clip = engine::AudioClip::FromSamples("tone", c.channels, c.rate, std::vector<int16_t>(c.samples, 7));
     EXPECT_EQ(clip->IsEmpty(), !c.usable);
     EXPECT_EQ(engine::Log::History().size(), c.usable ? 0u : 1u);
   }

@@ -17,8 +17,7 @@ constexpr int kRate = 1000;
 
 // A silent clip of the given length, which is all the headless device looks at.
 AudioClipPtr ClipOf(const std::string& name, double seconds) {
-  return AudioClip::FromSamples(name, 1, kRate,
-                                std::vector<int16_t>(static_cast<size_t>(seconds * kRate), 0));
+  return AudioClip::FromSamples(name, 1, kRate, std::vector<int16_t>(static_cast<size_t>(seconds * kRate), 0));
 }
 
 class HeadlessAudioDevice : public ::testing::Test {

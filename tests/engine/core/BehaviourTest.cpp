@@ -74,8 +74,7 @@ TEST_F(BehaviourTest, FrameEndsWithOnGuiThenDeferredDestroys) {
   a.Once(Phase::Update, [&] { world.Destroy(a.Owner()); });
   Step();
   // Destroy waits for the frame's end, so a finishes its frame first.
-  EXPECT_EQ(j, (Journal{"a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate", "a:OnGui", "b:OnGui",
-                        "a:OnDestroy"}));
+  EXPECT_EQ(j, (Journal{"a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate", "a:OnGui", "b:OnGui", "a:OnDestroy"}));
   j.clear();
   Step();
   EXPECT_EQ(j, (Journal{"b:Update", "b:LateUpdate", "b:OnGui"}));
@@ -170,7 +169,7 @@ TEST_F(BehaviourTest, AwakeAndStartRunOnceAcrossReactivation) {
     Step();
   }
   EXPECT_EQ(j, (Journal{"c:Awake", "c:Start", "c:Update", "c:LateUpdate", "c:OnGui",  // first frame
-                        "c:Update", "c:LateUpdate", "c:OnGui",                         // back on
+                        "c:Update", "c:LateUpdate", "c:OnGui",                        // back on
                         "c:Update", "c:LateUpdate", "c:OnGui"}));
 }
 
@@ -210,5 +209,6 @@ TEST_F(BehaviourTest, BehaviourAddedToARunningObjectAwakesAtOnceAndStartsNextFra
   Step();
   EXPECT_EQ(Only(j, "added"), (Journal{"added:Awake"}));
   Step();
-  EXPECT_EQ(Only(j, "added"), (Journal{"added:Awake", "added:Start", "added:Update", "added:LateUpdate", "added:OnGui"}));
+  EXPECT_EQ(Only(j, "added"),
+            (Journal{"added:Awake", "added:Start", "added:Update", "added:LateUpdate", "added:OnGui"}));
 }

@@ -35,12 +35,13 @@ bool SameRotation(const glm::quat& a, const glm::quat& b) { return std::abs(glm:
 struct TemplateTest : CoreFixture {
   // Root with a probe and `children` plain children, each with a probe.
   Template Tree(int children, std::vector<PoseProbe*>& probes) {
-    return Template{"tree", [this, children, &probes](GameObject& root) {
-                      probes.push_back(&root.AddComponent<PoseProbe>());
-                      for (int i = 0; i < children; ++i)
-                        probes.push_back(&world.CreateObject("child" + std::to_string(i), &root.GetTransform())
-                                              .AddComponent<PoseProbe>());
-                    }};
+    return Template{
+        "tree", [this, children, &probes](GameObject& root) {
+          probes.push_back(&root.AddComponent<PoseProbe>());
+          for (int i = 0; i < children; ++i)
+            probes.push_back(
+                &world.CreateObject("child" + std::to_string(i), &root.GetTransform()).AddComponent<PoseProbe>());
+        }};
   }
 };
 

@@ -16,8 +16,7 @@ constexpr int kDraws = 20000;
 TEST(Random, MatchesPcg32ReferenceVector) {
   // pcg32-demo output for seed 42, stream 54: proves the same bits everywhere.
   Random random(42, 54);
-  const uint32_t expected[] = {0xa15c02b7, 0x7b47f409, 0xba1d3330,
-                               0x83d2f293, 0xbfa4784b, 0xcbed606e};
+  const uint32_t expected[] = {0xa15c02b7, 0x7b47f409, 0xba1d3330, 0x83d2f293, 0xbfa4784b, 0xcbed606e};
   for (uint32_t value : expected) EXPECT_EQ(random.NextU32(), value);
 }
 
@@ -45,7 +44,9 @@ TEST(Random, SameSeedReplaysAndReseedRestarts) {
 }
 
 TEST(Random, IntRangeCoversEveryValueAndNeverReturnsMax) {
-  struct Case { int min, max; };
+  struct Case {
+    int min, max;
+  };
   const Case cases[] = {{0, 2}, {5, 6}, {-3, 0}, {-2, 3}, {INT_MAX - 2, INT_MAX}, {INT_MIN, INT_MIN + 3}};
   Random random(7);
   for (const Case& c : cases) {
@@ -92,7 +93,9 @@ TEST(Random, WideIntRangeHasNoModuloBias) {
 }
 
 TEST(Random, FloatRangeStaysInsideEitherOrder) {
-  struct Case { float a, b; };
+  struct Case {
+    float a, b;
+  };
   const Case cases[] = {{1.0f, 2.0f}, {2.0f, 1.0f}, {-0.5f, 0.5f}, {-3.0e38f, 3.0e38f}, {1e-6f, 2e-6f}};
   Random random(17);
   for (const Case& c : cases) {
@@ -132,6 +135,4 @@ TEST(Random, InsideUnitCircleIsUniformOverTheDisc) {
   EXPECT_NEAR(mean.y / kDraws, 0.0, 0.02);
 }
 
-TEST(Random, ClockSeedsDifferBetweenCalls) {
-  EXPECT_NE(Random::ClockSeed(), Random::ClockSeed());
-}
+TEST(Random, ClockSeedsDifferBetweenCalls) { EXPECT_NE(Random::ClockSeed(), Random::ClockSeed()); }

@@ -59,8 +59,7 @@ TEST_F(RoutineTest, RoutinesStopWithTheirHost) {
   const Case cases[] = {
       {"destroyed", [](engine::World& w, Host& h) { w.Destroy(h.Owner()); }},
       {"deactivated", [](engine::World&, Host& h) { h.Owner().SetActive(false); }},
-      {"parent deactivated",
-       [](engine::World&, Host& h) { h.GetTransform().Parent()->Owner().SetActive(false); }},
+      {"parent deactivated", [](engine::World&, Host& h) { h.GetTransform().Parent()->Owner().SetActive(false); }},
   };
   for (const Case& c : cases) {
     engine::GameObject& parent = world.CreateObject("parent");

@@ -14,7 +14,8 @@ TEST_F(WorldTest, PhasesRunInCreationOrder) {
   world.CreateObject("a").AddComponent<Recorder>(j, "a");
   world.CreateObject("b").AddComponent<Recorder>(j, "b");
   Step();
-  Journal expected = {"a:Awake", "b:Awake", "a:Start", "b:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"};
+  Journal expected = {"a:Awake",  "b:Awake",  "a:Start",      "b:Start",
+                      "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"};
   EXPECT_EQ(j, expected);
 }
 
@@ -44,8 +45,8 @@ TEST_F(WorldTest, ABehaviourThatStartsLateKeepsItsCreationPlace) {
     c.release(holder, late);
     j.clear();
     Step();
-    EXPECT_EQ(j, (Journal{"late:Start", "young:Start", "late:Update", "early:Update", "young:Update",
-                          "late:LateUpdate", "early:LateUpdate", "young:LateUpdate"}));
+    EXPECT_EQ(j, (Journal{"late:Start", "young:Start", "late:Update", "early:Update", "young:Update", "late:LateUpdate",
+                          "early:LateUpdate", "young:LateUpdate"}));
     for (GameObject* root : world.Roots()) world.Destroy(*root);
     Step();
     j.clear();

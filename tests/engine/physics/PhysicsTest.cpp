@@ -70,9 +70,9 @@ TEST_F(PhysicsTest, PressedObjectGetsDragAndReleaseWhereverThePointerGoes) {
     Time::BeginFrame(1.0f / 60);
     router.Dispatch(world, InputFrame{p, pressed, held, released, {}});
   };
-  frame({270, 480}, true, true, false);   // centre of the screen: on the box
-  frame({10, 10}, false, true, false);    // dragged off it
-  frame({10, 10}, false, false, true);    // released elsewhere
+  frame({270, 480}, true, true, false);  // centre of the screen: on the box
+  frame({10, 10}, false, true, false);   // dragged off it
+  frame({10, 10}, false, false, true);   // released elsewhere
   EXPECT_EQ(probe.log, (std::vector<std::string>{"down", "drag", "up"}));
 
   probe.log.clear();

@@ -14,7 +14,8 @@ struct FakeTime {
   Clock::time_point now{};
   std::vector<Clock::duration> sleeps;
   engine::FramePacer::Hooks Hooks() {
-    return {[this] { return now; }, [this](Clock::time_point t) {
+    return {[this] { return now; },
+            [this](Clock::time_point t) {
               sleeps.push_back(t - now);
               now = t;
             }};

@@ -32,13 +32,41 @@ struct Pattern {
 
 const std::vector<Pattern>& Patterns() {
   static const std::vector<Pattern> patterns = {
-      {"flat palette blue", [](int, int) { return std::array{51, 170, 255}; }, 5},
-      {"flat dark", [](int, int) { return std::array{12, 9, 30}; }, 5},
-      {"left and right differ", [](int x, int) { return x < 2 ? std::array{235, 70, 70} : std::array{40, 200, 90}; }, 12},
-      {"top and bottom differ", [](int, int y) { return y < 2 ? std::array{250, 210, 60} : std::array{60, 20, 140}; }, 12},
-      {"soft gradient", [](int x, int y) { return std::array{100 + 6 * x, 120 + 5 * y, 140 + 3 * (x + y)}; }, 10},
-      {"light from the left", [](int x, int) { return std::array{80 + 8 * x, 82 + 8 * x, 90 + 8 * x}; }, 10},
-      {"light from above", [](int, int y) { return std::array{200 - 9 * y, 150 - 9 * y, 60 - 4 * y}; }, 10},
+      {"flat palette blue",
+       [](int, int) {
+         return std::array{51, 170, 255};
+       },
+       5},
+      {"flat dark",
+       [](int, int) {
+         return std::array{12, 9, 30};
+       },
+       5},
+      {"left and right differ",
+       [](int x, int) {
+         return x < 2 ? std::array{235, 70, 70} : std::array{40, 200, 90};
+       },
+       12},
+      {"top and bottom differ",
+       [](int, int y) {
+         return y < 2 ? std::array{250, 210, 60} : std::array{60, 20, 140};
+       },
+       12},
+      {"soft gradient",
+       [](int x, int y) {
+         return std::array{100 + 6 * x, 120 + 5 * y, 140 + 3 * (x + y)};
+       },
+       10},
+      {"light from the left",
+       [](int x, int) {
+         return std::array{80 + 8 * x, 82 + 8 * x, 90 + 8 * x};
+       },
+       10},
+      {"light from above",
+       [](int, int y) {
+         return std::array{200 - 9 * y, 150 - 9 * y, 60 - 4 * y};
+       },
+       10},
   };
   return patterns;
 }
@@ -65,7 +93,8 @@ TEST(Etc1Image, EachPatternCodesCloseToItself) {
   for (const Pattern& p : Patterns()) {
     SCOPED_TRACE(p.name);
     const std::vector<uint8_t> pixels = Block(p.paint);
-    const engine::Etc1Image::Block block = engine::Etc1Image::EncodeBlock(std::span<const uint8_t, 64>(pixels.data(), 64));
+    const engine::Etc1Image::Block block =
+        engine::Etc1Image::EncodeBlock(std::span<const uint8_t, 64>(pixels.data(), 64));
     std::vector<uint8_t> decoded(64);
     engine::Etc1Image::DecodeBlock(block, std::span<uint8_t, 64>(decoded.data(), 64));
     EXPECT_LE(WorstError(pixels, decoded), p.maxError);
@@ -129,12 +158,14 @@ TEST_F(Etc1OnTheDevice, SamplesTheBlocksAsTheDecoderReadsThem) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
   const GLuint program = glCreateProgram();
-  glAttachShader(program, Shader(GL_VERTEX_SHADER, "#version 300 es\nvoid main() {"
-                                                   " gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0,"
-                                                   " gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0); }\n"));
-  glAttachShader(program, Shader(GL_FRAGMENT_SHADER, "#version 300 es\nprecision highp float;\n"
-                                                     "uniform sampler2D u_blocks; out vec4 o;\n"
-                                                     "void main() { o = texelFetch(u_blocks, ivec2(gl_FragCoord.xy), 0); }\n"));
+  glAttachShader(program, Shader(GL_VERTEX_SHADER,
+                                 "#version 300 es\nvoid main() {"
+                                 " gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0,"
+                                 " gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0); }\n"));
+  glAttachShader(program, Shader(GL_FRAGMENT_SHADER,
+                                 "#version 300 es\nprecision highp float;\n"
+                                 "uniform sampler2D u_blocks; out vec4 o;\n"
+                                 "void main() { o = texelFetch(u_blocks, ivec2(gl_FragCoord.xy), 0); }\n"));
   glLinkProgram(program);
   glUseProgram(program);
   glActiveTexture(GL_TEXTURE0);
@@ -196,7 +227,8 @@ class Etc1File : public services_test::QuietLog {
 
   // 8 x 4 with its mips 4 x 2, 2 x 1 and 1 x 1: one block each below the first.
   engine::Etc1Image Small() {
-    std::vector<std::vector<uint8_t>> levels = {std::vector<uint8_t>(8 * 4 * 4, 200), std::vector<uint8_t>(4 * 2 * 4, 150),
+    std::vector<std::vector<uint8_t>> levels = {std::vector<uint8_t>(8 * 4 * 4, 200),
+                                                std::vector<uint8_t>(4 * 2 * 4, 150),
                                                 std::vector<uint8_t>(2 * 1 * 4, 100), std::vector<uint8_t>(4, 50)};
     return engine::Etc1Image::Encode(8, 4, levels);
   }

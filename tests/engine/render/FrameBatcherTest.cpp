@@ -44,10 +44,14 @@ TEST_F(FrameBatcherTest, QuadBatchesBreakOnlyWhenATextureSlotChanges) {
     size_t batches;
   };
   const Case cases[] = {
-      {"sprites and text interleaved, one atlas each", {{1, QuadKind::Sprite}, {9, QuadKind::SdfText}, {1, QuadKind::Sprite}, {9, QuadKind::SdfText}}, 1},
+      {"sprites and text interleaved, one atlas each",
+       {{1, QuadKind::Sprite}, {9, QuadKind::SdfText}, {1, QuadKind::Sprite}, {9, QuadKind::SdfText}},
+       1},
       {"second sprite atlas", {{1, QuadKind::Sprite}, {2, QuadKind::Sprite}, {1, QuadKind::Sprite}}, 3},
       {"second font", {{9, QuadKind::SdfText}, {1, QuadKind::Sprite}, {8, QuadKind::SdfText}}, 2},
-      {"untextured rects share the white slot", {{0, QuadKind::Sprite}, {0, QuadKind::Sprite}, {9, QuadKind::SdfText}}, 1},
+      {"untextured rects share the white slot",
+       {{0, QuadKind::Sprite}, {0, QuadKind::Sprite}, {9, QuadKind::SdfText}},
+       1},
   };
   for (const Case& c : cases) {
     frame.screenQuads.clear();
@@ -151,10 +155,12 @@ TEST_F(FrameBatcherTest, ShadowMapIsStaleOnlyWhenACasterOrTheLightMoved) {
   };
   const Case cases[] = {
       {"the same frame again", [](engine::RenderFrame&) {}, false},
-      {"a caster's colour and texture cell", [](engine::RenderFrame& f) {
+      {"a caster's colour and texture cell",
+       [](engine::RenderFrame& f) {
          f.meshes[0].colour = {1, 0, 0, 1};
          f.meshes[0].uvOffset = {0.5f, 0};
-       }, false},
+       },
+       false},
       {"the camera", [](engine::RenderFrame& f) { f.camera.view[3].x += 1.0f; }, false},
       {"a caster moved", [](engine::RenderFrame& f) { f.meshes[1].model[3].x += 0.5f; }, true},
       {"a caster grew", [](engine::RenderFrame& f) { f.meshes[1].blendWeight = 3.0f; }, true},

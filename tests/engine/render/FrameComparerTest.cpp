@@ -36,10 +36,12 @@ TEST(FrameComparer, TellsTheSceneFromTheOverlay) {
       {"a hand over the board", [](engine::RenderFrame& f) { f.screenQuads[3].corners[0].x += 1.0f; }, false, true},
       {"a label's outline", [](engine::RenderFrame& f) { f.screenQuads[0].sdf.outlineWidth = 2.0f; }, false, true},
       {"a panel opened", [](engine::RenderFrame& f) { f.screenQuads.emplace_back(); }, false, true},
-      {"a cube and a hand", [](engine::RenderFrame& f) {
+      {"a cube and a hand",
+       [](engine::RenderFrame& f) {
          f.meshes[1].colour.r = 0.0f;
          f.screenQuads.clear();
-       }, true, true},
+       },
+       true, true},
   };
   for (const Case& c : cases) {
     engine::FrameComparer comparer;
@@ -57,7 +59,8 @@ TEST(FrameComparer, TellsTheSceneFromTheOverlay) {
 TEST(FrameComparer, OverlayBoundsCoverTheChangedQuadsWhereTheyWereAndAre) {
   auto square = [](glm::vec2 lo, float size) {
     engine::Quad q;
-    q.corners = {glm::vec3(lo, 0), glm::vec3(lo.x + size, lo.y, 0), glm::vec3(lo + size, 0), glm::vec3(lo.x, lo.y + size, 0)};
+    q.corners = {glm::vec3(lo, 0), glm::vec3(lo.x + size, lo.y, 0), glm::vec3(lo + size, 0),
+                 glm::vec3(lo.x, lo.y + size, 0)};
     return q;
   };
   engine::RenderFrame frame;

@@ -9,10 +9,10 @@
 #endif
 
 #include "engine/core/Log.h"
-#include "engine/render/MeshFactory.h"
 #include "engine/platform/Window.h"
-#include "tests/engine/render/RenderTestScene.h"
+#include "engine/render/MeshFactory.h"
 #include "tests/engine/render/OffscreenGl.h"
+#include "tests/engine/render/RenderTestScene.h"
 
 namespace {
 
@@ -25,10 +25,7 @@ class GlRenderBackendTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { gl_.Open(kWidth, kHeight); }
   static void TearDownTestSuite() { gl_.Close(); }
-  void SetUp() override {
-    REQUIRE_OFFSCREEN_GL(gl_);
-  }
-
+  void SetUp() override { REQUIRE_OFFSCREEN_GL(gl_); }
 
   static inline render_test::OffscreenGl gl_;
 };
@@ -46,10 +43,10 @@ TEST_F(GlRenderBackendTest, DrawsBoardCubesLineAndUi) {
   scene.frame.light.direction = {0.5f, -1.0f, 0.35f};
   scene.AddBoard(5, 6);
   // Cubes of heights 1, 4, 8 and 0 (weights 12 per step) in distinct cells.
-  scene.AddCube({-1, 0, -1}, 0, 0, 12.0f);   // red
-  scene.AddCube({1, 0, -1}, 1, 0, 48.0f);    // blue, tall
-  scene.AddCube({0, 0, 1}, 2, 0, 96.0f);     // green, tallest
-  scene.AddCube({-2, 0, 2}, 3, 0, 0.0f);     // yellow, flat
+  scene.AddCube({-1, 0, -1}, 0, 0, 12.0f);  // red
+  scene.AddCube({1, 0, -1}, 1, 0, 48.0f);   // blue, tall
+  scene.AddCube({0, 0, 1}, 2, 0, 96.0f);    // green, tallest
+  scene.AddCube({-2, 0, 2}, 3, 0, 0.0f);    // yellow, flat
   engine::LineSegment line;
   line.p0 = {-2.0f, 0.6f, -2.2f};
   line.p1 = {2.0f, 0.6f, -2.2f};
@@ -95,7 +92,8 @@ TEST_F(GlRenderBackendTest, DrawsBoardCubesLineAndUi) {
   for (const Probe& p : cubeTops) {
     const glm::vec3 got = Colour(image, glm::vec2(scene.Project(p.world)));
     const glm::vec3 want = glm::normalize(p.colour);
-    EXPECT_GT(glm::dot(glm::normalize(got), want), 0.97f) << p.what << ": got " << got.r << "," << got.g << "," << got.b;
+    EXPECT_GT(glm::dot(glm::normalize(got), want), 0.97f)
+        << p.what << ": got " << got.r << "," << got.g << "," << got.b;
     EXPECT_GT(Luma(got), 0.2f) << p.what << " is too dark";
   }
 

@@ -53,12 +53,19 @@ TEST_F(HeadlessRenderBackendTest, InstancesSplitByMeshTextureAndFlags) {
   };
   const Case cases[] = {
       {"same mesh, texture and flags", [](auto&, auto&) {}, 2},
-      {"different colour, offset and weight", [](auto& m, auto&) { m.colour = {1, 0, 0, 1}; m.uvOffset = {0.5f, 0}; m.blendWeight = 30; }, 2},
+      {"different colour, offset and weight",
+       [](auto& m, auto&) {
+         m.colour = {1, 0, 0, 1};
+         m.uvOffset = {0.5f, 0};
+         m.blendWeight = 30;
+       },
+       2},
       {"different texture", [](auto& m, auto& s) { m.texture = s.sdf; }, 4},
       {"different mesh", [](auto& m, auto& s) { m.mesh = s.tile; }, 4},
       {"unlit", [](auto& m, auto&) { m.flags |= engine::kMeshUnlit; }, 4},
       {"no shadow", [](auto& m, auto&) { m.flags = 0; }, 3},
-      {"transparent (never casts)", [](auto& m, auto&) { m.flags = engine::kMeshTransparent | engine::kMeshCastsShadow; }, 3},
+      {"transparent (never casts)",
+       [](auto& m, auto&) { m.flags = engine::kMeshTransparent | engine::kMeshCastsShadow; }, 3},
   };
   for (const Case& c : cases) {
     render_test::Scene scene(backend);

@@ -36,18 +36,45 @@ TEST_F(InputTranslatorTest, PressHoldAndReleaseEdges) {
     bool pressed, held, released, cancelled;
   };
   const Step steps[] = {
-      {[](auto& t) { t.OnMouseButton(true, {1, 1}, false); }, true, true, false, false},
-      {[](auto& t) { t.OnMouseMove({50, 60}, false); }, false, true, false, false},
-      {[](auto& t) { t.OnMouseButton(false, {50, 60}, false); }, false, false, true, false},
+      {[](auto& t) {
+         t.OnMouseButton(true, {1, 1}, false);
+       },
+       true, true, false, false},
+      {[](auto& t) {
+         t.OnMouseMove({50, 60}, false);
+       },
+       false, true, false, false},
+      {[](auto& t) {
+         t.OnMouseButton(false, {50, 60}, false);
+       },
+       false, false, true, false},
       {[](auto&) {}, false, false, false, false},
       // A tap shorter than one frame still reports both edges.
-      {[](auto& t) { t.OnFingerDown(1, {0.5f, 0.5f}); t.OnFingerUp(1, {0.5f, 0.5f}); }, true, false, true, false},
+      {[](auto& t) {
+         t.OnFingerDown(1, {0.5f, 0.5f});
+         t.OnFingerUp(1, {0.5f, 0.5f});
+       },
+       true, false, true, false},
       // The window lost focus, or the system took the touch: a release that is a cancel.
-      {[](auto& t) { t.OnFingerDown(1, {0.5f, 0.5f}); t.CancelPointer(); }, true, false, true, true},
-      {[](auto& t) { t.OnFingerDown(1, {0.5f, 0.5f}); t.OnFingerUp(1, {0.5f, 0.5f}, true); }, true, false, true, true},
+      {[](auto& t) {
+         t.OnFingerDown(1, {0.5f, 0.5f});
+         t.CancelPointer();
+       },
+       true, false, true, true},
+      {[](auto& t) {
+         t.OnFingerDown(1, {0.5f, 0.5f});
+         t.OnFingerUp(1, {0.5f, 0.5f}, true);
+       },
+       true, false, true, true},
       // The cancel lasts the frame it happened in.
-      {[](auto& t) { t.OnMouseButton(true, {1, 1}, false); }, true, true, false, false},
-      {[](auto& t) { t.OnMouseButton(false, {1, 1}, false); }, false, false, true, false},
+      {[](auto& t) {
+         t.OnMouseButton(true, {1, 1}, false);
+       },
+       true, true, false, false},
+      {[](auto& t) {
+         t.OnMouseButton(false, {1, 1}, false);
+       },
+       false, false, true, false},
       // Nothing held: nothing to cancel.
       {[](auto& t) { t.CancelPointer(); }, false, false, false, false},
   };

@@ -42,7 +42,8 @@ TEST(MeshFactory, EveryMeshIsConsistentAndWindsOutwards) {
     EXPECT_EQ(m.Problem(), "") << name;
     for (const glm::vec3& n : m.normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f) << name;
     for (size_t t = 0; t < m.indices.size(); t += 3) {
-      const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+      const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                      c = m.positions[m.indices[t + 2]];
       const glm::vec3 face = glm::cross(b - a, c - a);
       if (glm::length(face) < 1e-9f) continue;  // rows that meet at a corner collapse
       const glm::vec3 n = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];

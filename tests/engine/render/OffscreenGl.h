@@ -65,8 +65,8 @@ inline std::string OutputPath(const std::string& name) {
 }  // namespace render_test
 
 // In a fixture's SetUp: skips when no EGL display exists, fails if GL itself does not start.
-#define REQUIRE_OFFSCREEN_GL(gl)                                                                    \
-  do {                                                                                             \
+#define REQUIRE_OFFSCREEN_GL(gl)                                                                       \
+  do {                                                                                                 \
     if (!(gl).window) GTEST_SKIP() << "no EGL display for SDL's offscreen driver (Mesa EGL missing?)"; \
-    ASSERT_NE((gl).backend, nullptr) << "window opened but the GL renderer failed to build";       \
+    ASSERT_NE((gl).backend, nullptr) << "window opened but the GL renderer failed to build";           \
   } while (false)

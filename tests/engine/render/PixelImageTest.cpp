@@ -93,8 +93,9 @@ Png Sized(std::uint32_t width, std::uint32_t height, int depth = 8, int colourTy
 std::string Jpeg() {
   std::vector<unsigned char> pixels(8 * 8 * 3, 128);
   std::string out;
-  stbi_write_jpg_to_func([](void* c, void* d, int n) { static_cast<std::string*>(c)->append(static_cast<char*>(d), size_t(n)); },
-                         &out, 8, 8, 3, pixels.data(), 90);
+  stbi_write_jpg_to_func(
+      [](void* c, void* d, int n) { static_cast<std::string*>(c)->append(static_cast<char*>(d), size_t(n)); }, &out, 8,
+      8, 3, pixels.data(), 90);
   return out;
 }
 
@@ -119,7 +120,8 @@ std::string ZeroWidthPsd() {
 // A 1 x 1 GIF89a.
 std::string Gif() {
   static const char kGif[] =
-      "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+      "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,"
+      "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
   return std::string(kGif, sizeof kGif - 1);
 }
 
@@ -210,14 +212,19 @@ TEST(PixelImage, DecodesEachEightBitLayoutToRgba) {
     std::array<std::uint8_t, 8> rgba;  // two pixels
   } cases[] = {
       {"grey", {2, 1, 8, 0, 0, std::string("\0\x0a\xc8", 3), ""}, {10, 10, 10, 255, 200, 200, 200, 255}},
-      {"grey and alpha", {2, 1, 8, 4, 0, std::string("\0\x0a\x14\xc8\xff", 5), ""}, {10, 10, 10, 20, 200, 200, 200, 255}},
+      {"grey and alpha",
+       {2, 1, 8, 4, 0, std::string("\0\x0a\x14\xc8\xff", 5), ""},
+       {10, 10, 10, 20, 200, 200, 200, 255}},
       {"rgb", {2, 1, 8, 2, 0, std::string("\0\x01\x02\x03\x04\x05\x06", 7), ""}, {1, 2, 3, 255, 4, 5, 6, 255}},
-      {"palette with transparency", {2, 1, 8, 3, 0, std::string("\0\x00\x01", 3), paletteChunks},
+      {"palette with transparency",
+       {2, 1, 8, 3, 0, std::string("\0\x00\x01", 3), paletteChunks},
        {9, 8, 7, 100, 240, 224, 208, 255}},
-      {"rgba, sub-filtered", {2, 1, 8, 6, 0, std::string("\x01\x01\x02\x03\x04\x01\x01\x01\x01", 9), ""},
+      {"rgba, sub-filtered",
+       {2, 1, 8, 6, 0, std::string("\x01\x01\x02\x03\x04\x01\x01\x01\x01", 9), ""},
        {1, 2, 3, 4, 2, 3, 4, 5}},
       // Two pixels across, interlaced: pass 1 holds the first, pass 6 the second.
-      {"rgba, interlaced", {2, 1, 8, 6, 1, std::string("\0\x01\x02\x03\x04\0\x05\x06\x07\x08", 10), ""},
+      {"rgba, interlaced",
+       {2, 1, 8, 6, 1, std::string("\0\x01\x02\x03\x04\0\x05\x06\x07\x08", 10), ""},
        {1, 2, 3, 4, 5, 6, 7, 8}},
   };
   for (const auto& c : cases) {
@@ -254,8 +261,8 @@ TEST(PixelImage, ShippedTexturesDecodeAsBefore) {
     SCOPED_TRACE(entry.path().string());
     const std::string bytes = services_test::ReadBytes(entry.path().string());
     int w = 0, h = 0, n = 0;
-    stbi_uc* reference = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w,
-                                               &h, &n, 4);
+    stbi_uc* reference =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &n, 4);
     ASSERT_NE(reference, nullptr);
     const std::vector<std::uint8_t> expected(reference, reference + size_t(w) * size_t(h) * 4);
     stbi_image_free(reference);

@@ -40,8 +40,8 @@ struct Scene {
   explicit Scene(engine::RenderBackend& r) {
     cube = r.CreateMesh(engine::MeshFactory::RoundedBox(kCube));
     tile = r.CreateMesh(engine::MeshFactory::UnitBox(kAtlasCell));
-    atlas = r.CreateTexture(kAtlasCells * kAtlasCellPixels, kAtlasCells * kAtlasCellPixels, engine::TextureFormat::Rgba8,
-                            AtlasPixels());
+    atlas = r.CreateTexture(kAtlasCells * kAtlasCellPixels, kAtlasCells * kAtlasCellPixels,
+                            engine::TextureFormat::Rgba8, AtlasPixels());
     sdf = r.CreateTexture(kSdfSize, kSdfSize, engine::TextureFormat::R8, SdfPixels());
     frame.width = kWidth;
     frame.height = kHeight;
@@ -95,8 +95,8 @@ struct Scene {
         engine::MeshInstance tileInstance;
         tileInstance.mesh = tile;
         tileInstance.texture = atlas;
-        tileInstance.model = glm::scale(At({x - (columns - 1) * 0.5f, -0.05f, z - (rows - 1) * 0.5f}),
-                                        {0.96f, 0.1f, 0.96f});
+        tileInstance.model =
+            glm::scale(At({x - (columns - 1) * 0.5f, -0.05f, z - (rows - 1) * 0.5f}), {0.96f, 0.1f, 0.96f});
         tileInstance.uvOffset = {7 * kAtlasCell, 0.0f};  // the light grey cell
         tileInstance.colour = (x + z) % 2 ? glm::vec4(0.78f, 0.80f, 0.86f, 1) : glm::vec4(0.70f, 0.72f, 0.80f, 1);
         frame.meshes.push_back(tileInstance);

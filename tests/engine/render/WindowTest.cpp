@@ -1,8 +1,8 @@
 #include "engine/platform/Window.h"
 
-#include <gtest/gtest.h>
 #include <EGL/egl.h>
 #include <GLES3/gl3.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

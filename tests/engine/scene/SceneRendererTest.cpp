@@ -11,8 +11,8 @@
 #include "engine/scene/Material.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -116,8 +116,8 @@ TEST(SceneRendererTextures, ListsOnlyWhatAFrameWouldDraw) {
   harness.Step();
 
   const std::vector<std::string> files = engine::SceneRenderer::TextureFiles(world, runtime.Ui(), runtime.Res());
-  EXPECT_EQ(files, (std::vector<std::string>{runtime.Res().PathOf("Textures/Cubes"),
-                                             runtime.Res().PathOf("Textures/Ui")}));
+  EXPECT_EQ(files,
+            (std::vector<std::string>{runtime.Res().PathOf("Textures/Cubes"), runtime.Res().PathOf("Textures/Ui")}));
   EXPECT_EQ(runtime.Res().TextureFiles().size(), 4u) << "everything asked for, drawn or not";
 }
 

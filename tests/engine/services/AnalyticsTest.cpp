@@ -95,8 +95,7 @@ TEST_F(FileAnalytics, UnopenableFileLogsOnceAndKeepsEventsInMemory) {
     EXPECT_FALSE(analytics.IsWriting());
     EXPECT_EQ(analytics.Events().size(), 2u);
     ASSERT_EQ(Log::History().size(), 1u);
-    EXPECT_NE(Log::History()[0].find(path), std::string::npos)
-        << Log::History()[0];
+    EXPECT_NE(Log::History()[0].find(path), std::string::npos) << Log::History()[0];
   }
 }
 

@@ -61,7 +61,10 @@ TEST(DataDirectory, DefaultIsSdlsPerUserFolder) {
   const std::string saved = old ? old : "";
   ::setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
   DataDirectory data = DataDirectory::Resolve({}, kAppName);
-  if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+  if (old)
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
   ASSERT_TRUE(data.Ok()) << data.Error();
   EXPECT_EQ(data.Path(), dir.File(std::string(kAppName) + "/" + kAppName));
   EXPECT_TRUE(std::filesystem::is_directory(data.Path()));

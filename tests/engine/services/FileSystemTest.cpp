@@ -181,10 +181,8 @@ TEST(FileSystem, InjectedWriteFaultsKeepTheOldFileAndPassWithTheFault) {
     const char* says;
   };
   const Case cases[] = {
-      {"read-only folder", Step::Create, EROFS, "temporary file"},
-      {"full disk", Step::Write, ENOSPC, "write failed"},
-      {"failing fsync", Step::Sync, EIO, "fsync failed"},
-      {"failing close", Step::Close, EIO, "close failed"},
+      {"read-only folder", Step::Create, EROFS, "temporary file"}, {"full disk", Step::Write, ENOSPC, "write failed"},
+      {"failing fsync", Step::Sync, EIO, "fsync failed"},          {"failing close", Step::Close, EIO, "close failed"},
       {"failing rename", Step::Rename, EACCES, "rename failed"},
   };
   for (const Case& c : cases) {

@@ -34,13 +34,13 @@ TEST(WebHaptics, AndroidPatternsBecomeTheWebsList) {
     int repeat;
     std::vector<int64_t> web;
   } cases[] = {
-      {{0, 35, 70, 35}, -1, {35, 70, 35}},         // no wait first: straight into the buzz
-      {{100, 50}, -1, {0, 100, 50}},               // a wait first: a buzz of nothing before it
-      {{0, 50, 20}, -1, {50}},                     // a pause at the end is felt as nothing
-      {{100}, -1, {}},                             // only waiting: no call at all
+      {{0, 35, 70, 35}, -1, {35, 70, 35}},  // no wait first: straight into the buzz
+      {{100, 50}, -1, {0, 100, 50}},        // a wait first: a buzz of nothing before it
+      {{0, 50, 20}, -1, {50}},              // a pause at the end is felt as nothing
+      {{100}, -1, {}},                      // only waiting: no call at all
       {{0, 0, 0}, -1, {}},
-      {{0, -5, 10, 40}, -1, {0, 10, 40}},          // negative times are none
-      {{0, 30, 40, 30}, 7, {30, 40, 30}},          // a loop index past the end plays once
+      {{0, -5, 10, 40}, -1, {0, 10, 40}},  // negative times are none
+      {{0, 30, 40, 30}, 7, {30, 40, 30}},  // a loop index past the end plays once
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.android) + " repeat " + std::to_string(c.repeat));

@@ -31,9 +31,7 @@ namespace {
 // A second, independent connection to the same file, as another process would have.
 class Connection {
  public:
-  explicit Connection(const std::string& path) {
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK) << path;
-  }
+  explicit Connection(const std::string& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK) << path; }
   ~Connection() { sqlite3_close(db_); }
   void Exec(const std::string& sql) {
     char* message = nullptr;
@@ -133,8 +131,8 @@ TEST(MemoryPreferences, RecordsEveryWriteInOrder) {
 TEST_F(SqlitePreferences, ValuesPersistAcrossReopen) {
   // Keys that would break string-built SQL must round-trip as they are.
   const std::pair<std::string, int> entries[] = {
-      {"level", 7}, {"coins", -250}, {"min", INT_MIN}, {"max", INT_MAX},
-      {"it's \"quoted\"; DROP TABLE prefs;--", 3}, {"", 11}, {"ключ", -1}};
+      {"level", 7}, {"coins", -250}, {"min", INT_MIN}, {"max", INT_MAX}, {"it's \"quoted\"; DROP TABLE prefs;--", 3},
+      {"", 11},     {"ключ", -1}};
   {
     Store prefs(PrefsPath());
     ASSERT_TRUE(prefs.Saved()) << prefs.Problem();
@@ -166,8 +164,7 @@ TEST_F(SqlitePreferences, CorruptFileIsLeftUntouchedAndStoreWorksInMemory) {
     void (*damage)(const std::string& path);
   };
   const Case cases[] = {
-      {"not a database",
-       [](const std::string& path) { WriteBytes(path, std::string(2048, 'x') + "level=7\n"); }},
+      {"not a database", [](const std::string& path) { WriteBytes(path, std::string(2048, 'x') + "level=7\n"); }},
       {"malformed pages",
        [](const std::string& path) {
          {
@@ -471,19 +468,23 @@ TEST_F(SqlitePreferences, OnlyAStoreThatIsNotThereAtAllCountsAsLoadedWhenItCanno
       {"saved values", [](const std::string& path) { Store(path).SetInt("level", 9); }, true},
       {"missing folder", nullptr, true},
       {"random bytes", [](const std::string& path) { WriteBytes(path, std::string(4096, '\x5a')); }, false},
-      {"truncated", [](const std::string& path) {
+      {"truncated",
+       [](const std::string& path) {
          Store(path).SetInt("level", 9);
          std::filesystem::resize_file(path, 100);
-       }, false},
+       },
+       false},
       {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); }, false},
       {"a fifo", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, false},
-      {"a link to /dev/null", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }, false},
+      {"a link to /dev/null", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
+       false},
       {"a link loop", [](const std::string& path) { std::filesystem::create_symlink(path, path); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir scratch;
-    const std::string path = c.arrange ? scratch.File(Store::kFileName) : scratch.File("gone/" + std::string(Store::kFileName));
+    const std::string path =
+        c.arrange ? scratch.File(Store::kFileName) : scratch.File("gone/" + std::string(Store::kFileName));
     if (c.arrange) c.arrange(path);
     Store prefs(path);
     EXPECT_EQ(prefs.Loaded(), c.loaded) << prefs.Problem();

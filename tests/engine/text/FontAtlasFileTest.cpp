@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -47,7 +47,8 @@ TEST(FontAtlasFile, RoundTripsTheBuiltFontExactly) {
     EXPECT_EQ(back->AtlasWidth(), font->AtlasWidth());
     EXPECT_EQ(back->LineHeight(), font->LineHeight());
     EXPECT_EQ(back->Kerning(U'A', U'V'), font->Kerning(U'A', U'V'));
-    EXPECT_EQ(back->GlyphFor(U'é').uvTopLeft, font->GlyphFor(U'é').uvTopLeft) << "accents (aliases in the built-in set)";
+    EXPECT_EQ(back->GlyphFor(U'é').uvTopLeft, font->GlyphFor(U'é').uvTopLeft)
+        << "accents (aliases in the built-in set)";
     ExpectSameLayout(*font, *back);
   }
 }

@@ -46,11 +46,13 @@ std::size_t Table(const Bytes& b, const char* tag) { return Get32(b, Record(b, t
 std::size_t Glyph(const Bytes& b, std::uint32_t g) { return Table(b, "glyf") + Get32(b, Table(b, "loca") + 4 * g); }
 std::uint32_t FirstComposite(const Bytes& b) {
   for (std::uint32_t g = 0;; ++g)
-    if (Get32(b, Table(b, "loca") + 4 * g) != Get32(b, Table(b, "loca") + 4 * g + 4) && (b[Glyph(b, g)] & 0x80)) return g;
+    if (Get32(b, Table(b, "loca") + 4 * g) != Get32(b, Table(b, "loca") + 4 * g + 4) && (b[Glyph(b, g)] & 0x80))
+      return g;
 }
 std::uint32_t FirstSimpleWithTwoContours(const Bytes& b) {
   for (std::uint32_t g = 0;; ++g)
-    if (Get32(b, Table(b, "loca") + 4 * g) != Get32(b, Table(b, "loca") + 4 * g + 4) && Get16(b, Glyph(b, g)) == 2) return g;
+    if (Get32(b, Table(b, "loca") + 4 * g) != Get32(b, Table(b, "loca") + 4 * g + 4) && Get16(b, Glyph(b, g)) == 2)
+      return g;
 }
 
 class FontFileCheck : public services_test::QuietLog {};
@@ -77,7 +79,8 @@ TEST_F(FontFileCheck, DamagedFontsAreNamedAndFallBackToTheBuiltInGlyphs) {
       {"no units per em", [](Bytes& b) { Put16(b, Table(b, "head") + 18, 0); }, "units per em"},
       {"no horizontal metrics", [](Bytes& b) { Put16(b, Table(b, "hhea") + 34, 0); }, "horizontal metrics"},
       {"more glyphs than metrics", [](Bytes& b) { Put16(b, Table(b, "maxp") + 4, 0xffff); }, "too short"},
-      {"a glyph past the glyf table", [](Bytes& b) { Put32(b, Table(b, "loca") + 8, 0x7fffffff); }, "outside the 'glyf'"},
+      {"a glyph past the glyf table", [](Bytes& b) { Put32(b, Table(b, "loca") + 8, 0x7fffffff); },
+       "outside the 'glyf'"},
       {"a composite made of itself",
        [](Bytes& b) {
          const std::uint32_t g = FirstComposite(b);
@@ -90,8 +93,8 @@ TEST_F(FontFileCheck, DamagedFontsAreNamedAndFallBackToTheBuiltInGlyphs) {
          Put16(b, at, Get16(b, at) & ~0x2u);
        },
        "point numbers"},
-      {"contours ending out of order",
-       [](Bytes& b) { Put16(b, Glyph(b, FirstSimpleWithTwoContours(b)) + 12, 0); }, "increasing order"},
+      {"contours ending out of order", [](Bytes& b) { Put16(b, Glyph(b, FirstSimpleWithTwoContours(b)) + 12, 0); },
+       "increasing order"},
       {"a glyph box thousands of ems wide",
        [](Bytes& b) {
          const std::size_t at = Glyph(b, FirstSimpleWithTwoContours(b));

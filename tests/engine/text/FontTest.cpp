@@ -107,7 +107,8 @@ TEST(Font, MissingCodepointsUseTheQuestionMark) {
 TEST(Font, DigitsAreTabularAndKerningIsRead) {
   // DejaVu's figures are tabular already; the game's Quicksand has
   // proportional ones (its '1' half as wide as its '4') and gets them evened.
-  static const engine::Font quicksand = engine::Font::Load(std::string(CUBEFLOOD_SOURCE_DIR) + "/assets/Fonts/Quicksand-Bold.ttf");
+  static const engine::Font quicksand =
+      engine::Font::Load(std::string(CUBEFLOOD_SOURCE_DIR) + "/assets/Fonts/Quicksand-Bold.ttf");
   ASSERT_FALSE(quicksand.IsBuiltIn());
   const struct {
     const char* name;

@@ -79,9 +79,7 @@ TEST(RichTextParser, ReadsKnownTagsAndKeepsEverythingElseLiteral) {
   for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.expected) << c.text;
 }
 
-TEST(RichTextParser, PlainModeKeepsTagsAsText) {
-  EXPECT_EQ(Parse("<sprite=0>a<br>b\nc", false), "<sprite=0>a<br>b|c");
-}
+TEST(RichTextParser, PlainModeKeepsTagsAsText) { EXPECT_EQ(Parse("<sprite=0>a<br>b\nc", false), "<sprite=0>a<br>b|c"); }
 
 TEST(RichTextParser, ColorTagsNestAndClose) {
   std::vector<TextElement> elements;

@@ -183,10 +183,8 @@ TEST_F(TextLayoutTest, WordWrapBreaksAtSpacesAndInsideOverlongWords) {
     int lines;
     std::size_t glyphs;
   } cases[] = {
-      {"one two three", widthOf("one two") + slack, 2, 11},
-      {"one two three", widthOf("three") + slack, 3, 11},
-      {"one two three", widthOf("one two three") + slack, 1, 11},
-      {"123456789012", widthOf("1234") + slack, 3, 12},
+      {"one two three", widthOf("one two") + slack, 2, 11},       {"one two three", widthOf("three") + slack, 3, 11},
+      {"one two three", widthOf("one two three") + slack, 1, 11}, {"123456789012", widthOf("1234") + slack, 3, 12},
       {"go  123456789012", widthOf("1234") + slack, 4, 14},
   };
   settings.wordWrap = true;

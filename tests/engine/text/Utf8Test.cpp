@@ -25,9 +25,15 @@ TEST(Utf8, DecodesAndReplacesMalformedBytesOneByOne) {
       {"two-byte", "\xC3\xA7\xC4\xB0", {U'ç', U'İ'}},
       {"three-byte", "\xE2\x80\xA6", {U'…'}},
       {"four-byte", "\xF0\x9F\x98\x80", {0x1F600}},
-      {"stray continuation", "a\x80" "b", {U'a', kBad, U'b'}},
+      {"stray continuation",
+       "a\x80"
+       "b",
+       {U'a', kBad, U'b'}},
       {"truncated at end", "a\xE2\x80", {U'a', kBad, kBad}},
-      {"broken sequence", "\xC3" "A", {kBad, U'A'}},
+      {"broken sequence",
+       "\xC3"
+       "A",
+       {kBad, U'A'}},
       {"overlong slash", "\xC0\xAF", {kBad, kBad}},
       {"surrogate", "\xED\xA0\x80", {kBad, kBad, kBad}},
       {"invalid lead", "\xFF", {kBad}},

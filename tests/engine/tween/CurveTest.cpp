@@ -14,7 +14,8 @@ TEST(Curve, HitsEveryKeyExactly) {
 
 TEST(Curve, TwoPointsMakeALine) {
   Curve c = Curve::FromPoints({{0.0f, 0.0f}, {1.0f, 1.0f}});
-  for (float t = 0.0f; t <= 1.0f; t += 0.05f) EXPECT_NEAR(c.EvaluateNormalised(t), engine::EaseValue(engine::Ease::Linear, t), 1e-6f);
+  for (float t = 0.0f; t <= 1.0f; t += 0.05f)
+    EXPECT_NEAR(c.EvaluateNormalised(t), engine::EaseValue(engine::Ease::Linear, t), 1e-6f);
 }
 
 TEST(Curve, UsesTangentsBetweenKeys) {

@@ -24,7 +24,7 @@ struct TimingCase {
 
 TEST_F(TweenManagerTest, FollowsItsEaseOverTime) {
   const TimingCase cases[] = {
-      {Ease::Linear, 0.25f, 0.25f},  {Ease::Linear, 0.5f, 0.5f},  {Ease::Linear, 1.0f, 1.0f},
+      {Ease::Linear, 0.25f, 0.25f},    {Ease::Linear, 0.5f, 0.5f},   {Ease::Linear, 1.0f, 1.0f},
       {Ease::OutQuad, 0.25f, 0.4375f}, {Ease::OutQuad, 0.5f, 0.75f}, {Ease::OutQuad, 1.0f, 1.0f},
   };
   for (const TimingCase& c : cases) {
@@ -129,9 +129,7 @@ TEST_F(TweenManagerTest, KillStopsOrCompletes) {
 TEST_F(TweenManagerTest, KillCompletingBeforeTheFirstUpdateStartsFromTheCurrentValue) {
   float x = 3.0f;
   int completions = 0;
-  Tween t = FloatTo(x, 1.0f, 1.0f).SetDelay(2.0f).SetLoops(2, LoopType::Incremental).OnComplete([&] {
-    ++completions;
-  });
+  Tween t = FloatTo(x, 1.0f, 1.0f).SetDelay(2.0f).SetLoops(2, LoopType::Incremental).OnComplete([&] { ++completions; });
   t.Kill(true);
   EXPECT_FLOAT_EQ(x, -1.0f);  // two increments of -2 from 3
   EXPECT_EQ(completions, 1);
@@ -225,9 +223,8 @@ TEST_F(TweenManagerTest, LoopsRepeatBounceOrAccumulate) {
 TEST_F(TweenManagerTest, EndlessLoopsNeverComplete) {
   float x = 0.0f;
   int completions = 0;
-  Tween t = FloatTo(x, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
-    ++completions;
-  });
+  Tween t =
+      FloatTo(x, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completions; });
   Run(100.0f);
   Step(0.75f);  // 100.75 s: 201 cycles done, an odd one running backwards
   EXPECT_TRUE(t.IsActive());
@@ -276,8 +273,10 @@ TEST_F(TweenManagerTest, IntTweenEndsOnItsExactValuePastWhatAFloatHolds) {
   const struct {
     int from, to;
     Ease ease;
-  } cases[] = {{0, 999'999'999, Ease::Linear},       {16'777'217, 16'777'219, Ease::Linear},
-               {2'000'000'000, INT_MAX, Ease::OutBack}, {INT_MIN, INT_MIN + 3, Ease::InBack},
+  } cases[] = {{0, 999'999'999, Ease::Linear},
+               {16'777'217, 16'777'219, Ease::Linear},
+               {2'000'000'000, INT_MAX, Ease::OutBack},
+               {INT_MIN, INT_MIN + 3, Ease::InBack},
                {INT_MAX, INT_MAX, Ease::Linear}};
   for (const auto& k : cases) {
     SCOPED_TRACE(std::to_string(k.from) + " to " + std::to_string(k.to));
@@ -287,7 +286,8 @@ TEST_F(TweenManagerTest, IntTweenEndsOnItsExactValuePastWhatAFloatHolds) {
     tweens.To([v] { return *v; }, [&seen, v](int x) { *v = x, seen.push_back(x); }, k.to, 1.0f).SetEase(k.ease);
     Run(1.0f, 0.1f);
     EXPECT_EQ(value, k.to);
-    for (int x : seen) EXPECT_TRUE(k.ease != Ease::Linear || (x >= std::min(k.from, k.to) && x <= std::max(k.from, k.to))) << x;
+    for (int x : seen)
+      EXPECT_TRUE(k.ease != Ease::Linear || (x >= std::min(k.from, k.to) && x <= std::max(k.from, k.to))) << x;
   }
 }
 
@@ -390,13 +390,20 @@ TEST_F(TweenManagerTest, IntTweensEndExactlyOnTheirValueAcrossTheWholeRange) {
   struct Case {
     int from, to;
   };
-  const Case cases[] = {{0, 37}, {0, 16'777'217}, {0, INT_MAX}, {2'147'483'600, INT_MAX}, {INT_MAX, 0},
-                        {-5, 5}, {INT_MIN, INT_MAX}, {100, -100'000'001}};
+  const Case cases[] = {{0, 37},      {0, 16'777'217}, {0, INT_MAX},       {2'147'483'600, INT_MAX},
+                        {INT_MAX, 0}, {-5, 5},         {INT_MIN, INT_MAX}, {100, -100'000'001}};
   for (const Case& c : cases) {
     int value = c.from;
     int* v = &value;
     std::vector<int> seen;
-    tweens.To([v] { return *v; }, [v, &seen](int x) { *v = x; seen.push_back(x); }, c.to, 0.25f).SetEase(Ease::Linear);
+    tweens
+        .To([v] { return *v; },
+            [v, &seen](int x) {
+              *v = x;
+              seen.push_back(x);
+            },
+            c.to, 0.25f)
+        .SetEase(Ease::Linear);
     Run(0.5f);
     EXPECT_EQ(value, c.to) << c.from << " to " << c.to;
     ASSERT_FALSE(seen.empty());

@@ -97,10 +97,8 @@ TEST_F(UiTest, ButtonClicksOnlyOnPressAndReleaseInside) {
     bool cancelled = false;
   };
   const Case cases[] = {
-      {"press and release inside", inside, inside, true, 1},
-      {"release outside", inside, outside, true, 0},
-      {"press outside, release inside", outside, inside, true, 0},
-      {"not interactable", inside, inside, false, 0},
+      {"press and release inside", inside, inside, true, 1},          {"release outside", inside, outside, true, 0},
+      {"press outside, release inside", outside, inside, true, 0},    {"not interactable", inside, inside, false, 0},
       {"the press taken away inside", inside, inside, true, 0, true},
   };
   for (const Case& c : cases) {
@@ -135,8 +133,8 @@ TEST_F(UiTest, ScalerShrinksUntilTheMinimumSizeFits) {
     float expected;
   };
   const Case cases[] = {
-      {{1280, 720}, {1080, 1920}, 0.375f},   // landscape: the height decides
-      {{1080, 3840}, {1080, 1920}, 1.0f},    // tall enough already
+      {{1280, 720}, {1080, 1920}, 0.375f},           // landscape: the height decides
+      {{1080, 3840}, {1080, 1920}, 1.0f},            // tall enough already
       {{2000, 1000}, {1500, 0}, 2000.0f / 1500.0f},  // only a width given
       {{1080, 1920}, {0, 0}, 1.0f},
   };

@@ -62,7 +62,8 @@ nlohmann::ordered_json RulesReport(const BoardState& end) {
                      {"weight", end.Weight(i)}});
   report["tiles"] = tiles;
   auto rows = nlohmann::ordered_json::array();
-  for (const OwnerTotal& t : TieBreak::BoardOrder(r)) rows.push_back({{"name", std::string(DisplayName(t.owner))}, {"total", t.total}});
+  for (const OwnerTotal& t : TieBreak::BoardOrder(r))
+    rows.push_back({{"name", std::string(DisplayName(t.owner))}, {"total", t.total}});
   report["rows"] = rows;
   report["winner"] = std::string(BlockTypeName(r.Winner()));
   report["playerTotal"] = r.PlayerTotal();
@@ -163,8 +164,8 @@ TEST_F(GameRulesAgreement, EachRingIsTakenOneSpreadStepAfterTheLast) {
       if (!first) continue;
       const double late = at - (start + (c.ring - 1) * step);
       EXPECT_GE(late, -kSameFrame) << "ring " << c.ring << "\n" << ReplayHint(board);
-      EXPECT_LE(late, (c.ring - 1) * engine::HeadlessHarness::kFrameSeconds + kSameFrame)
-          << "ring " << c.ring << "\n" << ReplayHint(board);
+      EXPECT_LE(late, (c.ring - 1) * engine::HeadlessHarness::kFrameSeconds + kSameFrame) << "ring " << c.ring << "\n"
+                                                                                          << ReplayHint(board);
       ++checkedRings;
     }
   }

@@ -8,14 +8,14 @@
 namespace game::agreement {
 namespace {
 
-constexpr int kHeavyPercent = 15;     // weights of 10 and more, for multi-digit totals
+constexpr int kHeavyPercent = 15;  // weights of 10 and more, for multi-digit totals
 constexpr int kHeavyWeightMax = 60;
 constexpr int kLightWeightMax = 9;
 constexpr int kTwoTilesPercent = 30;  // an opponent with a second start tile
 constexpr int kPlayerStartPercent = 20;
 constexpr std::array<int, 3> kHolePercents{0, 10, 25};
 constexpr int kTiedPercent = 50;  // of the boards the drops fill
-constexpr int kShapeCycle = 8;        // seed % 8: 0 filled, 1 walled, the rest open
+constexpr int kShapeCycle = 8;    // seed % 8: 0 filled, 1 walled, the rest open
 
 // mt19937 is specified to the bit, so a seed makes the same board everywhere;
 // the distributions of <random> are not, hence the plain modulo.
@@ -26,7 +26,8 @@ class Dice {
   bool Chance(int percent) { return Pick(1, 100) <= percent; }
   template <class T>
   void Shuffle(std::vector<T>& v) {
-    for (std::size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[static_cast<std::size_t>(Pick(0, static_cast<int>(i) - 1))]);
+    for (std::size_t i = v.size(); i > 1; --i)
+      std::swap(v[i - 1], v[static_cast<std::size_t>(Pick(0, static_cast<int>(i) - 1))]);
   }
   int Weight() { return Chance(kHeavyPercent) ? Pick(kLightWeightMax + 1, kHeavyWeightMax) : Pick(1, kLightWeightMax); }
 
@@ -53,8 +54,10 @@ void TiePlayerWithAnOpponent(Dice& dice, std::vector<Cell>& cells, std::vector<i
     }
   Cell& raised = *opponentTiles[static_cast<std::size_t>(dice.Pick(0, static_cast<int>(opponentTiles.size()) - 1))];
   const int gap = totals['Y'] - totals[raised.owner];
-  if (gap >= 0) raised.weight += gap;
-  else values[0] -= gap;  // the first cube makes up the rest
+  if (gap >= 0)
+    raised.weight += gap;
+  else
+    values[0] -= gap;  // the first cube makes up the rest
 }
 
 bool TryBuild(Dice& dice, RandomBoard& board) {
@@ -88,8 +91,10 @@ bool TryBuild(Dice& dice, RandomBoard& board) {
       Cell& c = at(x, y);
       c.tile = x != wall && !dice.Chance(holePercent);
       if (!c.tile) continue;
-      if (x < wall) reachable.push_back({x, y});
-      else ++sealedTiles;
+      if (x < wall)
+        reachable.push_back({x, y});
+      else
+        ++sealedTiles;
     }
   if (walled && sealedTiles == 0) return false;
   if (reachable.size() < owned.size() + static_cast<std::size_t>(moves)) return false;

@@ -24,9 +24,9 @@ class RandomBoard {
 
   std::uint32_t seed = 0;
   Shape shape = Shape::Open;
-  std::string text;                 // the level file
-  std::vector<GridCoord> drops;     // tile of tray slot 0, 1, ...
-  std::string Placement() const;    // "X,Y;X,Y", as the headless play command takes it
+  std::string text;               // the level file
+  std::vector<GridCoord> drops;   // tile of tray slot 0, 1, ...
+  std::string Placement() const;  // "X,Y;X,Y", as the headless play command takes it
 };
 
 }  // namespace game::agreement

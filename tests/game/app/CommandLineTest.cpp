@@ -31,9 +31,12 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
 
 TEST(CommandLine, EveryOptionIsRead) {
   std::string error;
-  auto c = Parse({"--headless", "--offscreen", "--fullscreen", "--showcase", "--frame-time", "--data-dir", "/tmp/d", "--assets", "a",
-                  "--font", "f.ttf", "--size", "720x1280", "--seed", "18446744073709551615", "--frames", "3",
-                  "--screenshot", "s.png", "--level", "l.txt", "--place", "1,2;3,4", "--report", "r.json", "-h"},
+  auto c = Parse({"--headless", "--offscreen", "--fullscreen", "--showcase", "--frame-time",
+                  "--data-dir", "/tmp/d",      "--assets",     "a",          "--font",
+                  "f.ttf",      "--size",      "720x1280",     "--seed",     "18446744073709551615",
+                  "--frames",   "3",           "--screenshot", "s.png",      "--level",
+                  "l.txt",      "--place",     "1,2;3,4",      "--report",   "r.json",
+                  "-h"},
                  error);
   ASSERT_TRUE(c) << error;
   EXPECT_TRUE(c->headless && c->offscreen && c->fullscreen && c->showcase && c->frameTime && c->help);
@@ -69,7 +72,8 @@ TEST(CommandLine, BadInputIsAnErrorNeverAGuess) {
       {{"--seed", "12abc"}, "'12abc'"},
       {{"--seed", "18446744073709551616"}, "--seed wants"},  // one past the largest
       {{"--seed", ""}, "--seed needs a value"},
-      {{"--headless", "--level", "l.txt", "--place", "0,1", "--report", ""}, "--report needs a value"},  // wrote nothing, silently
+      {{"--headless", "--level", "l.txt", "--place", "0,1", "--report", ""},
+       "--report needs a value"},  // wrote nothing, silently
       {{"--offscreen", "--screenshot", ""}, "--screenshot needs a value"},
       {{"--frames", "0"}, "--frames wants a positive whole number"},
       {{"--frames", "-3"}, "--frames wants"},
@@ -88,7 +92,8 @@ TEST(CommandLine, BadInputIsAnErrorNeverAGuess) {
       {{"--script", "s.txt", "--showcase"}, "drive the game screen"},
       {{"--list-ui", "--level", "l.txt", "--place", "1,1"}, "drive the game screen"},
       // A forgotten value must not swallow the next option.
-      {{"--data-dir", "--headless"}, "--data-dir needs a value, not the option --headless (write ./--headless for a file of that name)"},
+      {{"--data-dir", "--headless"},
+       "--data-dir needs a value, not the option --headless (write ./--headless for a file of that name)"},
       {{"--headless", "--script", "--list-ui"}, "--script needs a value, not the option --list-ui"},
       {{"--report", "-h"}, "--report needs a value, not the option -h"},
       {{"--level", "--place", "1,1"}, "--level needs a value, not the option --place"},

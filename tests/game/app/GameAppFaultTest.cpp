@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "game/app/CommandLine.h"
 #include "engine/app/HeadlessHarness.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/MemoryAnalytics.h"
 #include "engine/services/SqlitePreferences.h"
-#include "game/board/BlockGrid.h"
+#include "game/app/CommandLine.h"
 #include "game/app/GameApp.h"
+#include "game/board/BlockGrid.h"
 #include "game/content/GameScenes.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
@@ -177,8 +177,11 @@ TEST_F(GameApp, HeadlessRunOnABrokenStoreLogsOneLineAndEndsNormally) {
       continue;
     }
     const std::string frames = std::to_string(kRunFrames);
-    const char* argv[] = {"cubeflood", "--headless",  "--seed",   "1", "--frames", frames.c_str(), "--data-dir",
-                          data.DataDir().c_str(), "--assets", CUBEFLOOD_DEFAULT_ASSET_DIR};
+    const char* argv[] = {"cubeflood",  "--headless",
+                          "--seed",     "1",
+                          "--frames",   frames.c_str(),
+                          "--data-dir", data.DataDir().c_str(),
+                          "--assets",   CUBEFLOOD_DEFAULT_ASSET_DIR};
     std::string error;
     auto options = game::CommandLine::Parse(static_cast<int>(std::size(argv)), argv, error);
     ASSERT_TRUE(options) << error;

@@ -38,8 +38,8 @@ struct Exit {
 
 // Runs the game to its end with stderr captured.
 Exit RunGame(const std::string& dataDir, const std::string& script) {
-  const std::string command = "'" + kGame.string() + "' --headless --data-dir '" + dataDir + "' --script '" + script +
-                              "' 2>&1 >/dev/null";
+  const std::string command =
+      "'" + kGame.string() + "' --headless --data-dir '" + dataDir + "' --script '" + script + "' 2>&1 >/dev/null";
   Exit out;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return out;
@@ -77,8 +77,7 @@ TEST(OneGamePerFolder, ASecondGameOnTheFolderStopsBeforeTouchingIt) {
 
   const Exit second = RunGame(data, shopping);
   EXPECT_EQ(second.code, 3);
-  EXPECT_NE(second.stderrText.find("the data folder " + data + " is in use by another running game"),
-            std::string::npos)
+  EXPECT_NE(second.stderrText.find("the data folder " + data + " is in use by another running game"), std::string::npos)
       << second.stderrText;
   EXPECT_EQ(std::count(second.stderrText.begin(), second.stderrText.end(), '\n'), 1) << second.stderrText;
   EXPECT_EQ(Snapshot(data), before) << "the second game wrote nothing";

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "game/app/CommandLine.h"
 #include "engine/services/SqlitePreferences.h"
+#include "game/app/CommandLine.h"
 #include "game/app/GameApp.h"
 #include "game/diagnostics/ScriptRunner.h"
 #include "tests/engine/services/TempDir.h"

@@ -23,7 +23,8 @@ class BlockGridResolutionTest : public Scenario {
   Rows ShownRows() {
     Rows rows;
     for (const game::ScoreBoardLine& line : Board().posList)
-      if (line.row->ActiveSelf()) rows.push_back({line.playerNameText->GetText(), std::stoi(line.scoreText->GetText())});
+      if (line.row->ActiveSelf())
+        rows.push_back({line.playerNameText->GetText(), std::stoi(line.scoreText->GetText())});
     return rows;
   }
   std::vector<game::ScoreCanvasController*> Canvases() {
@@ -35,9 +36,7 @@ class BlockGridResolutionTest : public Scenario {
   static game::Block& TileUnder(game::ScoreCanvasController& canvas) {
     return *canvas.GetTransform().Parent()->Owner().GetComponent<game::Block>();
   }
-  static engine::GameObject& CrownOf(game::ScoreCanvasController& canvas) {
-    return *canvas.crown;
-  }
+  static engine::GameObject& CrownOf(game::ScoreCanvasController& canvas) { return *canvas.crown; }
   bool AnyCrown() {
     for (auto* c : Canvases())
       if (CrownOf(*c).ActiveSelf()) return true;
@@ -63,17 +62,37 @@ struct OutcomeCase {
 TEST_F(BlockGridResolutionTest, RanksTotalsCrownsAndReportsTheOutcome) {
   const OutcomeCase cases[] = {
       // On equal totals the board heads with the colour the tie-break gives the level to.
-      {"equal totals, red's first tile earlier: the player wins", "moves 1\nvalues 30\ngrid\nR11 R9 .\n_ _ .\n",
-       {2, 0}, {{"YOU", 30}, {"Tina", 30}}, true, 30.0f},
-      {"equal totals, the player's first tile earlier: the player loses", "moves 1\nvalues 30\ngrid\n_ _ .\nR11 R9 .\n",
-       {2, 1}, {{"Tina", 30}, {"YOU", 30}}, false, 7.0f},
-      {"a loss reports a quarter, truncated", "moves 1\nvalues 37\ngrid\nR1000 . _ .\n", {3, 0},
-       {{"Tina", 2001}, {"YOU", 37}}, false, 9.0f},
-      {"a win reports the whole total", "moves 1\nvalues 37\ngrid\nR1 . _ .\n", {3, 0}, {{"YOU", 37}, {"Tina", 3}},
-       true, 37.0f},
+      {"equal totals, red's first tile earlier: the player wins",
+       "moves 1\nvalues 30\ngrid\nR11 R9 .\n_ _ .\n",
+       {2, 0},
+       {{"YOU", 30}, {"Tina", 30}},
+       true,
+       30.0f},
+      {"equal totals, the player's first tile earlier: the player loses",
+       "moves 1\nvalues 30\ngrid\n_ _ .\nR11 R9 .\n",
+       {2, 1},
+       {{"Tina", 30}, {"YOU", 30}},
+       false,
+       7.0f},
+      {"a loss reports a quarter, truncated",
+       "moves 1\nvalues 37\ngrid\nR1000 . _ .\n",
+       {3, 0},
+       {{"Tina", 2001}, {"YOU", 37}},
+       false,
+       9.0f},
+      {"a win reports the whole total",
+       "moves 1\nvalues 37\ngrid\nR1 . _ .\n",
+       {3, 0},
+       {{"YOU", 37}, {"Tina", 3}},
+       true,
+       37.0f},
       {"a board the player owns alone", "moves 1\nvalues 1\ngrid\n. . .\n", {0, 0}, {{"YOU", 6}}, true, 6.0f},
-      {"every colour on the board", "moves 1\nvalues 1\ngrid\nV4 P2 O3 R5 _ .\n", {5, 0},
-       {{"Tina", 5}, {"Rebecca", 4}, {"Nancy", 3}, {"Agnes", 2}, {"YOU", 1}}, false, 0.0f},
+      {"every colour on the board",
+       "moves 1\nvalues 1\ngrid\nV4 P2 O3 R5 _ .\n",
+       {5, 0},
+       {{"Tina", 5}, {"Rebecca", 4}, {"Nancy", 3}, {"Agnes", 2}, {"YOU", 1}},
+       false,
+       0.0f},
   };
   for (const OutcomeCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -86,10 +105,10 @@ TEST_F(BlockGridResolutionTest, RanksTotalsCrownsAndReportsTheOutcome) {
     const auto& mats = Grid().Asset()->beveledBoxMats;
     for (size_t i = 0; i < c.rows.size(); ++i) {
       const game::ScoreBoardLine& line = Board().posList[i];
-      BlockType owner = *game::OwnerFromName(
-          std::find_if(game::kOwners.begin(), game::kOwners.end(), [&](const game::OwnerInfo& o) {
-            return o.display == line.playerNameText->GetText();
-          })->name);
+      BlockType owner =
+          *game::OwnerFromName(std::find_if(game::kOwners.begin(), game::kOwners.end(), [&](const game::OwnerInfo& o) {
+                                 return o.display == line.playerNameText->GetText();
+                               })->name);
       EXPECT_EQ(line.colorImage->color, mats[static_cast<size_t>(owner)]) << line.playerNameText->GetText();
     }
     EXPECT_EQ(Grid().Winner() == BlockType::Player, c.win);
@@ -203,9 +222,15 @@ struct StuckCase {
 TEST_F(BlockGridResolutionTest, BoardThatCannotChangeResolvesAsItStands) {
   const StuckCase cases[] = {
       {"the last move fills the board", "moves 1\nvalues 4\ngrid\nR1 .\n", {1, 0}, "R1 Y4", {{"YOU", 4}, {"Tina", 1}}},
-      {"an empty tile out of every front's reach", "moves 1\nvalues 1\ngrid\nR1 . _ . _ .\n", {3, 0},
-       "R1 R2 _ Y1 _ .", {{"Tina", 3}, {"YOU", 1}}},
-      {"no owner next to an empty tile", "moves 1\nvalues 2\ngrid\nR1 _ . _ .\n", {2, 0}, "R1 _ Y2 _ .",
+      {"an empty tile out of every front's reach",
+       "moves 1\nvalues 1\ngrid\nR1 . _ . _ .\n",
+       {3, 0},
+       "R1 R2 _ Y1 _ .",
+       {{"Tina", 3}, {"YOU", 1}}},
+      {"no owner next to an empty tile",
+       "moves 1\nvalues 2\ngrid\nR1 _ . _ .\n",
+       {2, 0},
+       "R1 _ Y2 _ .",
        {{"YOU", 2}, {"Tina", 1}}},
   };
   for (const StuckCase& c : cases) {

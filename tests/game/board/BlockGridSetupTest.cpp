@@ -51,8 +51,7 @@ TEST_F(BlockGridSetupTest, TrayCubesCarryTheirWeight) {
   EXPECT_NEAR(box->center.y, 0.25f, 1e-6f);
   EXPECT_NEAR(box->size.y, 0.5f, 1e-6f);
   EXPECT_EQ(TrayCube(1)->GetTransform().LocalPosition(), glm::vec3(0.0f));
-  EXPECT_EQ(Grid().startingBlockAreaObjList,
-            (std::vector<engine::GameObject*>{&Slot(0), &Slot(1), &Slot(2)}));
+  EXPECT_EQ(Grid().startingBlockAreaObjList, (std::vector<engine::GameObject*>{&Slot(0), &Slot(1), &Slot(2)}));
   // Only the group for three moves is shown.
   const auto& groups = Grid().startingDragArea->startingMovementArea;
   EXPECT_FALSE(groups[0]->ActiveSelf());
@@ -135,7 +134,8 @@ TEST_F(BlockGridSetupTest, NeighboursAreTheEmptyTilesAroundInFixedOrder) {
 TEST_F(BlockGridSetupTest, OwnedTilesShowTheirWeightInFull) {
   BootLevels({"moves 1\nvalues 1\ngrid\nR1234 .\n"});
   EXPECT_EQ(Tile(0, 0).Cube()->GetComponent<game::BeveledCube>()->numberText->GetText(), "1234");
-  EXPECT_EQ(std::vector<int>(Grid().Round().Sources().begin(), Grid().Round().Sources().end()), std::vector<int>{Tile(0, 0).Index()});
+  EXPECT_EQ(std::vector<int>(Grid().Round().Sources().begin(), Grid().Round().Sources().end()),
+            std::vector<int>{Tile(0, 0).Index()});
 }
 
 TEST_F(BlockGridSetupTest, BoardWithoutOwnedTilesMakesNoCubes) {

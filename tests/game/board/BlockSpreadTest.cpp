@@ -2,9 +2,9 @@
 #include <map>
 
 #include "engine/core/Time.h"
-#include "game/audio/AudioContinously.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/AudioContinously.h"
 #include "game/board/Extention.h"
 #include "game/core/UpperPanel.h"
 #include "tests/game/Scenario.h"
@@ -15,7 +15,9 @@ using game::BlockType;
 
 class BlockSpreadTest : public Scenario {
  protected:
-  static float Height(engine::GameObject& cube) { return cube.GetComponent<engine::MeshRenderer>()->GetBlendShapeWeight(0); }
+  static float Height(engine::GameObject& cube) {
+    return cube.GetComponent<engine::MeshRenderer>()->GetBlendShapeWeight(0);
+  }
   static float HolderY(engine::GameObject& cube) {
     return cube.GetTransform().GetChild(0).Owner().GetComponent<engine::RectTransform>()->AnchoredPosition3D().y;
   }
@@ -30,17 +32,27 @@ struct SpreadCase {
 
 TEST_F(BlockSpreadTest, FillsTheBoardFromEveryOwnerAtOnce) {
   const SpreadCase cases[] = {
-      {"opponent first in the first ring; the rest ends in one ring", "moves 2\nvalues 1 2\ngrid\nR1 . . . .\n",
-       {{2, 0}, {4, 0}}, "R1 R2 Y1 Y2 Y2"},
-      {"a later ring goes to the front that was captured first", "moves 1\nvalues 1\ngrid\nR1 . . . .\n", {{4, 0}},
+      {"opponent first in the first ring; the rest ends in one ring",
+       "moves 2\nvalues 1 2\ngrid\nR1 . . . .\n",
+       {{2, 0}, {4, 0}},
+       "R1 R2 Y1 Y2 Y2"},
+      {"a later ring goes to the front that was captured first",
+       "moves 1\nvalues 1\ngrid\nR1 . . . .\n",
+       {{4, 0}},
        "R1 R2 R3 Y2 Y1"},
       {"weight does not win ties", "moves 1\nvalues 9\ngrid\nR1 . .\n", {{2, 0}}, "R1 R2 Y9"},
       {"player tiles spread in placement order", "moves 2\nvalues 5 1\ngrid\n. . .\n", {{0, 0}, {2, 0}}, "Y5 Y6 Y1"},
-      {"opponents spread in reading order, not by colour", "moves 1\nvalues 1\ngrid\nP3 . R1 _ .\n", {{4, 0}},
+      {"opponents spread in reading order, not by colour",
+       "moves 1\nvalues 1\ngrid\nP3 . R1 _ .\n",
+       {{4, 0}},
        "P3 P4 R1 _ Y1"},
-      {"weights grow one per step along a corridor", "moves 1\nvalues 1\ngrid\nR5 . . . . _ .\n", {{6, 0}},
+      {"weights grow one per step along a corridor",
+       "moves 1\nvalues 1\ngrid\nR5 . . . . _ .\n",
+       {{6, 0}},
        "R5 R6 R7 R8 R9 _ Y1"},
-      {"rings reach round corners", "moves 1\nvalues 2\ngrid\n. . .\n. _ .\nO1 _ .\n", {{2, 0}},
+      {"rings reach round corners",
+       "moves 1\nvalues 2\ngrid\n. . .\n. _ .\nO1 _ .\n",
+       {{2, 0}},
        "O3 O4 Y4 / O2 _ Y3 / O1 _ Y2"},
   };
   for (const SpreadCase& c : cases) {
@@ -184,7 +196,8 @@ TEST_F(BlockSpreadTest, ACapturedCubeStartsOverTheEdgeItCrosses) {
     const glm::vec3 start = Tile(t.x, t.y).Cube()->GetTransform().Position();
     const glm::vec3 edge = (source + target) * 0.5f;
     // One frame of the jump may have run.
-    EXPECT_LT(glm::distance(glm::vec2(start.x, start.z), glm::vec2(edge.x, edge.z)), 0.1f * glm::distance(source, target));
+    EXPECT_LT(glm::distance(glm::vec2(start.x, start.z), glm::vec2(edge.x, edge.z)),
+              0.1f * glm::distance(source, target));
   }
 }
 

@@ -73,7 +73,8 @@ TEST_F(BoardViewTest, CubesMoveIconsAndScoreRowsAgreeOnEveryLook) {
     auto palette = game::LevelManager::instance->levelAsset->beveledBoxMats;
     auto expected = [&](BlockType owner) { return game::CubeLook::For(owner, c.colour, c.skin, palette); };
 
-    for (BlockType owner : {BlockType::RedEnemy, BlockType::PinkEnemy, BlockType::OrangeEnemy, BlockType::PurpleEnemy}) {
+    for (BlockType owner :
+         {BlockType::RedEnemy, BlockType::PinkEnemy, BlockType::OrangeEnemy, BlockType::PurpleEnemy}) {
       const game::Block& tile = Tile(static_cast<int>(owner) - 1, 0);
       EXPECT_EQ(OffsetOf(*tile.Cube()), expected(owner).TextureOffset()) << "recoloured by the skin change";
     }

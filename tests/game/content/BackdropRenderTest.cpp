@@ -39,7 +39,7 @@ constexpr glm::vec4 kNowhere{1.0f, 0.0f, 1.0f, 1.0f};
 struct Bare {
   int pixels = 0;
   int top = 0, bottom = 0, left = 0, right = 0;  // of each edge's pixels
-  int rows = 0;                                   // rows holding any
+  int rows = 0;                                  // rows holding any
 };
 
 Bare BareOf(const engine::PixelImage& image) {

@@ -21,7 +21,8 @@ namespace {
 struct Size {
   int width, height;
 };
-constexpr Size kSizes[] = {{540, 960}, {1080, 1920}, {1125, 2436}, {1536, 2048}, {1440, 3200}, {1280, 720}, {768, 1024}};
+constexpr Size kSizes[] = {{540, 960},   {1080, 1920}, {1125, 2436}, {1536, 2048},
+                           {1440, 3200}, {1280, 720},  {768, 1024}};
 
 struct Control {
   std::string name;
@@ -36,7 +37,8 @@ struct ScreenFitTest : Scenario {
     for (const auto& o : json["objects"]) {
       if (o["name"] == "Input Panel") continue;  // the whole screen, under everything
       glm::vec2 lo{o["rect"][0].get<float>(), o["rect"][1].get<float>()};
-      out.push_back({o["name"].get<std::string>(), lo, lo + glm::vec2(o["rect"][2].get<float>(), o["rect"][3].get<float>())});
+      out.push_back(
+          {o["name"].get<std::string>(), lo, lo + glm::vec2(o["rect"][2].get<float>(), o["rect"][3].get<float>())});
     }
     return out;
   }
@@ -83,7 +85,8 @@ TEST_F(ScreenFitTest, EveryControlFitsEveryShape) {
     o.height = size.height;
     BootLevels({"moves 3\nvalues 2 2 2\ngrid\n. . . . .\n. . . . .\n. . R1 . .\n. . . . .\n. . . . .\n"}, o);
     ExpectFit({"retryButton", "addWeightButton", "addCubeButton", "shopButton", "mapButton", "settingsButton"});
-    for (int slot = 0; slot < 3; ++slot) ExpectClear(TrayCube(slot)->GetTransform().Position(), "tray cube " + std::to_string(slot));
+    for (int slot = 0; slot < 3; ++slot)
+      ExpectClear(TrayCube(slot)->GetTransform().Position(), "tray cube " + std::to_string(slot));
     for (const game::Block* b : Grid().allBlockList) ExpectClear(b->GetTransform().Position(), "a tile");
 
     PressNamed("settingsButton");

@@ -15,7 +15,8 @@ struct Edges {
 
 Edges WorldEdges(engine::Transform& t) {
   auto* rt = t.Owner().GetComponent<engine::RectTransform>();
-  const glm::vec3 lo = t.TransformPoint(glm::vec3(rt->RectMin(), 0)), hi = t.TransformPoint(glm::vec3(rt->RectMax(), 0));
+  const glm::vec3 lo = t.TransformPoint(glm::vec3(rt->RectMin(), 0)),
+                  hi = t.TransformPoint(glm::vec3(rt->RectMax(), 0));
   return {lo.x, lo.y, hi.x, hi.y};
 }
 

@@ -166,7 +166,6 @@ class ShowcaseRender : public ::testing::Test {
     return *found;
   }
 
-
   static inline render_test::OffscreenGl gl_;
   std::unique_ptr<engine::HeadlessHarness> harness_;
   std::unique_ptr<engine::SceneRenderer> renderer_;

@@ -30,8 +30,8 @@ TEST_F(GameManagerTest, FirstLaunchSeedsEveryKeyButRandomLevelInOrder) {
   });
   ASSERT_TRUE(readBeforeSeeding);
 
-  const std::vector<std::pair<std::string, int>> seeded{{"level", 1},      {"vibration", 1}, {"soundLevel", 1},
-                                                        {"tutorial", 1},   {"firstStart", 0}, {"colorIndex", 0},
+  const std::vector<std::pair<std::string, int>> seeded{{"level", 1},    {"vibration", 1},  {"soundLevel", 1},
+                                                        {"tutorial", 1}, {"firstStart", 0}, {"colorIndex", 0},
                                                         {"totalCoin", 0}};
   const auto& writes = harness->Prefs().Writes();
   ASSERT_GE(writes.size(), seeded.size());
@@ -91,7 +91,7 @@ TEST_F(GameManagerTest, OutOfRangeValuesReadAsTheirDefaultAndStayStoredUntilWrit
     int readsAs;
   };
   const Case cases[] = {
-      {"level", -5, GameManager::Level, 1},          {"level", 0, GameManager::Level, 1},
+      {"level", -5, GameManager::Level, 1},           {"level", 0, GameManager::Level, 1},
       {"totalCoin", -100, GameManager::TotalCoin, 0}, {"colorIndex", 999, GameManager::ColorIndex, 0},
       {"colorIndex", -1, GameManager::ColorIndex, 0},
       // The sound and vibration switches stay as stored: anything but 1 is off

@@ -14,7 +14,8 @@ TEST(LevelAnalytics, EventsWriteTheBackendsLines) {
   };
   const Case cases[] = {
       {LevelAnalytics::Started(3), R"({"event":"level_started","level":3})"},
-      {LevelAnalytics::Finished(false, 9.0f, 3), R"({"event":"level_finished","completed":false,"score":9.0,"level":3})"},
+      {LevelAnalytics::Finished(false, 9.0f, 3),
+       R"({"event":"level_finished","completed":false,"score":9.0,"level":3})"},
       {LevelAnalytics::Finished(true, 12.5f, 12),
        R"({"event":"level_finished","completed":true,"score":12.5,"level":12})"},
       {LevelAnalytics::Finished(true, 9.1f, 1), R"({"event":"level_finished","completed":true,"score":9.1,"level":1})"},

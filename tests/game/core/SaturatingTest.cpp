@@ -48,7 +48,8 @@ TEST(Saturating, UpgradePricesRiseAndTopOut) {
   struct Case {
     int index, price;
   };
-  const Case cases[] = {{0, 100}, {1, 200}, {2, 300}, {21'474'835, 2'147'483'600}, {21'474'836, INT_MAX}, {INT_MAX, INT_MAX}};
+  const Case cases[] = {{0, 100},          {1, 200}, {2, 300}, {21'474'835, 2'147'483'600}, {21'474'836, INT_MAX},
+                        {INT_MAX, INT_MAX}};
   for (const Case& c : cases) {
     EXPECT_EQ(game::UpgradePanel::AddWeightCost(c.index), c.price) << c.index;
     EXPECT_EQ(game::UpgradePanel::AddCubeCost(c.index), c.price) << c.index;

@@ -31,7 +31,11 @@ class TopBarFixture : public Scenario {
  protected:
   engine::Transform& TopBar() { return game::UpperPanel::instance->GetTransform(); }
   std::string LevelLabel() {
-    return TopBar().GetChild(game::UpperPanel::kLevelLabelChild).Owner().GetComponentInChildren<engine::Text>(true)->GetText();
+    return TopBar()
+        .GetChild(game::UpperPanel::kLevelLabelChild)
+        .Owner()
+        .GetComponentInChildren<engine::Text>(true)
+        ->GetText();
   }
 };
 

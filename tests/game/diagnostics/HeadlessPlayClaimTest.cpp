@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/app/CommandLine.h"
 #include "engine/services/SqlitePreferences.h"
+#include "game/app/CommandLine.h"
 #include "game/app/GameApp.h"
 #include "tests/engine/services/QuietLog.h"
 #include "tests/engine/services/TempDir.h"
@@ -27,15 +27,16 @@ TEST_F(HeadlessPlayClaim, AWinIsClaimedIntoTheDataFolderAndEachRunPaysOnce) {
   int paid = 0;
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
-    std::vector<const char*> args = {"cubeflood", "--headless", "--level", level.c_str(), "--place", "0,1",
-                                     "--data-dir", data.Path().c_str(), "--report", report.c_str(),
-                                     "--assets", CUBEFLOOD_DEFAULT_ASSET_DIR};
+    std::vector<const char*> args = {"cubeflood", "--headless",   "--level",    level.c_str(),
+                                     "--place",   "0,1",          "--data-dir", data.Path().c_str(),
+                                     "--report",  report.c_str(), "--assets",   CUBEFLOOD_DEFAULT_ASSET_DIR};
     std::string error;
     auto options = game::CommandLine::Parse(static_cast<int>(args.size()), args.data(), error);
     ASSERT_TRUE(options) << error;
     ASSERT_EQ(game::GameApp::Run(*options, "cubeflood"), 0);
     std::ifstream in(report);
-    const nlohmann::json r = nlohmann::json::parse(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const nlohmann::json r =
+        nlohmann::json::parse(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     ASSERT_EQ(r["outcome"], "win");
     if (run == 1) paid = r["playerTotal"].get<int>();
     ASSERT_GT(paid, 0);

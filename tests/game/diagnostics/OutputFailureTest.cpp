@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/app/CommandLine.h"
 #include "engine/render/PixelImage.h"
+#include "game/app/CommandLine.h"
 #include "game/app/GameApp.h"
 #include "tests/engine/services/QuietLog.h"
 #include "tests/engine/services/TempDir.h"

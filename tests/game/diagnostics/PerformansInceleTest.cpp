@@ -82,7 +82,8 @@ TEST_F(PerformansInceleTest, IsOneLineTwoPercentOfTheScreenHighAcrossTheTopInDar
   struct Case {
     int width, height, size;
   };
-  for (auto [width, height, size] : {Case{1080, 1920, 38}, Case{1080, 2340, 46}, Case{540, 960, 19}, Case{100, 49, 0}}) {
+  for (auto [width, height, size] :
+       {Case{1080, 1920, 38}, Case{1080, 2340, 46}, Case{540, 960, 19}, Case{100, 49, 0}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     Boot(width, height);
     PerformansIncele::SetShown(true);

@@ -22,7 +22,9 @@ struct ParseCase {
 };
 const ParseCase kParseCases[] = {
     {"# a comment\n\npress shopButton\r\n", ""},
-    {"tap 10,20\ndrag 1,2 3,4\ndrag SkinSlotPiece0 5,6\nplace 2,0\nwait 0.5\nkey J\nkey Escape\nshot a.png\nlist-ui\ndie\n", ""},
+    {"tap 10,20\ndrag 1,2 3,4\ndrag SkinSlotPiece0 5,6\nplace 2,0\nwait 0.5\nkey J\nkey Escape\nshot "
+     "a.png\nlist-ui\ndie\n",
+     ""},
     {"press shopButton\nfly away\n", "s.txt:2: unknown step 'fly'"},
     {"press\n", "s.txt:1: wrong arguments for 'press'"},
     {"tap 10\n", "s.txt:1: tap wants X,Y, not '10'"},
@@ -165,8 +167,8 @@ namespace {
 TEST_F(ScriptRun, APlacedPlayKeepsItsProgressInTheDataFolder) {
   std::string level = dir.Path() + "/level.txt";
   std::ofstream(level) << "moves 1\nvalues 2\ngrid\nR1 . .\n";
-  std::vector<std::string> args{"cubeflood", "--headless", "--data-dir", dir.Path() + "/data", "--level", level,
-                                "--place", "2,0"};
+  std::vector<std::string> args{"cubeflood", "--headless", "--data-dir", dir.Path() + "/data",
+                                "--level",   level,        "--place",    "2,0"};
   std::vector<const char*> argv;
   for (auto& a : args) argv.push_back(a.c_str());
   std::string error;

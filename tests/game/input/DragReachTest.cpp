@@ -30,11 +30,11 @@ constexpr Screen kScreens[] = {{540, 960}, {450, 1000}, {768, 1024}, {1280, 720}
 
 struct DragReach : GameFixture {
   // Screen points, origin bottom left, as the pointer takes them.
-  static glm::vec2 OnScreen(const engine::Camera &cam, const glm::vec3 &world) {
+  static glm::vec2 OnScreen(const engine::Camera& cam, const glm::vec3& world) {
     return glm::vec2(cam.WorldToScreenPoint(world));
   }
   static float BarBottom() {
-    auto *rect = game::UpperPanel::instance->Owner().GetComponent<engine::RectTransform>();
+    auto* rect = game::UpperPanel::instance->Owner().GetComponent<engine::RectTransform>();
     return rect->GetTransform().TransformPoint({rect->RectMin(), 0.0f}).y;
   }
 };
@@ -42,7 +42,7 @@ struct DragReach : GameFixture {
 }  // namespace
 
 TEST_F(DragReach, EveryEmptyTileOfEveryShippedLevelIsReachedCloseToTheFinger) {
-  for (const Screen &size : kScreens) {
+  for (const Screen& size : kScreens) {
     engine::HeadlessHarness::Options options;
     options.width = size.width;
     options.height = size.height;
@@ -56,10 +56,10 @@ TEST_F(DragReach, EveryEmptyTileOfEveryShippedLevelIsReachedCloseToTheFinger) {
     ASSERT_EQ(screen, glm::vec2(size.width, size.height));
     const float maxLift = kMaxLiftPixels * std::min(screen.x, screen.y) / kPhoneWidth;
 
-    for (const auto &level : shipped) {
+    for (const auto& level : shipped) {
       asset->UseSingleLevel(*level);
       LoadGameScene();
-      const engine::Camera *cam = engine::Camera::Main();
+      const engine::Camera* cam = engine::Camera::Main();
       ASSERT_NE(cam, nullptr);
       const float bar = BarBottom();
       const int slots = Grid().Round().movementCountUsed;
@@ -69,10 +69,10 @@ TEST_F(DragReach, EveryEmptyTileOfEveryShippedLevelIsReachedCloseToTheFinger) {
       for (int slot : pressed) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " " + level->file + " slot " +
                      std::to_string(slot));
-        engine::GameObject *cube = game::PlayState::TrayCube(slot);
+        engine::GameObject* cube = game::PlayState::TrayCube(slot);
         ASSERT_NE(cube, nullptr);
-        auto *drag = cube->GetComponent<game::DragableController>();
-        const auto *box = cube->GetComponent<engine::BoxCollider>();
+        auto* drag = cube->GetComponent<game::DragableController>();
+        const auto* box = cube->GetComponent<engine::BoxCollider>();
         auto centre = [&] { return cube->GetTransform().TransformPoint(box->center); };
         auto top = [&] {
           return cube->GetTransform().TransformPoint(box->center + glm::vec3(0, box->size.y * 0.5f, 0));
@@ -83,7 +83,7 @@ TEST_F(DragReach, EveryEmptyTileOfEveryShippedLevelIsReachedCloseToTheFinger) {
         harness->Step();
         EXPECT_LE(glm::distance(OnScreen(*cam, centre()), press), maxLift) << "lift on the press";
 
-        for (game::Block *tile : Grid().allBlockList) {
+        for (game::Block* tile : Grid().allBlockList) {
           if (tile->Type() != game::BlockType::Null) continue;
           const std::string name = std::to_string(tile->blockCoord.x) + "," + std::to_string(tile->blockCoord.y);
           const glm::vec2 finger =

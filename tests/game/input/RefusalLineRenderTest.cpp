@@ -27,8 +27,9 @@ class RefusalLineRenderTest : public Scenario {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler driverAllocations;
 #endif
-    if (!renderer_) renderer_ = std::make_unique<engine::SceneRenderer>(*gl_.backend, harness->GetRuntime().Res(),
-                                                                   game::CubeGeometry::Mesh());
+    if (!renderer_)
+      renderer_ = std::make_unique<engine::SceneRenderer>(*gl_.backend, harness->GetRuntime().Res(),
+                                                          game::CubeGeometry::Mesh());
     engine::RenderFrame frame;
     renderer_->Build(harness->GetRuntime().GetWorld(), harness->GetRuntime().Ui(), {kWidth, kHeight}, frame);
     gl_.backend->Render(frame);

@@ -44,10 +44,9 @@ TEST(UIScaler, PicksTheReferenceOfTheAspectsRow) {
     R expected;
   };
   const Case cases[] = {
-      {1080, 1920, phone},    {1125, 2436, tall},     {1536, 2048, tablet},  {1440, 3200, authored},
-      {540, 960, phone},      {1280, 720, tablet},    {1000, 1349, tablet},  {1000, 1350, short_},
-      {1000, 1620, phone},    {1000, 1800, tall},     {1000, 2200, authored}, {0, 1920, authored},
-      {0, 0, authored},
+      {1080, 1920, phone},    {1125, 2436, tall},   {1536, 2048, tablet}, {1440, 3200, authored}, {540, 960, phone},
+      {1280, 720, tablet},    {1000, 1349, tablet}, {1000, 1350, short_}, {1000, 1620, phone},    {1000, 1800, tall},
+      {1000, 2200, authored}, {0, 1920, authored},  {0, 0, authored},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -113,7 +112,8 @@ TEST_F(ScreenUtilitiesTest, LookatTurnsItsForwardBackAlongTheCamerasViewWithTheC
     cam.GetTransform().SetEulerAngles(euler);
     harness->Step();
     ExpectNear(label.GetTransform().Forward(), -cam.GetTransform().Forward());
-    ExpectNear(label.GetTransform().Rotation() * glm::vec3(0, 1, 0), cam.GetTransform().Rotation() * glm::vec3(0, 1, 0));
+    ExpectNear(label.GetTransform().Rotation() * glm::vec3(0, 1, 0),
+               cam.GetTransform().Rotation() * glm::vec3(0, 1, 0));
   }
   label.GetTransform().SetLocalPosition({3, 1, 2});
   label.ArrangeHeight(5);

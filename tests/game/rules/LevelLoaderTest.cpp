@@ -101,7 +101,8 @@ TEST(LevelLoader, ErrorsNameFileLineAndColumn) {
       {"moves 1\nvalues -2\ngrid\n. .\n", "f.txt:2:8: cube weight must be a whole number from 1 to 1000000, got '-2'"},
       {"moves 1\nvalues\ngrid\n. .\n", "f.txt:2:1: 'values' needs at least one cube weight"},
       {"moves 1\nvalues 1\nmoves 1\ngrid\n. .\n", "f.txt:3:1: duplicate 'moves' (first at line 1)"},
-      {"moves 1\nvalues 1\nsize 3\ngrid\n. .\n", "f.txt:3:1: unknown key 'size' (expected moves, values, name or grid)"},
+      {"moves 1\nvalues 1\nsize 3\ngrid\n. .\n",
+       "f.txt:3:1: unknown key 'size' (expected moves, values, name or grid)"},
       {"moves 1\nvalues 1\ngrid 3\n. .\n", "f.txt:3:6: nothing may follow 'grid'; the rows start on the next line"},
       // A file's control bytes are shown, never sent to the terminal.
       {"moves 1\nvalues 1\n\x1b[31mkey\ngrid\n. .\n",
@@ -125,7 +126,8 @@ TEST(LevelLoader, CollectsEveryErrorAndBuildsNothing) {
 }
 
 TEST(LevelLoader, ReadsOnlyRegularFilesOfBoundedSize) {
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("levels_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("levels_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::remove(dir / "zero");
   std::filesystem::create_symlink("/dev/zero", dir / "zero");
@@ -136,8 +138,8 @@ TEST(LevelLoader, ReadsOnlyRegularFilesOfBoundedSize) {
     const char* name;
     const char* says;
   };
-  for (const Case& c : {Case{"zero", "cannot read level file"}, Case{"fifo", "cannot read level file"},
-                        Case{"huge", "larger than"}}) {
+  for (const Case& c :
+       {Case{"zero", "cannot read level file"}, Case{"fifo", "cannot read level file"}, Case{"huge", "larger than"}}) {
     SCOPED_TRACE(c.name);
     const LevelLoadResult r = LevelLoader::LoadFile(dir / c.name);  // returned at all: no hang
     EXPECT_FALSE(r.level.has_value());

@@ -15,8 +15,7 @@ TEST(LevelSolver, PlaysEveryTileAndDropOrder) {
   // Three empty tiles in a row and an unreachable red 8 listed last. Cubes 1 and 4:
   // the middle tile gets 2 or 5 depending on which cube spreads first, so the drop
   // order alone decides some placements (the player needs 10 to beat 8).
-  const std::vector<TileSetup> tiles{
-      {{0, 0}, E, 0}, {{1, 0}, E, 0}, {{2, 0}, E, 0}, {{5, 5}, BlockType::RedEnemy, 8}};
+  const std::vector<TileSetup> tiles{{{0, 0}, E, 0}, {{1, 0}, E, 0}, {{2, 0}, E, 0}, {{5, 5}, BlockType::RedEnemy, 8}};
   const BoardState start(tiles);
   const std::vector<std::int32_t> cubes{1, 4};
   const SolveSummary s = LevelSolver::Solve(start, cubes);
@@ -38,8 +37,7 @@ TEST(LevelSolver, PlaysEveryTileAndDropOrder) {
 }
 
 TEST(LevelSolver, EqualCubesCountEveryOrder) {
-  const std::vector<TileSetup> tiles{
-      {{0, 0}, BlockType::RedEnemy, 1}, {{1, 0}, E, 0}, {{2, 0}, E, 0}, {{3, 0}, E, 0}};
+  const std::vector<TileSetup> tiles{{{0, 0}, BlockType::RedEnemy, 1}, {{1, 0}, E, 0}, {{2, 0}, E, 0}, {{3, 0}, E, 0}};
   const std::vector<std::int32_t> cubes{2, 2};
   const SolveSummary s = LevelSolver::Solve(BoardState(tiles), cubes);
   EXPECT_EQ(s.placements, 12u);

@@ -20,9 +20,9 @@ LevelDefinition Level(const std::string& text) {
 // One-row boards with a red tile on the left and one cube: where the cube
 // goes decides how much of the row the player floods first.
 constexpr const char* kFiveRow = "moves 1\nvalues 4\ngrid\nR1 .  .  .  .\n";  // best +21
-constexpr const char* kThreeRow = "moves 1\nvalues 5\ngrid\nR1 .  .\n";      // best +10
-constexpr const char* kLosable = "moves 1\nvalues 3\ngrid\nR4 .  .  .\n";    // best +8, two tiles lose
-constexpr const char* kTieBest = "moves 1\nvalues 2\ngrid\nR2 .\n";          // best is a tie the player takes
+constexpr const char* kThreeRow = "moves 1\nvalues 5\ngrid\nR1 .  .\n";       // best +10
+constexpr const char* kLosable = "moves 1\nvalues 3\ngrid\nR4 .  .  .\n";     // best +8, two tiles lose
+constexpr const char* kTieBest = "moves 1\nvalues 2\ngrid\nR2 .\n";           // best is a tie the player takes
 
 TEST(LevelStars, PlayedBoardsEarnStarsByTheirMargins) {
   struct Case {
@@ -31,15 +31,11 @@ TEST(LevelStars, PlayedBoardsEarnStarsByTheirMargins) {
     std::int64_t margin;
     int stars;
   } cases[] = {
-      {kFiveRow, 1, 21, 3},  // the solver's best
-      {kFiveRow, 2, 12, 2},
-      {kFiveRow, 3, 11, 2},  // exactly half of 21, rounded up
-      {kFiveRow, 4, 3, 1},
-      {kThreeRow, 1, 10, 3},
-      {kThreeRow, 2, 2, 1},
-      {kLosable, 1, 8, 3},
-      {kLosable, 2, -2, 0},  // a loss earns nothing
-      {kTieBest, 1, 0, 3},   // nothing better exists on this board
+      {kFiveRow, 1, 21, 3},                        // the solver's best
+      {kFiveRow, 2, 12, 2}, {kFiveRow, 3, 11, 2},  // exactly half of 21, rounded up
+      {kFiveRow, 4, 3, 1},  {kThreeRow, 1, 10, 3}, {kThreeRow, 2, 2, 1},
+      {kLosable, 1, 8, 3},  {kLosable, 2, -2, 0},  // a loss earns nothing
+      {kTieBest, 1, 0, 3},                         // nothing better exists on this board
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.board) + " at " + std::to_string(c.x));

@@ -99,8 +99,7 @@ TEST_F(LevelTool, StrictValidationFailsOnABoardThatCanGetStuck) {
   EXPECT_EQ(RunTool("validate '" + stuck.string() + "'").code, 0);
   const Output o = RunTool("validate --strict '" + stuck.string() + "'");
   EXPECT_EQ(o.code, 2);
-  EXPECT_NE(o.text.find(stuck.string() + ":4:8: warning: this empty region of 2 tile(s)"), std::string::npos)
-      << o.text;
+  EXPECT_NE(o.text.find(stuck.string() + ":4:8: warning: this empty region of 2 tile(s)"), std::string::npos) << o.text;
   std::filesystem::remove(stuck);
 }
 

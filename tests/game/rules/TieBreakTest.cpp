@@ -21,7 +21,8 @@ BoardState Finished(const std::string& grid) {
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size(); ++c)
       tiles.push_back({{static_cast<int>(c), static_cast<int>(rows.size() - 1 - r)},
-                       *OwnerFromLetter(rows[r][c][0]), std::stoi(rows[r][c].substr(1))});
+                       *OwnerFromLetter(rows[r][c][0]),
+                       std::stoi(rows[r][c].substr(1))});
   return BoardState(tiles);
 }
 
@@ -40,8 +41,12 @@ TEST(TieBreak, NamesTheTiedColoursAndTheFirstTilesThatDecideIt) {
       {"player read last takes it", "R5 Y5", true, BlockType::Player, {BlockType::RedEnemy}, true},
       {"red read last takes it", "Y2 R5\nY3 P1", true, BlockType::RedEnemy, {BlockType::Player}, true},
       {"a row lower takes it", "Y5 P1\nR4 R1", true, BlockType::RedEnemy, {BlockType::Player}, false},
-      {"three-way, the last of them", "Y3 R3\nP3 O1", true, BlockType::PinkEnemy,
-       {BlockType::Player, BlockType::RedEnemy}, false},
+      {"three-way, the last of them",
+       "Y3 R3\nP3 O1",
+       true,
+       BlockType::PinkEnemy,
+       {BlockType::Player, BlockType::RedEnemy},
+       false},
       {"rivals tied above the player", "R4 Y1\nP4 Y2", true, BlockType::PinkEnemy, {BlockType::RedEnemy}, false},
   };
   for (const Case& c : cases) {
@@ -58,8 +63,9 @@ TEST(TieBreak, NamesTheTiedColoursAndTheFirstTilesThatDecideIt) {
     EXPECT_EQ(others, c.others);
     EXPECT_EQ(tie->SameRow(), c.sameRow);
     EXPECT_EQ(TieBreak::BoardOrder(Resolution::Of(board)).front().owner, c.winner) << "the board heads with the winner";
-    EXPECT_EQ(tie->Involves(BlockType::Player),
-              c.winner == BlockType::Player || std::find(others.begin(), others.end(), BlockType::Player) != others.end());
+    EXPECT_EQ(
+        tie->Involves(BlockType::Player),
+        c.winner == BlockType::Player || std::find(others.begin(), others.end(), BlockType::Player) != others.end());
   }
 }
 

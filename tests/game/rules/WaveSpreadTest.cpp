@@ -50,8 +50,7 @@ TEST(WaveSpread, CorridorWeightsGrowByOnePerStep) {
 
 TEST(WaveSpread, OneSourceTakesNeighboursUpRightDownLeft) {
   // A plus: centre red, arms empty, listed so authored order differs from neighbour order.
-  const std::vector<TileSetup> tiles{
-      {{-1, 0}, E, 0}, {{0, -1}, E, 0}, {{0, 0}, R, 1}, {{1, 0}, E, 0}, {{0, 1}, E, 0}};
+  const std::vector<TileSetup> tiles{{{-1, 0}, E, 0}, {{0, -1}, E, 0}, {{0, 0}, R, 1}, {{1, 0}, E, 0}, {{0, 1}, E, 0}};
   BoardState board(tiles);
   std::vector<SpreadCapture> log;
   WaveSpread().Run(board, &log);
@@ -83,10 +82,9 @@ TEST(WaveSpread, SameRingTieGoesToTheSourceProcessedFirst) {
 
 TEST(WaveSpread, LaterRingsFollowCaptureOrder) {
   // 3x3, pink 1 top right (listed first), red 1 bottom left.
-  const std::vector<TileSetup> tiles{
-      {{0, 2}, E, 0}, {{1, 2}, E, 0}, {{2, 2}, P, 1},  //
-      {{0, 1}, E, 0}, {{1, 1}, E, 0}, {{2, 1}, E, 0},  //
-      {{0, 0}, R, 1}, {{1, 0}, E, 0}, {{2, 0}, E, 0}};
+  const std::vector<TileSetup> tiles{{{0, 2}, E, 0}, {{1, 2}, E, 0}, {{2, 2}, P, 1},  //
+                                     {{0, 1}, E, 0}, {{1, 1}, E, 0}, {{2, 1}, E, 0},  //
+                                     {{0, 0}, R, 1}, {{1, 0}, E, 0}, {{2, 0}, E, 0}};
   BoardState board(tiles);
   std::vector<SpreadCapture> log;
   const SpreadResult r = WaveSpread().Run(board, &log);

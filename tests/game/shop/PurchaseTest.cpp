@@ -89,7 +89,8 @@ TEST_F(PurchaseTest, APriceThatCannotBeSavedTakesNoCoinsAndGivesNothing) {
 TEST_F(PurchaseTest, AnItemWhoseFileCannotBeWrittenStaysOwedAndIsHandedOverAtTheNextStart) {
   BootStored({{"totalCoin", 2600}});
   engine::FileSystem::SetFaultHook([](engine::FileSystem::Step step, const std::string& path) {
-    return step == engine::FileSystem::Step::Write && path.find("inventorySkin4.json") != std::string::npos ? ENOSPC : 0;
+    return step == engine::FileSystem::Step::Write && path.find("inventorySkin4.json") != std::string::npos ? ENOSPC
+                                                                                                            : 0;
   });
   OpenSkins();
   Press("SkinSlotPiece5");

@@ -55,9 +55,12 @@ TEST_F(ShopPanelTest, FirstStartWritesBothInventoriesInTheFileFormat) {
   Boot("", Options());
   EXPECT_EQ(Theme(), kInitialThemes);
   std::string skins = Skin();
-  EXPECT_EQ(skins.rfind(R"({"Items":[{"index":0,"cost":1000,"isOpened":true,"isInteractable":false,"isSelected":true},)", 0), 0u)
+  EXPECT_EQ(
+      skins.rfind(R"({"Items":[{"index":0,"cost":1000,"isOpened":true,"isInteractable":false,"isSelected":true},)", 0),
+      0u)
       << skins;
-  for (const char* cost : {"\"cost\":1500", "\"cost\":2000", "\"cost\":2500"}) EXPECT_NE(skins.find(cost), std::string::npos);
+  for (const char* cost : {"\"cost\":1500", "\"cost\":2000", "\"cost\":2500"})
+    EXPECT_NE(skins.find(cost), std::string::npos);
   EXPECT_EQ(game::GameManager::FirstStart(), 1);
   // Saving the unchanged lists again gives the same bytes.
   game::ShopPanel::instance->SaveInventoryForTheme();
@@ -75,10 +78,10 @@ std::string ThemesWith(int i, const std::string& record) {
 
 struct DamagedCase {
   const char* name;
-  bool themes;                // which file the case damages
-  std::string text;           // its content ("<none>": no file)
-  std::string rebuilt;        // the file after the start
-  const char* reason;         // what the log line says
+  bool themes;          // which file the case damages
+  std::string text;     // its content ("<none>": no file)
+  std::string rebuilt;  // the file after the start
+  const char* reason;   // what the log line says
 };
 
 TEST_F(ShopPanelTest, UnusableFilesAreKeptAsideAndRebuiltKeepingWhatWasRead) {
@@ -101,14 +104,18 @@ TEST_F(ShopPanelTest, UnusableFilesAreKeptAsideAndRebuiltKeepingWhatWasRead) {
        R"({"index":3,"isOpened":true,"isInteractable":true,"isSelected":true},)"
        R"({"index":4,"isOpened":false,"isInteractable":false,"isSelected":false}]})",
        ThemesWith(3, R"({"index":3,"isOpened":true,"isInteractable":true,"isSelected":true})")
-           .replace(0, std::string(R"({"Items":[{"index":0,"isOpened":true,"isInteractable":true,"isSelected":true})").size(),
-                    R"({"Items":[{"index":0,"isOpened":true,"isInteractable":true,"isSelected":false})"),
+           .replace(
+               0,
+               std::string(R"({"Items":[{"index":0,"isOpened":true,"isInteractable":true,"isSelected":true})").size(),
+               R"({"Items":[{"index":0,"isOpened":true,"isInteractable":true,"isSelected":false})"),
        "holds 5 records for 9 slots"},
       // Nothing in use: the first theme is; theme 2 stays owned.
       {"none selected", true,
        ThemesWith(2, R"({"index":2,"isOpened":true,"isInteractable":true,"isSelected":false})")
-           .replace(0, std::string(R"({"Items":[{"index":0,"isOpened":true,"isInteractable":true,"isSelected":true})").size(),
-                    R"({"Items":[{"index":0,"isOpened":true,"isInteractable":true,"isSelected":false})"),
+           .replace(
+               0,
+               std::string(R"({"Items":[{"index":0,"isOpened":true,"isInteractable":true,"isSelected":true})").size(),
+               R"({"Items":[{"index":0,"isOpened":true,"isInteractable":true,"isSelected":false})"),
        ThemesWith(2, R"({"index":2,"isOpened":true,"isInteractable":true,"isSelected":false})"),
        "has no record in use"},
       {"mistyped", true, ThemesWith(4, R"({"index":4,"isOpened":"yes","isInteractable":false,"isSelected":false})"),

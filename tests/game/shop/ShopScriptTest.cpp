@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/app/CommandLine.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/SqlitePreferences.h"
-#include "game/board/BeveledCube.h"
+#include "game/app/CommandLine.h"
 #include "game/app/GameApp.h"
+#include "game/board/BeveledCube.h"
 #include "game/shop/JsonHelper.h"
 #include "tests/engine/services/TempDir.h"
 #include "tests/game/shop/ShopFixture.h"

@@ -51,9 +51,11 @@ TEST_F(SkinShopTest, BuyingASkinPutsItInUseAndRedrawsWhatTheRestOfTheCoinsBuy) {
   EXPECT_EQ(CaptionOf(0), "SELECT");
   EXPECT_EQ(ButtonOf(0), Sprite("button_blue"));
   for (int i = 2; i < 8; ++i) EXPECT_EQ(ButtonOf(i), Sprite("button_grey")) << i;
-  EXPECT_EQ(SkinFile().rfind(R"({"Items":[{"index":0,"cost":1000,"isOpened":true,"isInteractable":false,"isSelected":false},)"
-                             R"({"index":1,"cost":1000,"isOpened":true,"isInteractable":false,"isSelected":true},)", 0),
-            0u)
+  EXPECT_EQ(
+      SkinFile().rfind(R"({"Items":[{"index":0,"cost":1000,"isOpened":true,"isInteractable":false,"isSelected":false},)"
+                       R"({"index":1,"cost":1000,"isOpened":true,"isInteractable":false,"isSelected":true},)",
+                       0),
+      0u)
       << SkinFile();
   EXPECT_EQ(game::LevelManager::instance->offsetIndexY, 1);
   EXPECT_FLOAT_EQ(TrayOffset().y, 0.125f) << "the tray's cubes wear skin row 1";

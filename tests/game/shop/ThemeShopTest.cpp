@@ -31,7 +31,9 @@ int Opened(const std::vector<game::InventoryThemeSlot>& list) {
 struct ThemeShopTest : ShopFixture {
   const engine::Sprite* UnlockSprite() { return Themes().unlockRandomButton->targetGraphic->sprite; }
   engine::TexturePtr BoardTexture() { return game::LevelAssetCreate::Load()->themeMat->mainTexture; }
-  engine::TexturePtr ThemeTexture(int i) { return game::LevelAssetCreate::Load()->themeTexture.at(static_cast<size_t>(i)); }
+  engine::TexturePtr ThemeTexture(int i) {
+    return game::LevelAssetCreate::Load()->themeTexture.at(static_cast<size_t>(i));
+  }
 };
 
 TEST_F(ThemeShopTest, OpensOnTheThemeTabWhateverTabWasShownLast) {
@@ -41,9 +43,12 @@ TEST_F(ThemeShopTest, OpensOnTheThemeTabWhateverTabWasShownLast) {
     EXPECT_EQ(Shop().skinSlotBG->ActiveInHierarchy(), !themeShown);
     EXPECT_EQ(Shop().themeUpperButton->Interactable(), !themeShown) << "the shown tab cannot be pressed";
     EXPECT_EQ(Shop().skinUpperButton->Interactable(), themeShown);
-    EXPECT_EQ(Shop().themeUpperButton->targetGraphic->sprite, themeShown ? Shop().activeUpperSprite : Shop().passiveUpperSprite);
-    EXPECT_EQ(Shop().themeUpperText->color, themeShown ? game::ShopPanel::kShownTabColour : game::ShopPanel::kHiddenTabColour);
-    EXPECT_EQ(Shop().skinUpperText->color, themeShown ? game::ShopPanel::kHiddenTabColour : game::ShopPanel::kShownTabColour);
+    EXPECT_EQ(Shop().themeUpperButton->targetGraphic->sprite,
+              themeShown ? Shop().activeUpperSprite : Shop().passiveUpperSprite);
+    EXPECT_EQ(Shop().themeUpperText->color,
+              themeShown ? game::ShopPanel::kShownTabColour : game::ShopPanel::kHiddenTabColour);
+    EXPECT_EQ(Shop().skinUpperText->color,
+              themeShown ? game::ShopPanel::kHiddenTabColour : game::ShopPanel::kShownTabColour);
   };
   OpenShop();
   check(true);

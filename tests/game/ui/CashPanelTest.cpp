@@ -65,11 +65,16 @@ TEST_F(CashPanelTest, ShowsLargeBalancesInShortForm) {
 
 TEST_F(CashPanelTest, EveryShortFormFitsBesideTheIconEvenAtThePulsesPeak) {
   // The game's own font: its figures are what the panel is laid out to.
-  static const engine::Font font = engine::Font::Load(std::string(CUBEFLOOD_SOURCE_DIR) + "/assets/Fonts/Quicksand-Bold.ttf");
+  static const engine::Font font =
+      engine::Font::Load(std::string(CUBEFLOOD_SOURCE_DIR) + "/assets/Fonts/Quicksand-Bold.ttf");
   ASSERT_FALSE(font.IsBuiltIn());
   float narrowest = 1e9f, widest = 0.0f;
-  for (auto [balance, shown] : {std::pair{9, "9"}, {999, "999"}, {54320, "54.32K"}, {100000, "100.00K"},
-                                {999999, "1000.00K"}, {INT_MAX, "2.15B"}}) {
+  for (auto [balance, shown] : {std::pair{9, "9"},
+                                {999, "999"},
+                                {54320, "54.32K"},
+                                {100000, "100.00K"},
+                                {999999, "1000.00K"},
+                                {INT_MAX, "2.15B"}}) {
     SCOPED_TRACE(shown);
     harness.reset();
     BootTemplates({TwoTiles(1, 2)}, WithPrefs({{"totalCoin", balance}}));
@@ -78,7 +83,9 @@ TEST_F(CashPanelTest, EveryShortFormFitsBesideTheIconEvenAtThePulsesPeak) {
     ASSERT_EQ(CashLabel(), shown);
     game::CashPanel& cash = *game::CashPanel::instance;
     engine::Transform& panel = cash.panel->GetTransform();
-    auto inPanel = [&](engine::Transform& t, glm::vec2 local) { return panel.InverseTransformPoint(t.TransformPoint({local, 0})).x; };
+    auto inPanel = [&](engine::Transform& t, glm::vec2 local) {
+      return panel.InverseTransformPoint(t.TransformPoint({local, 0})).x;
+    };
     engine::RectTransform& icon = *cash.cashImage->Rect();
     engine::RectTransform& label = *cash.cashText->Rect();
     engine::TextLayout ink;
@@ -120,9 +127,8 @@ TEST(Extention, ChangeFormatOfNumberShortensFromAThousand) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "0"},           {999, "999"},           {1000, "1.00K"},       {1500, "1.50K"},
-      {999999, "1000.00K"}, {1000000, "1.00M"},   {2500000, "2.50M"},    {1234567890, "1.23B"},
-      {-5, "-5"},         {-1500, "-1500"},
+      {0, "0"},           {999, "999"},       {1000, "1.00K"},       {1500, "1.50K"}, {999999, "1000.00K"},
+      {1000000, "1.00M"}, {2500000, "2.50M"}, {1234567890, "1.23B"}, {-5, "-5"},      {-1500, "-1500"},
   };
   for (const Case& c : cases) EXPECT_EQ(game::Extention::ChangeFormatOfNumber(c.amount), c.text) << c.amount;
 }

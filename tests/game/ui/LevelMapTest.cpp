@@ -8,8 +8,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelChoice.h"
 #include "game/core/UpperPanel.h"
-#include "game/rules/LevelStars.h"
 #include "game/diagnostics/ScriptRunner.h"
+#include "game/rules/LevelStars.h"
 #include "game/ui/LevelMap.h"
 #include "tests/game/ui/RoundTripFixture.h"
 
@@ -138,9 +138,11 @@ TEST_F(LevelMapTest, AReplayPaysAQuarterOnANewBestWhereTheCurrentLevelPaysInFull
   } cases[] = {{false, 0, 22}, {true, 0, 22 / 4}, {true, 2, 22 / 4}, {true, 3, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.replay ? "replay" : "current") + " over " + std::to_string(c.bestBefore) + " stars");
-    BootTemplates({kFiveRow, kLosable, kFiveRow, kFiveRow, kFiveRow},
-                  WithPrefs({{"level", 3}, {"totalCoin", 50}, {"randomLevel", kStoredRandom}, {"stars1", c.bestBefore},
-                             {"stars3", c.bestBefore}}));
+    BootTemplates({kFiveRow, kLosable, kFiveRow, kFiveRow, kFiveRow}, WithPrefs({{"level", 3},
+                                                                                 {"totalCoin", 50},
+                                                                                 {"randomLevel", kStoredRandom},
+                                                                                 {"stars1", c.bestBefore},
+                                                                                 {"stars3", c.bestBefore}}));
     if (c.replay) Replay(1);
     const std::string caption = c.pay > 0 ? "COLLECT <sprite=0>" + std::to_string(c.pay) : "BACK TO MAP";
     ASSERT_TRUE(Play(1));

@@ -116,14 +116,16 @@ TEST_P(HintWinsOnLevel, FollowedCubeByCubeThroughTheScene) {
 
 // The hardest levels (fewest winning placements) of one and three moves, the
 // two the play test named, and every two-move level.
-INSTANTIATE_TEST_SUITE_P(
-    Shipped, HintWinsOnLevel,
-    ::testing::Values("level60.txt", "level106.txt", "level107.txt", "level109.txt", "level100.txt", "level119.txt",
-                      "level120.txt", "level71.txt", "level72.txt", "level73.txt", "level74.txt", "level75.txt",
-                      "level76.txt", "level77.txt", "level78.txt", "level79.txt", "level80.txt", "level81.txt",
-                      "level82.txt", "level83.txt", "level84.txt", "level85.txt", "level86.txt", "level87.txt",
-                      "level88.txt", "level89.txt", "level90.txt"),
-    [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
+INSTANTIATE_TEST_SUITE_P(Shipped, HintWinsOnLevel,
+                         ::testing::Values("level60.txt", "level106.txt", "level107.txt", "level109.txt",
+                                           "level100.txt", "level119.txt", "level120.txt", "level71.txt", "level72.txt",
+                                           "level73.txt", "level74.txt", "level75.txt", "level76.txt", "level77.txt",
+                                           "level78.txt", "level79.txt", "level80.txt", "level81.txt", "level82.txt",
+                                           "level83.txt", "level84.txt", "level85.txt", "level86.txt", "level87.txt",
+                                           "level88.txt", "level89.txt", "level90.txt"),
+                         [](const auto& info) {
+                           return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         });
 
 TEST_F(PlayTools, HintIsPaidOnceAndOnlyWithMoreCoinsThanItsPrice) {
   Boot(kTwoMoves, 0);
@@ -144,7 +146,8 @@ TEST_F(PlayTools, HintIsPaidOnceAndOnlyWithMoreCoinsThanItsPrice) {
     Press(*Hint().hintButton);
     harness->StepSeconds(0.5f);
     using Commit = std::vector<std::pair<std::string, int>>;
-    const std::vector<Commit> expected = affordable ? std::vector<Commit>{{{"totalCoin", coins - price}}} : std::vector<Commit>{};
+    const std::vector<Commit> expected =
+        affordable ? std::vector<Commit>{{{"totalCoin", coins - price}}} : std::vector<Commit>{};
     EXPECT_EQ(harness->Prefs().Commits(), expected);
   }
 }

@@ -13,8 +13,8 @@
 #include "engine/scene/SceneRenderer.h"
 #include "game/board/CubeGeometry.h"
 #include "game/content/Palette.h"
-#include "tests/game/ui/RoundTripFixture.h"
 #include "tests/engine/render/OffscreenGl.h"
+#include "tests/game/ui/RoundTripFixture.h"
 
 namespace {
 
@@ -37,9 +37,7 @@ class ResultScreensRenderTest : public RoundTripFixture {
  protected:
   static void SetUpTestSuite() { gl_.Open(kWidth, kHeight); }
   static void TearDownTestSuite() { gl_.Close(); }
-  void SetUp() override {
-    REQUIRE_OFFSCREEN_GL(gl_);
-  }
+  void SetUp() override { REQUIRE_OFFSCREEN_GL(gl_); }
 
   void BootLevel(const std::string& level) {
     Options o;
@@ -109,7 +107,8 @@ TEST_F(ResultScreensRenderTest, VictoryScreenShowsTheGoldScoreAndTheCollectButto
   const ScreenRect counter = RectOnScreen(*game::CashPanel::instance->cashText);
   EXPECT_GT(CountNear(image, counter, glm::vec3(1.0f), 0.1f), 50) << "the coin counter is dimmed";
   const glm::vec3 coinColour = Colour(image, RectOnScreen(*game::CashPanel::instance->cashImage).At(0.3f, 0.5f));
-  const ScreenRect card = RectOnScreen(*VictoryContent().GetTransform().GetChild(1).Owner().GetComponent<engine::RectTransform>());
+  const ScreenRect card =
+      RectOnScreen(*VictoryContent().GetTransform().GetChild(1).Owner().GetComponent<engine::RectTransform>());
   const int coinPixelsBefore = CountNear(image, card, coinColour, 0.1f);
   Tap(VictoryButton());
   harness->StepSeconds(0.5f);

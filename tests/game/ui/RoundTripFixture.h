@@ -15,10 +15,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/rules/LevelLoader.h"
 #include "game/content/GameTemplates.h"
 #include "game/core/GameManager.h"
 #include "game/input/StartingDragArea.h"
+#include "game/rules/LevelLoader.h"
 #include "game/ui/CashPanel.h"
 #include "game/ui/LosePanel.h"
 #include "game/ui/VictoryPanel.h"
@@ -101,14 +101,24 @@ struct RoundTripFixture : GameFixture {
     return game::VictoryPanel::instance->GetTransform().GetChild(game::VictoryPanel::kContentChild).Owner();
   }
   engine::Button& VictoryButton() {
-    return *VictoryContent().GetTransform().GetChild(game::VictoryPanel::kNextButtonChild).Owner().GetComponentInChildren<engine::Button>(true);
+    return *VictoryContent()
+                .GetTransform()
+                .GetChild(game::VictoryPanel::kNextButtonChild)
+                .Owner()
+                .GetComponentInChildren<engine::Button>(true);
   }
   engine::Text& VictoryScore() {
-    return *VictoryContent().GetTransform().GetChild(game::VictoryPanel::kScoreChild).Owner().GetComponentInChildren<engine::Text>(true);
+    return *VictoryContent()
+                .GetTransform()
+                .GetChild(game::VictoryPanel::kScoreChild)
+                .Owner()
+                .GetComponentInChildren<engine::Text>(true);
   }
   // Lose screen: children 0 to 2 show it, the button is on child 2.
   engine::GameObject& LoseChild(int i) { return game::LosePanel::instance->GetTransform().GetChild(i).Owner(); }
-  engine::Button& LoseButton() { return *LoseChild(game::LosePanel::kButtonChild).GetComponentInChildren<engine::Button>(true); }
+  engine::Button& LoseButton() {
+    return *LoseChild(game::LosePanel::kButtonChild).GetComponentInChildren<engine::Button>(true);
+  }
 
   // The cube in slot `slot` of the tray group in use.
   engine::GameObject& TrayCube(int slot) {

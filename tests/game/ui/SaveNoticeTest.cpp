@@ -40,8 +40,6 @@ TEST_F(SaveNoticeTest, AWinThatCannotBeSavedIsToldOnScreen) {
   EXPECT_EQ(text, "Progress could not be saved: the disk is full.");
 }
 
-TEST_F(SaveNoticeTest, SavesThatWorkShowNothing) {
-  EXPECT_FALSE(WinAndCollect());
-}
+TEST_F(SaveNoticeTest, SavesThatWorkShowNothing) { EXPECT_FALSE(WinAndCollect()); }
 
 }  // namespace

@@ -21,7 +21,9 @@ struct TieShownTest : RoundTripFixture {
     }
     return out;
   }
-  std::string Row(int i) { return game::ScoreBoardPanel::instance->posList[static_cast<size_t>(i)].playerNameText->GetText(); }
+  std::string Row(int i) {
+    return game::ScoreBoardPanel::instance->posList[static_cast<size_t>(i)].playerNameText->GetText();
+  }
 };
 
 TEST_F(TieShownTest, TheBoardAndTheCardAgreeWithTheTieBreak) {

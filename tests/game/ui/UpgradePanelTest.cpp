@@ -100,8 +100,9 @@ TEST_F(UpgradePanelTest, CubePurchaseRefillsTheTrayWithTheUpgradedWeights) {
   EXPECT_EQ(TrayWeights(), (std::vector<int>{3, 4}));
   for (engine::GameObject* slot : Grid().startingBlockAreaObjList) {
     auto* cube = slot->GetTransform().GetChild(0).Owner().GetComponent<game::BeveledCube>();
-    EXPECT_EQ(cube->numberText->GetText(), std::to_string(
-        slot->GetTransform().GetChild(0).Owner().GetComponent<game::DragableController>()->weight));
+    EXPECT_EQ(
+        cube->numberText->GetText(),
+        std::to_string(slot->GetTransform().GetChild(0).Owner().GetComponent<game::DragableController>()->weight));
   }
   EXPECT_EQ(game::GameManager::TotalCoin(), 800);
 

@@ -73,8 +73,9 @@ TEST_F(VictoryPanelTest, WinPaysTheScoreAdvancesTheLevelAndReloadsOnce) {
   // One commit: a crash can no longer leave the coins paid and the level not
   // moved on, or the win's stars (the only placement is this board's best) lost.
   ASSERT_FALSE(harness->Prefs().Commits().empty());
-  EXPECT_EQ(harness->Prefs().Commits().back(),
-            (std::vector<std::pair<std::string, int>>{{"totalCoin", 537}, {"level", 2}, {"randomLevel", 0}, {"stars1", 3}}));
+  EXPECT_EQ(
+      harness->Prefs().Commits().back(),
+      (std::vector<std::pair<std::string, int>>{{"totalCoin", 537}, {"level", 2}, {"randomLevel", 0}, {"stars1", 3}}));
   EXPECT_EQ(LoadCount(), loadsBefore) << "progress must be stored before the reload";
   EXPECT_EQ(coinEvents, 0) << "the payout goes through the coin flight, not the change event";
   EXPECT_EQ(CashPanelChildren() - childrenBefore, kCoinsThrown);

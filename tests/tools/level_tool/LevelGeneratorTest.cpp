@@ -104,8 +104,8 @@ TEST(LevelGenerator, MirroredWallsAndHeavyRival) {
       heavy = heavy || (!board.IsEmpty(t) && board.Weight(t) == 20);
     }
     EXPECT_TRUE(heavy) << *text;
-    EXPECT_LT(static_cast<int>(loaded.level->tiles.size()), loaded.level->columns * loaded.level->rows)
-        << "no wall:\n" << *text;
+    EXPECT_LT(static_cast<int>(loaded.level->tiles.size()), loaded.level->columns * loaded.level->rows) << "no wall:\n"
+                                                                                                        << *text;
   }
 }
 
@@ -115,12 +115,27 @@ TEST(LevelGenerator, RefusesUnusableSettings) {
     void (*spoil)(GeneratorSettings&);
   };
   const Case cases[] = {
-      {"five rivals", [](GeneratorSettings& s) { s.rivals = {2, 5}; }},
-      {"no moves", [](GeneratorSettings& s) { s.moves = {0, 1}; }},
-      {"an empty size range", [](GeneratorSettings& s) { s.columns = {6, 5}; }},
+      {"five rivals",
+       [](GeneratorSettings& s) {
+         s.rivals = {2, 5};
+       }},
+      {"no moves",
+       [](GeneratorSettings& s) {
+         s.moves = {0, 1};
+       }},
+      {"an empty size range",
+       [](GeneratorSettings& s) {
+         s.columns = {6, 5};
+       }},
       {"a share range above 100%", [](GeneratorSettings& s) { s.shareMax = 1.5; }},
-      {"a weightless cube", [](GeneratorSettings& s) { s.cubes = {0, 3}; }},
-      {"an empty margin range", [](GeneratorSettings& s) { s.margin = IntRange{5, 1}; }},
+      {"a weightless cube",
+       [](GeneratorSettings& s) {
+         s.cubes = {0, 3};
+       }},
+      {"an empty margin range",
+       [](GeneratorSettings& s) {
+         s.margin = IntRange{5, 1};
+       }},
   };
   EXPECT_EQ(LevelGenerator(Small()).Problem(), "");
   for (const Case& c : cases) {

@@ -215,21 +215,21 @@ TEST(GeneratedSound, LoopJoinsItsStartWithoutAStep) {
   for (const SoundCase& sound : kSounds) {
     if (!sound.loop) continue;
     for (const auto& [form, x] : Heard(sound)) {
-    SCOPED_TRACE(std::string(sound.name) + " " + form);
-    ASSERT_GT(x.size(), 3u);
-    std::vector<double> steps;
-    std::vector<double> bends;
-    for (std::size_t i = 2; i < x.size(); ++i) {
-      steps.push_back(std::fabs(static_cast<double>(x[i]) - x[i - 1]));
-      bends.push_back(std::fabs(static_cast<double>(x[i]) - 2.0 * x[i - 1] + x[i - 2]));
-    }
-    const std::size_t n = x.size();
-    const double jointStep = std::fabs(static_cast<double>(x[0]) - x[n - 1]);
-    const double jointBend = std::fabs(static_cast<double>(x[0]) - 2.0 * x[n - 1] + x[n - 2]);
-    EXPECT_LE(jointStep, Percentile(steps, kJointPercentile));
-    EXPECT_LE(jointBend, Percentile(bends, kJointPercentile));
-    // A cold start must not click either.
-    EXPECT_LE(std::abs(x.front()), kSilentEdge * 10);
+      SCOPED_TRACE(std::string(sound.name) + " " + form);
+      ASSERT_GT(x.size(), 3u);
+      std::vector<double> steps;
+      std::vector<double> bends;
+      for (std::size_t i = 2; i < x.size(); ++i) {
+        steps.push_back(std::fabs(static_cast<double>(x[i]) - x[i - 1]));
+        bends.push_back(std::fabs(static_cast<double>(x[i]) - 2.0 * x[i - 1] + x[i - 2]));
+      }
+      const std::size_t n = x.size();
+      const double jointStep = std::fabs(static_cast<double>(x[0]) - x[n - 1]);
+      const double jointBend = std::fabs(static_cast<double>(x[0]) - 2.0 * x[n - 1] + x[n - 2]);
+      EXPECT_LE(jointStep, Percentile(steps, kJointPercentile));
+      EXPECT_LE(jointBend, Percentile(bends, kJointPercentile));
+      // A cold start must not click either.
+      EXPECT_LE(std::abs(x.front()), kSilentEdge * 10);
     }
   }
 }

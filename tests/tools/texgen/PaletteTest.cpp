@@ -100,4 +100,3 @@ TEST(CubePalette, EveryWheelColourKeepsThePlayerApartFromEveryRival) {
 }
 
 }  // namespace
-

@@ -137,7 +137,8 @@ TEST(CubeAtlas, EverySkinStaysNearestToItsColumnColour) {
     for (int column = 0; column < 8; ++column) {
       std::array<int, 8> votes{};
       for (int y = SkinTop(skin) + 8; y < SkinTop(skin) + kCell - 8; y += 3)
-        for (int x = column * kCell + 8; x < (column + 1) * kCell - 8; x += 3) ++votes[NearestPaletteColour(atlas.At(x, y))];
+        for (int x = column * kCell + 8; x < (column + 1) * kCell - 8; x += 3)
+          ++votes[NearestPaletteColour(atlas.At(x, y))];
       const int winner = static_cast<int>(std::max_element(votes.begin(), votes.end()) - votes.begin());
       EXPECT_EQ(winner, column) << "skin " << skin;
     }
@@ -154,9 +155,11 @@ TEST(CubeAtlas, CellMarginsRepeatTheFaceEdge) {
       for (int i = kCellMargin; i < kCell - kCellMargin; i += 5) {
         for (int m = 0; m < kCellMargin; ++m) {
           EXPECT_EQ(ChannelGap(atlas.At(x0 + m, y0 + i), atlas.At(x0 + kCellMargin, y0 + i)), 0);
-          EXPECT_EQ(ChannelGap(atlas.At(x0 + kCell - 1 - m, y0 + i), atlas.At(x0 + kCell - 1 - kCellMargin, y0 + i)), 0);
+          EXPECT_EQ(ChannelGap(atlas.At(x0 + kCell - 1 - m, y0 + i), atlas.At(x0 + kCell - 1 - kCellMargin, y0 + i)),
+                    0);
           EXPECT_EQ(ChannelGap(atlas.At(x0 + i, y0 + m), atlas.At(x0 + i, y0 + kCellMargin)), 0);
-          EXPECT_EQ(ChannelGap(atlas.At(x0 + i, y0 + kCell - 1 - m), atlas.At(x0 + i, y0 + kCell - 1 - kCellMargin)), 0);
+          EXPECT_EQ(ChannelGap(atlas.At(x0 + i, y0 + kCell - 1 - m), atlas.At(x0 + i, y0 + kCell - 1 - kCellMargin)),
+                    0);
         }
       }
     }
@@ -212,7 +215,8 @@ TEST(OpaqueTextures, ShipAsEtc1CloseToThePaintedImageAtEveryLevel) {
     for (int y = 0; y < painted.height; ++y)
       std::copy_n(painted.At(0, painted.height - 1 - y), stride, &level[size_t(y) * stride]);
     std::vector<std::vector<std::uint8_t>> expected = {level};
-    for (auto& mip : engine::MipChain::Build(level, painted.width, painted.height, 4)) expected.push_back(std::move(mip));
+    for (auto& mip : engine::MipChain::Build(level, painted.width, painted.height, 4))
+      expected.push_back(std::move(mip));
     ASSERT_EQ(shipped->Levels().size(), expected.size());
     for (size_t l = 0; l < expected.size(); ++l) {
       const std::vector<std::uint8_t> decoded = shipped->DecodeLevel(l);
@@ -246,12 +250,13 @@ struct AtlasFixture : ::testing::Test {
 };
 
 TEST_F(AtlasFixture, ListsEverySpriteTheGameDraws) {
-  const char* names[] = {
-      "button_green", "button_grey", "button_gold", "button_blue", "button_pink", "button_red", "button_white",
-      "tab_active", "tab_passive", "panel", "panel_dark", "bar_top", "pill", "rounded_white", "circle_white",
-      "coin", "crown", "hand", "retry", "shop", "settings", "sound_on", "sound_off", "vibration_on",
-      "vibration_off", "lock", "question", "check", "close", "move_icon", "move_used", "star", "arrow_right",
-      "plus", "weight_up", "cube_plus", "color_wheel", "wheel_pointer", "confetti", "dot", "glow"};
+  const char* names[] = {"button_green",  "button_grey",   "button_gold",  "button_blue", "button_pink", "button_red",
+                         "button_white",  "tab_active",    "tab_passive",  "panel",       "panel_dark",  "bar_top",
+                         "pill",          "rounded_white", "circle_white", "coin",        "crown",       "hand",
+                         "retry",         "shop",          "settings",     "sound_on",    "sound_off",   "vibration_on",
+                         "vibration_off", "lock",          "question",     "check",       "close",       "move_icon",
+                         "move_used",     "star",          "arrow_right",  "plus",        "weight_up",   "cube_plus",
+                         "color_wheel",   "wheel_pointer", "confetti",     "dot",         "glow"};
   EXPECT_EQ(index.at("width").get<int>(), png.width);
   EXPECT_EQ(index.at("height").get<int>(), png.height);
   for (const char* name : names) EXPECT_TRUE(index.at("sprites").contains(name)) << name;
@@ -350,8 +355,8 @@ TEST_F(AtlasFixture, ColourWheelWedgesFollowThePaletteCounterClockwise) {
   for (int wedge = 0; wedge < 8; ++wedge) {
     const float angle = (wedge * 45.0f + 22.5f) * 3.14159265f / 180.0f;
     // Counter-clockwise on screen: y grows downwards in the image.
-    const std::uint8_t* px = png.At(static_cast<int>(cx + radius * std::cos(angle)),
-                                    static_cast<int>(cy - radius * std::sin(angle)));
+    const std::uint8_t* px =
+        png.At(static_cast<int>(cx + radius * std::cos(angle)), static_cast<int>(cy - radius * std::sin(angle)));
     EXPECT_EQ(NearestPaletteColour(px), wedge);
   }
 }
@@ -381,10 +386,10 @@ TEST(TexgenTool, FailsClearlyOnBadArguments) {
     int exitCode;
   };
   const Case cases[] = {
-      {"", 2},                                          // no --out
-      {"--out", 2},                                     // --out without a folder
-      {"--out /tmp --bogus", 2},                        // unknown flag
-      {"--out " + scratch.string() + "/sub", 1},        // cannot create the folder
+      {"", 2},                                    // no --out
+      {"--out", 2},                               // --out without a folder
+      {"--out /tmp --bogus", 2},                  // unknown flag
+      {"--out " + scratch.string() + "/sub", 1},  // cannot create the folder
   };
   for (const Case& c : cases) {
     const int status = std::system((kTexgen + " " + c.args + " 2>/dev/null >/dev/null").c_str());
