@@ -7,7 +7,10 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+// JavaScript, not C++: the layout is the page's.
+// clang-format off
 EM_JS(void, cubeflood_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
+// clang-format on
 #endif
 
 namespace engine {

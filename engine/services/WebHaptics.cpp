@@ -6,13 +6,16 @@
 #include <emscripten.h>
 
 // A browser without it (Safari) feels nothing; the call is not an error.
+// JavaScript, not C++: the layout is the page's.
+// clang-format off
 EM_JS(void, engine_web_vibrate, (const double* times, int count), {
-  if (typeof navigator.vibrate != = 'function') return;
+  if (typeof navigator.vibrate !== 'function') return;
   var list = [];
   for (var i = 0; i < count; i++) list.push(HEAPF64[(times >> 3) + i]);
-  navigator.vibrate(list.length == = 1 ? list[0] : list);
+  navigator.vibrate(list.length === 1 ? list[0] : list);
 });
-EM_JS(int, engine_web_can_vibrate, (), { return typeof navigator.vibrate == = 'function' ? 1 : 0; });
+EM_JS(int, engine_web_can_vibrate, (), { return typeof navigator.vibrate === 'function' ? 1 : 0; });
+// clang-format on
 #endif
 
 namespace engine {
