@@ -72,14 +72,14 @@ class XServer {
   bool Start(const Size& screen) {
     int fds[2];
     if (pipe(fds) != 0) return false;
-    const std::string spec = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
+    const std::string screenArg = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
     pid_ = fork();
     if (pid_ < 0) return false;
     if (pid_ == 0) {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", spec.c_str(), "-nolisten", "tcp", "-noreset",
-             static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screenArg.c_str(), "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);

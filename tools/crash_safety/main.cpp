@@ -93,15 +93,21 @@ std::optional<Progress> ReadProgress(const std::string& path, std::string& why) 
   return result;
 }
 
+// An inventory file's "Items" array, or nullopt when the file is not one
+// JSON object holding such an array.
+std::optional<nlohmann::json> ItemsOf(const fs::path& path) {
+  std::ifstream in(path);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  nlohmann::json j = engine::JsonText::Parse(text);
+  if (j.is_discarded() || !j.is_object() || !j.contains("Items") || !j["Items"].is_array()) return std::nullopt;
+  return j["Items"];
+}
+
 // Every inventory file present is one JSON object with an "Items" array.
 bool InventoriesParse(const std::string& dir) {
   for (const char* name : {"inventory4.json", "inventorySkin4.json"}) {
     const fs::path path = fs::path(dir) / name;
-    if (!fs::exists(path)) continue;
-    std::ifstream in(path);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    nlohmann::json j = engine::JsonText::Parse(text);
-    if (j.is_discarded() || !j.is_object() || !j.contains("Items") || !j["Items"].is_array()) return false;
+    if (fs::exists(path) && !ItemsOf(path)) return false;
   }
   return true;
 }
@@ -306,12 +312,10 @@ struct Shop {
 // only (a first start killed before writing it). Nullopt when it does not parse.
 std::optional<std::set<int>> OwnedIn(const fs::path& path) {
   if (!fs::exists(path)) return std::set<int>{0};
-  std::ifstream in(path);
-  nlohmann::json j =
-      nlohmann::json::parse(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("Items") || !j["Items"].is_array()) return std::nullopt;
+  const std::optional<nlohmann::json> items = ItemsOf(path);
+  if (!items) return std::nullopt;
   std::set<int> owned{0};
-  for (const auto& item : j["Items"])
+  for (const auto& item : *items)
     if (item.is_object() && item.value("isOpened", false) && item.value("index", -1) >= 0)
       owned.insert(item["index"].get<int>());
   return owned;
