@@ -14,6 +14,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,8 +27,9 @@ struct ChildRun {
   bool markerSeen = false;
   double markerMs = 0.0;  // from just before the fork to the marker line's arrival
   double exitMs = 0.0;
-  long peakRssKb = 0;  // the kernel's high-water mark of the child's resident set
-  double cpuMs = 0.0;  // user plus system time of the child and every thread it ran
+  long peakRssKb = 0;          // the kernel's high-water mark of the child's resident set
+  long peakRssAtMarkerKb = 0;  // the same mark when the marker line arrived (the child held still to read it)
+  double cpuMs = 0.0;          // user plus system time of the child and every thread it ran
   int exitCode = -1;
   std::string output;
 };
@@ -62,6 +64,9 @@ class ChildProcess {
         if (!run.markerSeen && pending.substr(0, eol).find(marker) != std::string::npos) {
           run.markerSeen = true;
           run.markerMs = std::chrono::duration<double, std::milli>(now - start).count();
+          kill(pid, SIGSTOP);
+          run.peakRssAtMarkerKb = StatusKb(pid, "VmHWM:");
+          kill(pid, SIGCONT);
         }
       }
     }
@@ -75,6 +80,15 @@ class ChildProcess {
     run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+  }
+
+  // One "Name:  N kB" field of /proc/PID/status; 0 if it cannot be read.
+  static long StatusKb(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + field.size());
+    }
+    return 0;
   }
 
   // The folder of the running program, to find its sibling programs in.

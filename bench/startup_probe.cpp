@@ -5,7 +5,8 @@
 // fixed 1/60 s offscreen steps). All are started from here in turns, timed
 // from just before the fork to the line each prints when that frame is
 // presented and finished. Prints the medians, their ratios and the peak RSS,
-// and the RSS over the same window drawing one triangle (bench_empty_window
+// both when the marker arrives (the child is held still to read it) and over
+// the whole run, and the RSS over the same window drawing one triangle (bench_empty_window
 // --draw): what the GL driver takes for drawing anything at all. Level 1 is
 // timed to the game's "level accepts input", the moment a tap would count.
 //   bench_startup_probe [--runs N] [--game PATH]...   (N >= 11, default 11)
@@ -25,6 +26,7 @@ namespace {
 constexpr int kMinRuns = 11;
 constexpr double kFirstFrameGoal = 1.3;
 constexpr double kLevelInputGoal = 2.0;
+constexpr double kFirstFrameRssGoalMb = 24.0;
 constexpr double kRssOverTriangleGoalMb = 24.0;
 constexpr double kKbPerMb = 1024.0;
 constexpr const char* kGameMarker = "window: first frame presented";
@@ -42,8 +44,9 @@ struct Program {
   const char* name;
   std::vector<std::string> argv;
   const char* marker;
-  double goal = 0.0;  // ratio to the empty window; 0: none
-  std::vector<double> firstFrameMs = {}, exitMs = {}, rssMb = {};
+  double goal = 0.0;       // ratio to the empty window; 0: none
+  double rssGoalMb = 0.0;  // peak RSS at the marker over the empty window's; 0: none
+  std::vector<double> firstFrameMs = {}, exitMs = {}, rssMb = {}, markerRssMb = {};
 
   bool RunOnce(bool record) {
     const bench::ChildRun run = bench::ChildProcess::Run(argv, marker);
@@ -59,21 +62,27 @@ struct Program {
       firstFrameMs.push_back(run.markerMs);
       exitMs.push_back(run.exitMs);
       rssMb.push_back(double(run.peakRssKb) / kKbPerMb);
+      markerRssMb.push_back(double(run.peakRssAtMarkerKb) / kKbPerMb);
     }
     return true;
   }
 
   void Print() const {
     const auto [lo, hi] = std::minmax_element(firstFrameMs.begin(), firstFrameMs.end());
-    std::printf("%-18s marker %7.1f ms median (%.1f .. %.1f), exit %7.1f ms, peak RSS %6.1f MB\n", name,
-                Median(firstFrameMs), *lo, *hi, Median(exitMs), Median(rssMb));
+    std::printf(
+        "%-18s marker %7.1f ms median (%.1f .. %.1f), exit %7.1f ms, peak RSS %6.1f MB at the marker, %6.1f MB by the "
+        "exit\n",
+        name, Median(firstFrameMs), *lo, *hi, Median(exitMs), Median(markerRssMb), Median(rssMb));
   }
 
   void PrintRatio(const Program& floor) const {
     const double ratio = Median(firstFrameMs) / Median(floor.firstFrameMs);
     std::printf("%-18s %.2fx the empty window", name, ratio);
     if (goal > 0) std::printf(" (goal at most %.1fx: %s)", goal, ratio <= goal ? "met" : "missed");
-    std::printf(", peak RSS %+.1f MB\n", Median(rssMb) - Median(floor.rssMb));
+    const double atMarker = Median(markerRssMb) - Median(floor.markerRssMb);
+    std::printf(", peak RSS %+.1f MB at the marker", atMarker);
+    if (rssGoalMb > 0) std::printf(" (goal at most %+.0f MB: %s)", rssGoalMb, atMarker <= rssGoalMb ? "met" : "missed");
+    std::printf(", %+.1f MB by the exit\n", Median(rssMb) - Median(floor.rssMb));
   }
 };
 
@@ -116,7 +125,7 @@ int main(int argc, char** argv) {
     names.push_back("game splash" + tag);
     names.push_back("showcase" + tag);
     names.push_back("level 1 input" + tag);
-    programs.push_back({nullptr, game({"--frames", "1"}), kGameMarker, kFirstFrameGoal});
+    programs.push_back({nullptr, game({"--frames", "1"}), kGameMarker, kFirstFrameGoal, kFirstFrameRssGoalMb});
     programs.push_back({nullptr, game({"--showcase", "--frames", "1"}), kGameMarker});
     programs.push_back({nullptr, game({"--frames", kLevelFrames}), kLevelMarker, kLevelInputGoal});
   }
@@ -140,7 +149,7 @@ int main(int argc, char** argv) {
   drawing.Print();
   for (const Program& p : programs) p.Print();
   for (const Program& p : programs) p.PrintRatio(empty);
-  std::printf("peak RSS over one triangle (the driver's share left out):\n");
+  std::printf("peak RSS by the exit over one triangle (the driver's share left out):\n");
   for (const Program& p : programs) {
     const double over = Median(p.rssMb) - Median(drawing.rssMb);
     std::printf("%-18s %+.1f MB (goal at most %+.0f MB: %s)\n", p.name, over, kRssOverTriangleGoalMb,

@@ -65,10 +65,6 @@ const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); 
 GLenum InternalFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_R8 : GL_RGBA8; }
 GLenum PixelFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_RED : GL_RGBA; }
 
-glm::ivec2 LevelSize(int width, int height, size_t level) {
-  return glm::max(glm::ivec2(width >> level, height >> level), glm::ivec2(1));
-}
-
 // Wrap and filters of the bound texture.
 void SetSampling(const TextureOptions& options, bool mipmapped) {
   const GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -567,7 +563,7 @@ void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::s
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const int channels = info.format == TextureFormat::R8 ? 1 : 4;
-  auto levelSize = [&](size_t level) { return LevelSize(info.width, info.height, level); };
+  auto levelSize = [&](size_t level) { return MipChain::LevelSize(info.width, info.height, level); };
   size_t levels = 1;
   if (info.options.mipmaps)
     while (levelSize(levels - 1) != glm::ivec2(1)) ++levels;
@@ -611,7 +607,7 @@ void GlRenderBackend::UploadTexture(uint32_t id, const TextureInfo& info, std::s
 void GlRenderBackend::UploadEtc1(const TextureInfo& info, std::span<const uint8_t> blocks,
                                  std::span<const std::vector<uint8_t>> mips) {
   const GLenum format = impl_->etc1Format;
-  auto levelSize = [&](size_t level) { return LevelSize(info.width, info.height, level); };
+  auto levelSize = [&](size_t level) { return MipChain::LevelSize(info.width, info.height, level); };
   // Every level or only the first: a compressed texture cannot have its mipmaps generated.
   bool whole = info.options.mipmaps && levelSize(mips.size()) == glm::ivec2(1);
   for (size_t level = 1; whole && level <= mips.size(); ++level) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 namespace engine {
 
 std::vector<std::vector<uint8_t>> MipChain::Build(std::span<const uint8_t> base, int width, int height, int channels) {
@@ -40,6 +42,10 @@ bool MipChain::SurvivesRowFlip(int height) {
   for (int h = height; h > 1; h /= 2)
     if (h % 2 != 0) return false;
   return height > 0;
+}
+
+glm::ivec2 MipChain::LevelSize(int width, int height, size_t level) {
+  return glm::max(glm::ivec2(width >> level, height >> level), glm::ivec2(1));
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 namespace engine {
 
 class MipChain {
@@ -15,6 +17,8 @@ class MipChain {
   // Whether a chain built with the rows top first equals one built bottom
   // first: true when every level taller than one row has an even height.
   static bool SurvivesRowFlip(int height);
+  // The size of level `level` of a width x height image: halved each level, never below 1.
+  static glm::ivec2 LevelSize(int width, int height, size_t level);
 };
 
 }  // namespace engine

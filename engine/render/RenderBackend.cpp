@@ -8,6 +8,7 @@
 #include "engine/core/FreedMemory.h"
 #include "engine/core/Log.h"
 #include "engine/render/Etc1Image.h"
+#include "engine/render/MipChain.h"
 
 namespace engine {
 namespace {
@@ -53,7 +54,23 @@ TextureHandle RenderBackend::Upload(const std::string& path, const TextureOption
   if (!image) return Checker(path, why, options);
   if (used.flipY) image->FlipRows();  // its mips too, or drops them where a flip breaks them
   used.flipY = false;
-  return Create(image->Width(), image->Height(), TextureFormat::Rgba8, image->Pixels(), image->Mips(), used);
+  const int leftOut = LevelsToLeaveOut(image->Width(), image->Height(), used);
+  if (leftOut == 0)
+    return Create(image->Width(), image->Height(), TextureFormat::Rgba8, image->Pixels(), image->Mips(), used);
+  if (image->Mips().size() < static_cast<size_t>(leftOut)) image->BuildMips();
+  const std::vector<std::vector<uint8_t>>& mips = image->Mips();
+  const glm::ivec2 top = MipChain::LevelSize(image->Width(), image->Height(), static_cast<size_t>(leftOut));
+  const TextureHandle texture = Create(top.x, top.y, TextureFormat::Rgba8, mips[size_t(leftOut) - 1],
+                                       std::span(mips).subspan(static_cast<size_t>(leftOut)), used);
+  if (texture.id) textures_[texture.id - 1].levelsLeftOut = leftOut;
+  return texture;
+}
+
+int RenderBackend::LevelsToLeaveOut(int width, int height, const TextureOptions& options) const {
+  if (!options.mipmaps) return 0;
+  int levels = levelsLeftOut_;
+  while (levels > 0 && std::min(width, height) >> levels < kMinTopLevel) --levels;
+  return levels;
 }
 
 TextureHandle RenderBackend::Checker(const std::string& path, const std::string& why, TextureOptions options) {
@@ -72,12 +89,19 @@ TextureHandle RenderBackend::UploadEtc1(const std::string& path, const TextureOp
   TextureOptions used = options;
   used.flipY = false;
   const std::vector<std::vector<uint8_t>>& levels = image->Levels();
+  const size_t first =
+      std::min(static_cast<size_t>(LevelsToLeaveOut(image->Width(), image->Height(), used)), levels.size() - 1);
+  const glm::ivec2 top = MipChain::LevelSize(image->Width(), image->Height(), first);
+  TextureHandle texture;
   if (SamplesEtc1()) {
-    return Create(image->Width(), image->Height(), TextureFormat::Etc1, levels[0], std::span(levels).subspan(1), used);
+    texture = Create(top.x, top.y, TextureFormat::Etc1, levels[first], std::span(levels).subspan(first + 1), used);
+  } else {
+    std::vector<std::vector<uint8_t>> decoded;
+    for (size_t level = first; level < levels.size(); ++level) decoded.push_back(image->DecodeLevel(level));
+    texture = Create(top.x, top.y, TextureFormat::Rgba8, decoded[0], std::span(decoded).subspan(1), used);
   }
-  std::vector<std::vector<uint8_t>> decoded;
-  for (size_t level = 0; level < levels.size(); ++level) decoded.push_back(image->DecodeLevel(level));
-  return Create(image->Width(), image->Height(), TextureFormat::Rgba8, decoded[0], std::span(decoded).subspan(1), used);
+  if (texture.id) textures_[texture.id - 1].levelsLeftOut = static_cast<int>(first);
+  return texture;
 }
 
 TextureHandle RenderBackend::CreateTexture(int width, int height, TextureFormat format, std::span<const uint8_t> pixels,
@@ -151,6 +175,11 @@ void RenderBackend::DestroyTexture(TextureHandle texture) {
 glm::ivec2 RenderBackend::TextureSize(TextureHandle texture) const {
   const TextureInfo* info = FindTexture(texture);
   return info ? glm::ivec2(info->width, info->height) : glm::ivec2(0);
+}
+
+int RenderBackend::LevelsLeftOut(TextureHandle texture) const {
+  const TextureInfo* info = FindTexture(texture);
+  return info ? info->levelsLeftOut : 0;
 }
 
 const RenderBackend::TextureInfo* RenderBackend::FindTexture(TextureHandle handle) const {

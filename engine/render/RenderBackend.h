@@ -40,7 +40,15 @@ class RenderBackend {
   // x height; not for Etc1 textures.
   bool UpdateTexture(TextureHandle texture, int x, int y, int width, int height, std::span<const uint8_t> pixels);
   void DestroyTexture(TextureHandle texture);
-  glm::ivec2 TextureSize(TextureHandle texture) const;  // (0, 0) for no texture
+  glm::ivec2 TextureSize(TextureHandle texture) const;  // (0, 0) for no texture (as uploaded)
+  // Mipmapped textures loaded from files from now on leave out their
+  // `levels` largest levels, keeping a top level of at least kMinTopLevel
+  // texels a side: the levels a screen that shows every texture at half size
+  // or less never samples. Textures already loaded keep what they have.
+  void SetLevelsLeftOut(int levels) { levelsLeftOut_ = levels < 0 ? 0 : levels; }
+  // How many levels `texture` left out when it was loaded (0 for no texture).
+  int LevelsLeftOut(TextureHandle texture) const;
+  static constexpr int kMinTopLevel = 64;
 
   // Invalid data logs why and gives no mesh.
   MeshHandle CreateMesh(const MeshData& mesh);
@@ -74,6 +82,7 @@ class RenderBackend {
     int height = 0;
     TextureFormat format = TextureFormat::Rgba8;
     TextureOptions options;
+    int levelsLeftOut = 0;
   };
 
   // Pixels arrive bottom row first (GL order), already checked, possibly empty.
@@ -101,6 +110,8 @@ class RenderBackend {
   TextureHandle UploadEtc1(const std::string& path, const TextureOptions& options);
   // Logs why `path` failed and gives the checker in its place.
   TextureHandle Checker(const std::string& path, const std::string& why, TextureOptions options);
+  // How many levels a file's width x height texture leaves out now.
+  int LevelsToLeaveOut(int width, int height, const TextureOptions& options) const;
   TextureHandle Create(int width, int height, TextureFormat format, std::span<const uint8_t> pixels,
                        std::span<const std::vector<uint8_t>> mips, const TextureOptions& options);
 
@@ -108,6 +119,7 @@ class RenderBackend {
   std::vector<MeshInfo> meshes_;
   FrameBatcher batcher_;
   int targetAge_ = 0;
+  int levelsLeftOut_ = 0;
 };
 
 }  // namespace engine

@@ -30,6 +30,10 @@ class Resources {
   TexturePtr LoadTexture(const std::string& resourcePath, bool repeat = false);
   // File paths of every texture asked for so far (for preloading).
   std::vector<std::string> TextureFiles() const;
+  template <class F>
+  void ForEachTexture(F&& visit) {
+    for (auto& [path, texture] : textures_) visit(*texture);
+  }
 
   // A typed object built once per key by `make` and shared after that, for
   // as long as the run lasts (configuration assets, sprite atlases, a sound

@@ -318,6 +318,7 @@ FrameChange SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, 
   frame.ClearLists();
   frame.width = target.x;
   frame.height = target.y;
+  MatchTextureDetail(ui);
   AddCameraAndLight(world, frame);
   AddMeshes(world, frame);
   AddLines(world, frame);
@@ -330,6 +331,29 @@ FrameChange SceneRenderer::Build(World& world, UiSystem& ui, glm::ivec2 target, 
   // a quad wholly off the target, or one faded out to nothing.
   std::erase_if(frame.screenQuads, [&](const Quad& q) { return !Shows(q, target); });
   return comparer_.Update(frame);
+}
+
+void SceneRenderer::MatchTextureDetail(const UiSystem& ui) {
+  if (ui.LargestCanvasScale() <= 0.0f) return;  // nothing to go by: keep what is loaded
+  const int levels = LevelsNeverSampled(ui.LargestCanvasScale());
+  if (levels == levelsLeftOut_) return;
+  if (levels < levelsLeftOut_) {
+    resources_.ForEachTexture([&](Texture& t) {
+      if (t.handle == 0 || backend_.LevelsLeftOut({t.handle}) <= levels) return;
+      backend_.DestroyTexture({t.handle});
+      t.handle = 0;  // loaded again, whole enough, when next drawn
+      t.size = {0, 0};
+    });
+  }
+  levelsLeftOut_ = levels;
+  backend_.SetLevelsLeftOut(levels);
+}
+
+int SceneRenderer::LevelsNeverSampled(float largestCanvasScale) {
+  constexpr int kMostLeftOut = 2;
+  int levels = 0;
+  while (levels < kMostLeftOut && largestCanvasScale * float(2 << levels) <= 1.0f + 1e-4f) ++levels;
+  return levels;
 }
 
 void SceneRenderer::AddCameraAndLight(World& world, RenderFrame& frame) {

@@ -55,6 +55,13 @@ class SceneRenderer {
   const TextLayout& LayoutOf(const Text& text);
 
  private:
+  // Textures are made for the canvases' reference resolution, where a texel
+  // meets a pixel at most one to one. Where every screen-space canvas is
+  // scaled to half of it or less, trilinear filtering never reads a texture's
+  // top level, so textures load without it; grown back, they load again whole.
+  void MatchTextureDetail(const UiSystem& ui);
+  static int LevelsNeverSampled(float largestCanvasScale);
+
   // Build's parts, in the order Build calls them; each appends to `frame`.
   // The main camera's matrices and sky, and the first active light.
   void AddCameraAndLight(World& world, RenderFrame& frame);
@@ -108,6 +115,7 @@ class SceneRenderer {
   std::unordered_map<ObjectId, CachedLayout> layouts_;                // by the label's object
   std::array<CachedGuiLayout, ImmediateGui::kMaxLabels> guiLayouts_;  // by slot
   int64_t lastPrune_ = 0;
+  int levelsLeftOut_ = 0;
   FrameComparer comparer_;
 };
 

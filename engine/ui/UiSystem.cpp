@@ -80,8 +80,12 @@ void UiSystem::FitCanvases(World& world, const glm::vec2& screen) {
     listedFor_ = &world;
     listedEpoch_ = world.BehaviourEpoch();
   }
-  for (Canvas* c : screenCanvases_)
-    if (c->IsScreenSpace() && !c->GetTransform().Parent()) c->FitToScreen(screen);
+  largestScale_ = 0.0f;
+  for (Canvas* c : screenCanvases_) {
+    if (!c->IsScreenSpace() || c->GetTransform().Parent()) continue;
+    c->FitToScreen(screen);
+    largestScale_ = std::max(largestScale_, c->ScaleFactor());
+  }
 }
 
 std::vector<UiSystem::DrawEntry> UiSystem::CollectScreenSpace(World& world) const { return Collect(world, true); }

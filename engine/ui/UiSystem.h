@@ -28,6 +28,8 @@ class UiSystem {
   // only when behaviours come or go, so a canvas switched from world space to
   // screen space is fitted from the next such change on.
   void FitCanvases(World& world, const glm::vec2& screen);
+  // The largest scale the last FitCanvases gave a canvas; 0 when it fitted none.
+  float LargestCanvasScale() const { return largestScale_; }
   // Screen-space canvases, bottom first, each with its graphics in draw order.
   struct DrawEntry {
     Canvas* canvas;
@@ -61,6 +63,7 @@ class UiSystem {
   std::vector<Canvas*> screenCanvases_;
   const World* listedFor_ = nullptr;
   uint64_t listedEpoch_ = 0;
+  float largestScale_ = 0.0f;
   Ref<Behaviour> pressedTarget_;  // handler of the pointer-up that ends the current press
   Ref<Graphic> pressedGraphic_;   // what was hit by that press
   bool pressBlocksScene_ = false;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/RenderBackend.h"
 #include "tests/engine/render/OffscreenGl.h"
+#include "tests/engine/render/RecordingBackend.h"
 #include "tests/engine/services/QuietLog.h"
 #include "tests/engine/services/TempDir.h"
 
@@ -191,36 +191,6 @@ TEST_F(Etc1OnTheDevice, SamplesTheBlocksAsTheDecoderReadsThem) {
   EXPECT_EQ(sampled, image.DecodeLevel(0));
 }
 
-// A backend that records what reaches the device.
-class RecordingBackend final : public engine::RenderBackend {
- public:
-  explicit RecordingBackend(bool samplesEtc1) : samplesEtc1_(samplesEtc1) {}
-  engine::PixelImage ReadPixels() override { return {}; }
-  struct Upload {
-    engine::TextureFormat format;
-    std::vector<size_t> levelBytes;
-    std::vector<uint8_t> first;
-  };
-  std::vector<Upload> uploads;
-
- protected:
-  void UploadTexture(uint32_t, const TextureInfo& info, std::span<const uint8_t> pixels,
-                     std::span<const std::vector<uint8_t>> mips) override {
-    Upload u{info.format, {pixels.size()}, {pixels.begin(), pixels.end()}};
-    for (const auto& m : mips) u.levelBytes.push_back(m.size());
-    uploads.push_back(u);
-  }
-  void UploadTextureRegion(uint32_t, const TextureInfo&, int, int, int, int, std::span<const uint8_t>) override {}
-  void ReleaseTexture(uint32_t) override {}
-  bool SamplesEtc1() const override { return samplesEtc1_; }
-  void UploadMesh(uint32_t, const engine::MeshData&) override {}
-  void ReleaseMesh(uint32_t) override {}
-  void Draw(const engine::RenderFrame&, const engine::BatchedFrame&, engine::FrameChange) override {}
-
- private:
-  bool samplesEtc1_;
-};
-
 class Etc1File : public services_test::QuietLog {
  protected:
   services_test::TempDir dir_;
@@ -296,14 +266,14 @@ TEST_F(Etc1File, ReachesTheDeviceAsBlocksOrDecodedOrAsTheChecker) {
   ASSERT_TRUE(image.Save(dir_.File("small.etc1")));
   services_test::WriteBytes(dir_.File("broken.etc1"), "ETC1");
 
-  RecordingBackend native(true);
+  render_test::RecordingBackend native(true);
   EXPECT_TRUE(native.LoadTexture(dir_.File("small.etc1")));
   ASSERT_EQ(native.uploads.size(), 1u);
   EXPECT_EQ(native.uploads[0].format, engine::TextureFormat::Etc1);
   EXPECT_EQ(native.uploads[0].levelBytes, (std::vector<size_t>{16, 8, 8, 8}));
   EXPECT_EQ(native.uploads[0].first, image.Levels()[0]);
 
-  RecordingBackend decoding(false);
+  render_test::RecordingBackend decoding(false);
   EXPECT_TRUE(decoding.LoadTexture(dir_.File("small.etc1")));
   ASSERT_EQ(decoding.uploads.size(), 1u);
   EXPECT_EQ(decoding.uploads[0].format, engine::TextureFormat::Rgba8);

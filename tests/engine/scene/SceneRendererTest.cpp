@@ -121,6 +121,55 @@ TEST(SceneRendererTextures, ListsOnlyWhatAFrameWouldDraw) {
   EXPECT_EQ(runtime.Res().TextureFiles().size(), 4u) << "everything asked for, drawn or not";
 }
 
+// Textures are made for the canvases' reference resolution: on a screen that
+// scales every canvas to half or less, their top level is never sampled and
+// stays off the device; a screen that grows back loads them whole again, and
+// one that shrinks keeps what it has rather than load it again.
+TEST(SceneRendererTextures, LeaveOutTheLevelsTheScreenCannotShow) {
+  engine::HeadlessHarness harness;
+  engine::Runtime& runtime = harness.GetRuntime();
+  engine::World& world = runtime.GetWorld();
+  engine::GameObject& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<engine::RectTransform>();
+  canvas.AddComponent<engine::Canvas>();
+  canvas.AddComponent<engine::CanvasScaler>().referenceResolution = {1080, 1920};
+  engine::GameObject& icon = world.CreateObject("Icon", &canvas.GetTransform());
+  icon.AddComponent<engine::RectTransform>().SetSizeDelta({100, 100});
+  engine::Sprite sprite{"icon", runtime.Res().LoadTexture("Textures/UiAtlas.png")};
+  icon.AddComponent<engine::Image>().sprite = &sprite;
+  engine::HeadlessRenderBackend backend;
+  engine::SceneRenderer renderer(backend, runtime.Res(), {});
+
+  const struct {
+    glm::ivec2 screen;
+    int leftOut;
+    int side;
+    bool sameTexture;
+  } steps[] = {
+      {{540, 960}, 1, 512, false},
+      {{1080, 1920}, 0, 1024, false},
+      {{540, 960}, 0, 1024, true},
+      {{1440, 2560}, 0, 1024, true},
+  };
+  uint32_t last = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::to_string(step.screen.x) + "x" + std::to_string(step.screen.y));
+    runtime.SetScreenSize(step.screen.x, step.screen.y);
+    harness.Step();
+    engine::RenderFrame frame;
+    renderer.Build(world, runtime.Ui(), step.screen, frame);
+    ASSERT_EQ(frame.screenQuads.size(), 1u);
+    const engine::TextureHandle texture = frame.screenQuads[0].texture;
+    EXPECT_EQ(backend.LevelsLeftOut(texture), step.leftOut);
+    EXPECT_EQ(backend.TextureSize(texture), glm::ivec2(step.side));
+    EXPECT_EQ(texture.id == last, step.sameTexture);
+    if (!step.sameTexture && last) {
+      EXPECT_EQ(backend.TextureSize({last}), glm::ivec2(0)) << "the smaller one is gone";
+    }
+    last = texture.id;
+  }
+}
+
 // A quad that changes no pixel is left out, so it is neither drawn nor
 // counted as damage when it moves.
 TEST(SceneRendererShows, OnlyQuadsThatChangeAPixel) {
