@@ -75,7 +75,9 @@ void Runtime::AttachRenderer(std::unique_ptr<RenderBackend> backend, std::unique
 
 void Runtime::SetRoundedBox(const RoundedBoxShape& shape) {
   roundedBox_ = shape;
-  if (sceneRenderer_ && !preload_) sceneRenderer_ = std::make_unique<SceneRenderer>(*backend_, resources_, roundedBox_);
+  if (!sceneRenderer_ || preload_) return;
+  sceneRenderer_ = std::make_unique<SceneRenderer>(*backend_, resources_, roundedBox_);
+  ui_.SetFont(&sceneRenderer_->GetFont());  // the old renderer's font is gone
 }
 
 void Runtime::PreloadTextures(const std::vector<std::string>& resourcePaths) {
@@ -118,6 +120,7 @@ void Runtime::Draw() {
   frameDrawn_ = false;
   if (!sceneRenderer_) return;
   const FrameChange change = sceneRenderer_->Build(*world_, ui_, screen_, renderFrame_);
+  lastChange_ = change;
   if (!change.Any() && !forceDraw_) return;
   forceDraw_ = false;
   backend_->Render(renderFrame_, change);

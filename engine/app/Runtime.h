@@ -113,6 +113,8 @@ class Runtime {
   // Whether the last Frame drew anything: a frame that changes nothing on
   // screen is not drawn, so there is nothing to present either.
   bool FrameDrawn() const { return frameDrawn_; }
+  // What the last Frame's draw list changed against the one before it.
+  FrameChange LastChange() const { return lastChange_; }
   // The next frame is drawn whether or not anything changed (a screenshot,
   // a script's capture).
   void ForceNextDraw() { forceDraw_ = true; }
@@ -144,6 +146,7 @@ class Runtime {
   std::unique_ptr<SceneRenderer> sceneRenderer_;
   RenderFrame renderFrame_;
   bool frameDrawn_ = false;
+  FrameChange lastChange_{};
   bool forceDraw_ = false;
   int64_t framesDrawn_ = 0;
 };

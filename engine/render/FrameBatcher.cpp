@@ -33,6 +33,10 @@ float MaxScale(const glm::mat4& m) {
                              glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
+InstanceAttributes Attributes(const MeshInstance& m) {
+  return {m.model, m.colour, glm::vec4(m.uvScale, m.uvOffset), glm::vec4(m.blendWeight, 0.0f, 0.0f, 0.0f)};
+}
+
 // Only where a caster is and how tall it is reaches the shadow map.
 bool SameShape(const InstanceAttributes& a, const InstanceAttributes& b) {
   return a.model == b.model && a.blend == b.blend;
@@ -101,13 +105,27 @@ void FrameBatcher::BuildMeshBatches(const RenderFrame& frame, const std::vector<
     }
   }
 
+  // Overlay meshes go last, one batch each: a frame holds few.
+  out_.overlayMeshes.clear();
+  for (const OverlayMesh& o : frame.overlayMeshes) {
+    if (!Find(meshes, o.instance.mesh)) {
+      ++out_.stats.skippedInstances;
+      continue;
+    }
+    out_.overlayMeshes.push_back({o.instance.mesh, o.instance.texture, o.instance.flags & kFlagMask, offset, 1});
+    ++offset;
+  }
+
   // Pass 2: fill each batch's run of instance attributes.
   out_.instances.resize(offset);
   for (size_t i = 0; i < frame.meshes.size(); ++i) {
     if (instanceBatch_[i] == kSkip) continue;
     const MeshInstance& m = frame.meshes[i];
-    out_.instances[pending_[instanceBatch_[i]].cursor++] = {m.model, m.colour, glm::vec4(m.uvScale, m.uvOffset),
-                                                            glm::vec4(m.blendWeight, 0.0f, 0.0f, 0.0f)};
+    out_.instances[pending_[instanceBatch_[i]].cursor++] = Attributes(m);
+  }
+  for (size_t i = 0, b = 0; i < frame.overlayMeshes.size(); ++i) {
+    const MeshInstance& m = frame.overlayMeshes[i].instance;
+    if (Find(meshes, m.mesh)) out_.instances[out_.overlayMeshes[b++].first] = Attributes(m);
   }
 
   // Blended instances draw back to front within their batch.
@@ -336,7 +354,7 @@ void FrameBatcher::CountStats(const std::vector<MeshInfo>& meshes) {
     ++s.drawCalls;
     s.triangles += meshTriangles(out_.opaque[index]);
   }
-  for (const auto* list : {&out_.opaque, &out_.transparent}) {
+  for (const auto* list : {&out_.opaque, &out_.transparent, &out_.overlayMeshes}) {
     for (const MeshBatch& b : *list) {
       ++s.drawCalls;
       s.instances += static_cast<int>(b.count);

@@ -73,7 +73,8 @@ struct BatchedFrame {
   std::vector<InstanceAttributes> instances;
   std::vector<MeshBatch> opaque;
   std::vector<MeshBatch> transparent;
-  std::vector<uint32_t> shadowCasters;  // indices into opaque
+  std::vector<MeshBatch> overlayMeshes;  // one each, in list order, after the scene's
+  std::vector<uint32_t> shadowCasters;   // indices into opaque
   bool shadowPass = false;
   // The casters or the light differ from the last frame's: a kept shadow map is stale.
   bool shadowChanged = true;

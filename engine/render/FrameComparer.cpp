@@ -21,11 +21,14 @@ void Grow(FrameChange& change, const Quad& q) {
   }
 }
 
-// The bounds of the quads that differ, old and new, compared in list order.
-void OverlayBounds(const std::vector<Quad>& last, const std::vector<Quad>& next, FrameChange& change) {
-  change.overlay = false;
-  change.overlayMin = glm::vec2(INFINITY);
-  change.overlayMax = glm::vec2(-INFINITY);
+void Grow(FrameChange& change, const OverlayMesh& m) {
+  change.overlayMin = glm::min(change.overlayMin, m.screenMin);
+  change.overlayMax = glm::max(change.overlayMax, m.screenMax);
+}
+
+// Grows the change by the bounds of the entries that differ, old and new, compared in list order.
+template <class T>
+void GrowByDifferences(const std::vector<T>& last, const std::vector<T>& next, FrameChange& change) {
   for (size_t i = 0; i < std::max(last.size(), next.size()); ++i) {
     const bool inLast = i < last.size(), inNext = i < next.size();
     if (inLast && inNext && last[i] == next[i]) continue;
@@ -35,13 +38,21 @@ void OverlayBounds(const std::vector<Quad>& last, const std::vector<Quad>& next,
   }
 }
 
+void OverlayBounds(const RenderFrame& last, const RenderFrame& next, FrameChange& change) {
+  change.overlay = false;
+  change.overlayMin = glm::vec2(INFINITY);
+  change.overlayMax = glm::vec2(-INFINITY);
+  GrowByDifferences(last.overlayMeshes, next.overlayMeshes, change);
+  GrowByDifferences(last.screenQuads, next.screenQuads, change);
+}
+
 }  // namespace
 
 FrameChange FrameComparer::Update(const RenderFrame& next) {
   FrameChange change;
   if (valid_) {
     change.scene = !SameScene(last_, next);
-    OverlayBounds(last_.screenQuads, next.screenQuads, change);
+    OverlayBounds(last_, next, change);
   } else {
     change.overlayMin = {0.0f, 0.0f};
     change.overlayMax = {float(next.width), float(next.height)};
@@ -58,7 +69,10 @@ FrameChange FrameComparer::Update(const RenderFrame& next) {
     last_.particles = next.particles;
     last_.worldQuads = next.worldQuads;
   }
-  if (change.overlay) last_.screenQuads = next.screenQuads;
+  if (change.overlay) {
+    last_.overlayMeshes = next.overlayMeshes;
+    last_.screenQuads = next.screenQuads;
+  }
   valid_ = true;
   return change;
 }

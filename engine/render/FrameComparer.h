@@ -11,7 +11,7 @@ namespace engine {
 
 struct FrameChange {
   bool scene = true;    // anything drawn in 3D, or the target size
-  bool overlay = true;  // the screen-space quads drawn over the scene
+  bool overlay = true;  // the screen-space quads and overlay meshes drawn over the scene
   // Where the overlay changed, in target pixels (origin bottom-left): the
   // corners of every quad that differs, as it was and as it is. Only
   // meaningful when the scene did not change; empty when min > max.

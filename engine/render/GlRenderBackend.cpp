@@ -718,13 +718,14 @@ void GlRenderBackend::Draw(const RenderFrame& frame, const BatchedFrame& batches
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, frame.width, frame.height);
   if (kept) g.CopySceneToWindow();
+  OverlayMeshPass(frame, batches);
   UiPass(frame, batches);
   EndFrame();
 }
 
 void GlRenderBackend::UploadVertices(const BatchedFrame& batches, bool scene) {
   Impl& g = *impl_;
-  if (scene) {
+  if (scene || !batches.overlayMeshes.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches.instances.size() * sizeof(InstanceAttributes)),
                  batches.instances.data(), GL_STREAM_DRAW);
@@ -767,7 +768,7 @@ void GlRenderBackend::DrawScene(const RenderFrame& frame, const BatchedFrame& ba
   const bool shadows = ShadowPass(batches);
   ClearTarget(frame, target);
   const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
-  OpaquePass(frame, batches, viewProjection, shadows);
+  OpaquePass(frame, batches, shadows);
   // Everything after the opaque pass blends and leaves depth alone.
   BlendWithoutDepthWrites();
   WorldQuadPass(batches, viewProjection);
@@ -806,9 +807,23 @@ void GlRenderBackend::ClearTarget(const RenderFrame& frame, unsigned target) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderBackend::OpaquePass(const RenderFrame& frame, const BatchedFrame& batches, const glm::mat4& viewProjection,
-                                 bool shadows) {
+void GlRenderBackend::OpaquePass(const RenderFrame& frame, const BatchedFrame& batches, bool shadows) {
+  UseMeshProgram(frame, batches, shadows);
+  DrawMeshes(batches.opaque);
+}
+
+void GlRenderBackend::OverlayMeshPass(const RenderFrame& frame, const BatchedFrame& batches) {
+  if (batches.overlayMeshes.empty() || !impl_->EnsureScenePrograms(true)) return;
+  DepthTestedCulledState();
+  glDisable(GL_DEPTH_TEST);  // the window keeps no depth; nothing in the scene hides them
+  BlendWithoutDepthWrites();
+  UseMeshProgram(frame, batches, false);
+  DrawMeshes(batches.overlayMeshes);
+}
+
+void GlRenderBackend::UseMeshProgram(const RenderFrame& frame, const BatchedFrame& batches, bool shadows) {
   Impl& g = *impl_;
+  const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
   const glm::vec3 cameraPosition = CameraPosition(frame.camera.view);
   const DirectionalLight& light = frame.light;
   glm::vec3 toLight = -glm::normalize(light.direction);
@@ -827,7 +842,6 @@ void GlRenderBackend::OpaquePass(const RenderFrame& frame, const BatchedFrame& b
   glUniform1i(g.mesh.shadowEnabled, shadows ? 1 : 0);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadows ? g.shadowTexture : 0);
-  DrawMeshes(batches.opaque);
 }
 
 void GlRenderBackend::WorldQuadPass(const BatchedFrame& batches, const glm::mat4& viewProjection) {

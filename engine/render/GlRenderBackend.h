@@ -36,7 +36,8 @@ class GlRenderBackend final : public RenderBackend {
   struct Impl;
   // Into the bound texture: every level given, or the first alone.
   void UploadEtc1(const TextureInfo& info, std::span<const uint8_t> blocks, std::span<const std::vector<uint8_t>> mips);
-  // This frame's vertices to the GPU: the scene's only when it is drawn again.
+  // This frame's vertices to the GPU: the scene's only when it is drawn again
+  // (or when overlay meshes, which share its instance buffer, are drawn).
   void UploadVertices(const BatchedFrame& batches, bool scene);
   // The 3D passes into framebuffer `target` (0: the window), in the order below.
   void DrawScene(const RenderFrame& frame, const BatchedFrame& batches, unsigned target);
@@ -45,17 +46,21 @@ class GlRenderBackend final : public RenderBackend {
   // Binds `target` and clears it to the sky's colour.
   void ClearTarget(const RenderFrame& frame, unsigned target);
   // Lit, shadowed opaque meshes; writes the depth the later passes test against.
-  void OpaquePass(const RenderFrame& frame, const BatchedFrame& batches, const glm::mat4& viewProjection, bool shadows);
+  void OpaquePass(const RenderFrame& frame, const BatchedFrame& batches, bool shadows);
   // World-space canvases, pulled towards the camera so labels sit on their faces.
   void WorldQuadPass(const BatchedFrame& batches, const glm::mat4& viewProjection);
   // Blended meshes over the opaque scene.
   void TransparentPass(const BatchedFrame& batches);
   // Ribbons and particles, then the lines drawn over everything.
   void LinesAndParticlesPass(const BatchedFrame& batches, const glm::mat4& viewProjection);
+  // Overlay meshes over the copied scene, lit, unshadowed and untested against its depth.
+  void OverlayMeshPass(const RenderFrame& frame, const BatchedFrame& batches);
   // Screen-space canvases over the copied scene, in window pixels.
   void UiPass(const RenderFrame& frame, const BatchedFrame& batches);
   // Leaves the GL state as the next frame expects and fences this one.
   void EndFrame();
+  // The mesh program in use with the frame's camera and light.
+  void UseMeshProgram(const RenderFrame& frame, const BatchedFrame& batches, bool shadows);
   // Instanced mesh batches with the mesh program already in use.
   void DrawMeshes(const std::vector<MeshBatch>& list);
   GlRenderBackend();

@@ -86,6 +86,15 @@ struct Quad {
   friend bool operator==(const Quad&, const Quad&) = default;
 };
 
+// A mesh drawn over the kept scene, before the screen quads, and the part of
+// the target it can cover (pixels, origin bottom-left): its damage when it moves.
+struct OverlayMesh {
+  MeshInstance instance;
+  glm::vec2 screenMin{0.0f};
+  glm::vec2 screenMax{0.0f};
+  friend bool operator==(const OverlayMesh&, const OverlayMesh&) = default;
+};
+
 struct CameraView {
   glm::mat4 view{1.0f};
   glm::mat4 projection{1.0f};
@@ -112,6 +121,7 @@ struct RenderFrame {
   std::vector<LineSegment> lines;
   std::vector<Particle> particles;
   std::vector<Quad> worldQuads;
+  std::vector<OverlayMesh> overlayMeshes;
   std::vector<Quad> screenQuads;
 
   // Empties the lists but keeps their capacity, for per-frame rebuilding.
@@ -120,6 +130,7 @@ struct RenderFrame {
     lines.clear();
     particles.clear();
     worldQuads.clear();
+    overlayMeshes.clear();
     screenQuads.clear();
   }
 };

@@ -20,6 +20,10 @@ struct Material {
   glm::vec2 mainTextureScale{1.0f};
   bool transparent = false;
   bool unlit = false;
+  // Drawn over the 3D scene with the screen overlay instead of in it: nothing
+  // in the scene hides it, it casts and takes no shadow, and moving it redraws
+  // only where it is. For a small guide that moves while the board stands still.
+  bool overlay = false;
 
   // Sets a texture by shader property name; only "_MainTex" exists.
   bool SetTexture(std::string_view property, TexturePtr texture) {

@@ -1,7 +1,10 @@
 #include "engine/scene/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -372,6 +375,28 @@ void SceneRenderer::AddCameraAndLight(World& world, RenderFrame& frame) {
   });
 }
 
+OverlayMesh SceneRenderer::OnScreen(const MeshInstance& inst, const RenderFrame& frame) {
+  const glm::mat4& m = inst.model;
+  const float scale =
+      std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                          glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+  const float radius = scale * (std::sqrt(3.0f) * 0.5f + std::abs(inst.blendWeight));
+  const glm::vec3 centre(m[3]);
+  const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
+  const glm::vec2 size(frame.width, frame.height);
+  OverlayMesh out{inst, glm::vec2(INFINITY), glm::vec2(-INFINITY)};
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 offset((corner & 1) ? radius : -radius, (corner & 2) ? radius : -radius,
+                           (corner & 4) ? radius : -radius);
+    const glm::vec4 clip = viewProjection * glm::vec4(centre + offset, 1.0f);
+    if (clip.w <= 1e-6f) return {inst, glm::vec2(0.0f), size};  // reaches behind the camera: anywhere
+    const glm::vec2 pixel = (glm::vec2(clip) / clip.w + 1.0f) * 0.5f * size;
+    out.screenMin = glm::min(out.screenMin, pixel);
+    out.screenMax = glm::max(out.screenMax, pixel);
+  }
+  return out;
+}
+
 void SceneRenderer::AddMeshes(World& world, RenderFrame& frame) {
   world.ForEachBehaviour<MeshRenderer>([&](MeshRenderer& r) {
     if (!r.IsActiveAndEnabled()) return;
@@ -388,7 +413,12 @@ void SceneRenderer::AddMeshes(World& world, RenderFrame& frame) {
       if (mat->transparent) inst.flags |= kMeshTransparent;
       if (mat->unlit) inst.flags |= kMeshUnlit;
     }
-    frame.meshes.push_back(inst);
+    if (mat && mat->overlay) {
+      inst.flags &= ~kMeshCastsShadow;
+      frame.overlayMeshes.push_back(OnScreen(inst, frame));
+    } else {
+      frame.meshes.push_back(inst);
+    }
   });
 }
 

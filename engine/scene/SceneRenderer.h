@@ -43,6 +43,9 @@ class SceneRenderer {
   // Whether a screen quad (pixels, origin bottom-left) changes any pixel of a
   // target this size; Build leaves out the ones that do not.
   static bool Shows(const Quad& quad, glm::ivec2 target);
+  // An overlay instance with the part of the frame's target it can cover:
+  // the shapes fit a unit cube about their origin, a blend weight raising the top.
+  static OverlayMesh OnScreen(const MeshInstance& inst, const RenderFrame& frame);
   // The next Build counts as all new (the window lost what it showed).
   void ForgetLastFrame() { comparer_.Forget(); }
   const Font& GetFont() const { return font_; }
@@ -65,7 +68,8 @@ class SceneRenderer {
   // Build's parts, in the order Build calls them; each appends to `frame`.
   // The main camera's matrices and sky, and the first active light.
   void AddCameraAndLight(World& world, RenderFrame& frame);
-  // Every active mesh renderer as one instance, its material's texture uploaded.
+  // Every active mesh renderer as one instance, its material's texture
+  // uploaded; those of overlay materials go over the scene.
   void AddMeshes(World& world, RenderFrame& frame);
   // Every active line renderer as one segment, tinted by its material.
   void AddLines(World& world, RenderFrame& frame);

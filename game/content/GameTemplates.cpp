@@ -134,11 +134,13 @@ void BuildHand(GameObject& root) {
   auto& hand = ui::Rect(face.GetTransform(), "Hand", {0.5f, 0.5f}, {200, 200}, {0, 0}, pivot);
   ui::AddImage(hand, "hand").preserveAspect = true;
   // A faint cube under the fingertip: the hand shows a cube being carried to
-  // a tile, not a tap. The guide tints it in the player's colour.
+  // a tile, not a tap. The guide tints it in the player's colour. Drawn with
+  // the hand over the board, so the gliding hand redraws only where it goes.
   auto mat = std::make_shared<engine::Material>();
   mat->name = "Carried Cube";
   mat->color = {1.0f, 1.0f, 1.0f, 0.4f};
   mat->transparent = true;
+  mat->overlay = true;
   GameObject& cube = W().CreateObject("Carried Cube", &root.GetTransform());
   cube.GetTransform().SetLocalPosition({0, -GameTemplates::kCarriedCubeDrop / GameTemplates::kBoardScale, 0});
   auto& r = cube.AddComponent<engine::MeshRenderer>(engine::MeshShape::RoundedBox, mat);

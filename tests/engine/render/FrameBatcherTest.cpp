@@ -82,6 +82,30 @@ TEST_F(FrameBatcherTest, TransparentInstancesDrawBackToFront) {
   EXPECT_FALSE(out.shadowPass) << "blended instances cast no shadow";
 }
 
+TEST_F(FrameBatcherTest, OverlayMeshesComeAfterTheSceneOneBatchEachAndCastNothing) {
+  engine::MeshInstance scene;
+  scene.mesh = {1};
+  scene.model = glm::translate(glm::mat4(1), {0, 0, 5});
+  frame.meshes = {scene, scene};
+  engine::OverlayMesh over{scene};
+  over.instance.model[3].y = 1.0f;
+  engine::OverlayMesh missing{scene};
+  missing.instance.mesh = {7};
+  frame.overlayMeshes = {over, missing, over};
+  const engine::BatchedFrame& out = batcher.Build(frame, meshes);
+  ASSERT_EQ(out.opaque.size(), 1u);
+  EXPECT_EQ(out.opaque[0].count, 2u);
+  ASSERT_EQ(out.overlayMeshes.size(), 2u) << "the one naming no mesh is left out";
+  ASSERT_EQ(out.instances.size(), 4u);
+  for (const engine::MeshBatch& b : out.overlayMeshes) {
+    EXPECT_EQ(b.count, 1u);
+    EXPECT_GE(b.first, 2u) << "after the scene's instances";
+    EXPECT_EQ(out.instances[b.first].model[3].y, 1.0f);
+  }
+  EXPECT_EQ(out.shadowCasters.size(), 1u) << "only the scene's batch";
+  EXPECT_EQ(out.stats.skippedInstances, 1);
+}
+
 TEST_F(FrameBatcherTest, LinesFaceTheCameraWithTheirWidths) {
   engine::LineSegment line;
   line.p0 = {-1, 0, 5};

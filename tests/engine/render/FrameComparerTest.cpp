@@ -11,6 +11,7 @@ engine::RenderFrame Frame() {
   f.meshes.resize(3);
   f.meshes[1].mesh = {2};
   f.worldQuads.resize(2);
+  f.overlayMeshes.resize(1);
   f.screenQuads.resize(4);
   return f;
 }
@@ -36,6 +37,9 @@ TEST(FrameComparer, TellsTheSceneFromTheOverlay) {
       {"a hand over the board", [](engine::RenderFrame& f) { f.screenQuads[3].corners[0].x += 1.0f; }, false, true},
       {"a label's outline", [](engine::RenderFrame& f) { f.screenQuads[0].sdf.outlineWidth = 2.0f; }, false, true},
       {"a panel opened", [](engine::RenderFrame& f) { f.screenQuads.emplace_back(); }, false, true},
+      {"a cube carried over the board", [](engine::RenderFrame& f) { f.overlayMeshes[0].instance.model[3].x += 0.1f; },
+       false, true},
+      {"a carried cube gone", [](engine::RenderFrame& f) { f.overlayMeshes.clear(); }, false, true},
       {"a cube and a hand",
        [](engine::RenderFrame& f) {
          f.meshes[1].colour.r = 0.0f;
@@ -75,6 +79,18 @@ TEST(FrameComparer, OverlayBoundsCoverTheChangedQuadsWhereTheyWereAndAre) {
   change = comparer.Update(frame);
   EXPECT_EQ(change.overlayMin, glm::vec2(300, 300));
   EXPECT_EQ(change.overlayMax, glm::vec2(310, 310));
+  // A mesh over the scene damages what it could cover, before and after.
+  engine::OverlayMesh cube{{}, {40, 50}, {60, 70}};
+  frame.overlayMeshes = {cube};
+  comparer.Update(frame);
+  cube.instance.model[3].x = 1.0f;
+  cube.screenMin = {45, 50};
+  cube.screenMax = {80, 90};
+  frame.overlayMeshes = {cube};
+  change = comparer.Update(frame);
+  EXPECT_FALSE(change.scene);
+  EXPECT_EQ(change.overlayMin, glm::vec2(40, 50));
+  EXPECT_EQ(change.overlayMax, glm::vec2(80, 90));
 }
 
 TEST(FrameComparer, ForgetMakesTheNextFrameAllNew) {

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/scene/SceneRenderer.h"
 #include "tests/engine/render/OffscreenGl.h"
 #include "tests/engine/render/RenderTestScene.h"
 
@@ -261,9 +262,10 @@ TEST_F(GlRenderBackendTest, SceneEdgesAreAntialiased) {
   EXPECT_GT(blended, 20);
 }
 
-// A frame that redraws only where its overlay moved, over a back buffer
-// holding the frame before, shows exactly what a full redraw shows; a back
-// buffer two frames old gets the previous frame's change redrawn as well.
+// A frame that redraws only where its overlay moved (a hand and the cube it
+// carries), over a back buffer holding the frame before, shows exactly what a
+// full redraw shows; a back buffer two frames old gets the previous frame's
+// change redrawn as well.
 TEST_F(GlRenderBackendTest, PartialOverlayRedrawsMatchFullRedraws) {
   struct Case {
     const char* what;
@@ -276,6 +278,12 @@ TEST_F(GlRenderBackendTest, PartialOverlayRedrawsMatchFullRedraws) {
     scene.AddScreenRect({0, 0}, {kWidth, 120}, {0.1f, 0.2f, 0.6f, 0.7f});  // a band the hand passes over
     scene.AddScreenRect({40, 40}, {90, 90}, {1, 0.9f, 0.1f, 0.8f});
     engine::Quad& hand = scene.frame.screenQuads.back();
+    // A faint cube carried over the board, drawn over the kept scene.
+    engine::MeshInstance carried = scene.frame.meshes.back();
+    carried.colour = {0.3f, 0.6f, 1.0f, 0.5f};
+    carried.flags = engine::kMeshTransparent;
+    carried.model[3] += glm::vec4(-1.0f, 1.0f, -1.0f, 0.0f);
+    scene.frame.overlayMeshes = {engine::SceneRenderer::OnScreen(carried, scene.frame)};
     engine::FrameComparer comparer;
     auto draw = [&](int age) {
       gl_.backend->SetTargetAge(age);
@@ -285,6 +293,8 @@ TEST_F(GlRenderBackendTest, PartialOverlayRedrawsMatchFullRedraws) {
     draw(1);
     for (int step = 1; step <= 3; ++step) {
       for (glm::vec3& corner : hand.corners) corner += glm::vec3(60, 200, 0);
+      carried.model[3].x += 0.7f;
+      scene.frame.overlayMeshes = {engine::SceneRenderer::OnScreen(carried, scene.frame)};
       // The back buffer this frame lands on is c.age frames old: the pbuffer
       // keeps the last one, so only age 1 is drawn on the real thing; age 2
       // must redraw a superset, which shows the same picture.
@@ -298,6 +308,11 @@ TEST_F(GlRenderBackendTest, PartialOverlayRedrawsMatchFullRedraws) {
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) differing += partial.At(x, y) != full.At(x, y);
     EXPECT_EQ(differing, 0) << c.what;
+    // The carried cube shows where it is now.
+    const glm::vec2 at = glm::vec2(scene.Project(glm::vec3(carried.model[3])));
+    scene.frame.overlayMeshes.clear();
+    gl_.backend->Render(scene.frame);
+    EXPECT_GT(glm::length(Colour(full, at) - Colour(gl_.backend->ReadPixels(), at)), 0.1f) << c.what;
   }
   gl_.backend->SetTargetAge(0);
 }

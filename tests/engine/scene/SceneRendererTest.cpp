@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/HeadlessRenderBackend.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Material.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -168,6 +169,58 @@ TEST(SceneRendererTextures, LeaveOutTheLevelsTheScreenCannotShow) {
     }
     last = texture.id;
   }
+}
+
+// A mesh of an overlay material is drawn over the scene, not in it: moving it
+// changes only the overlay, within the part of the screen it can cover.
+TEST(SceneRendererOverlayMesh, MovesWithoutChangingTheSceneAndDamagesWhereItIs) {
+  engine::HeadlessHarness harness;
+  engine::Runtime& runtime = harness.GetRuntime();
+  engine::World& world = runtime.GetWorld();
+  engine::GameObject& eye = world.CreateObject("Camera");
+  eye.AddComponent<engine::Camera>();
+  eye.GetTransform().SetPosition({0, 0, -10});
+  world.CreateObject("Board").AddComponent<engine::MeshRenderer>(engine::MeshShape::Box,
+                                                                 std::make_shared<engine::Material>());
+  auto faint = std::make_shared<engine::Material>();
+  faint->overlay = true;
+  engine::GameObject& carried = world.CreateObject("Carried");
+  carried.AddComponent<engine::MeshRenderer>(engine::MeshShape::RoundedBox, faint);
+  carried.GetTransform().SetPosition({2, 1, 0});
+  harness.Step();
+  engine::HeadlessRenderBackend backend;
+  engine::SceneRenderer renderer(backend, runtime.Res(), {});
+  const glm::ivec2 target(540, 960);
+  engine::RenderFrame frame;
+  renderer.Build(world, runtime.Ui(), target, frame);
+  ASSERT_EQ(frame.meshes.size(), 1u) << "the board alone is in the scene";
+  ASSERT_EQ(frame.overlayMeshes.size(), 1u);
+  EXPECT_EQ(frame.overlayMeshes[0].instance.flags & engine::kMeshCastsShadow, 0u);
+
+  carried.GetTransform().SetPosition({2.5f, 1, 0});
+  const engine::FrameChange change = renderer.Build(world, runtime.Ui(), target, frame);
+  EXPECT_FALSE(change.scene);
+  EXPECT_TRUE(change.overlay);
+  engine::Camera& camera = *engine::Camera::Main();
+  for (float x : {2.0f, 2.5f}) {
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 p(x + ((corner & 1) ? 0.5f : -0.5f), 1 + ((corner & 2) ? 0.5f : -0.5f),
+                        (corner & 4) ? 0.5f : -0.5f);
+      const glm::vec2 s(camera.WorldToScreenPoint(p));
+      EXPECT_TRUE(glm::all(glm::greaterThanEqual(s, change.overlayMin)) &&
+                  glm::all(glm::lessThanEqual(s, change.overlayMax)))
+          << "corner " << corner << " at x " << x;
+    }
+  }
+  EXPECT_LT((change.overlayMax.x - change.overlayMin.x) * (change.overlayMax.y - change.overlayMin.y),
+            0.25f * target.x * target.y)
+      << "not the whole screen";
+
+  // Reaching behind the camera it could be anywhere.
+  carried.GetTransform().SetPosition({0, 0, -10});
+  renderer.Build(world, runtime.Ui(), target, frame);
+  EXPECT_EQ(frame.overlayMeshes[0].screenMin, glm::vec2(0));
+  EXPECT_EQ(frame.overlayMeshes[0].screenMax, glm::vec2(target));
 }
 
 // A quad that changes no pixel is left out, so it is neither drawn nor

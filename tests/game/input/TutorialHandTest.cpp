@@ -103,6 +103,25 @@ TEST_F(TutorialHandTest, GlidesFromTheFirstCubeLeftToAnEmptyTile) {
   EXPECT_EQ(target->Type(), game::BlockType::Null);
 }
 
+// The hand and its cube move over a board that stands still: a frame of the
+// glide redraws only the overlay, never the 3D scene (a software rasteriser
+// in a real window spent three cores on that).
+TEST_F(TutorialHandTest, ItsGlideChangesOnlyTheOverlay) {
+  Options drawn;
+  drawn.render = true;
+  BootLevels({kTwoMoves}, drawn);
+  harness->StepSeconds(1.0f);  // the board and tray have settled
+  int overlayFrames = 0, sceneFrames = 0;
+  for (int frame = 0; frame < 3 * 60; ++frame) {  // a whole cycle
+    harness->Step();
+    const engine::FrameChange change = harness->GetRuntime().LastChange();
+    overlayFrames += change.overlay;
+    sceneFrames += change.scene;
+  }
+  EXPECT_GT(overlayFrames, 100);
+  EXPECT_EQ(sceneFrames, 0);
+}
+
 TEST_F(TutorialHandTest, OneHandAtATimeAfterTwoQuickDrops) {
   BootLevels({"moves 3\nvalues 1 1 1\ngrid\n. . . .\n. . R1 .\n"});
   Drop(0, 0, 0);
