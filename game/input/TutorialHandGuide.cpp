@@ -13,6 +13,7 @@ namespace {
 constexpr glm::vec3 kHandOffset{0.5f, 1.0f, 0.0f};
 constexpr float kHandTileHeight = 0.5f;
 constexpr float kCarriedCubeAlpha = 0.45f;
+constexpr float kCarriedCubeFadeSeconds = 0.25f;
 }  // namespace
 
 void TutorialHandGuide::Awake() {
@@ -47,27 +48,39 @@ void TutorialHandGuide::MovementOfFinger(Block* blockWithFinger) {
   engine::GameObject& hand = engine::Instantiate(grid->Asset()->tutorialFingerTemplateNew);
   createdTutorialFinger = &hand;
   engine::Transform& t = hand.GetTransform();
-  // The carried cube wears the player's colour, faint.
+  // The carried cube wears the player's colour, faint. It is drawn over the
+  // board, so it shows only once the hand has lifted it out of the tray's cube.
+  engine::Material* carried = nullptr;
+  engine::ObjectId carriedId{};
   for (int i = 0; i < t.ChildCount(); ++i)
     if (auto* r = t.GetChild(i).Owner().GetComponent<engine::MeshRenderer>()) {
       const glm::vec4 c = CubeLook::Current(BlockType::Player).colour;
-      r->material().color = {c.r, c.g, c.b, kCarriedCubeAlpha};
+      r->material().color = {c.r, c.g, c.b, 0.0f};
+      carried = &r->material();
+      carriedId = r->Owner().Id();
     }
   t.SetPosition(grid->startingBlockAreaObjList[0]->GetTransform().Position() + kHandOffset);
   const unsigned cycle = cycle_;
   auto current = [this, cycle] { return cycle == cycle_; };
-  fingerTween = engine::MoveY(t, kRiseY, kRiseSeconds).OnComplete([this, &t, blockWithFinger, current] {
-    if (!blockWithFinger || !current()) return;  // nowhere to point: the hand stays risen
-    glm::vec3 goal = blockWithFinger->GetTransform().Position() + glm::vec3(0, kHandTileHeight, 0);
-    fingerTween = engine::Move(t, goal, kGlideSeconds).OnComplete([this, &t, blockWithFinger, current] {
-      if (!current()) return;
-      fingerTween = engine::MoveY(t, kDipY, kDipSeconds).OnComplete([this, blockWithFinger, current] {
-        if (!current()) return;
-        Hide();
-        MovementOfFinger(blockWithFinger);
+  fingerTween =
+      engine::MoveY(t, kRiseY, kRiseSeconds).OnComplete([this, &t, blockWithFinger, current, carried, carriedId] {
+        if (carried) {
+          engine::Tweens()
+              .ToAlpha([carried] { return carried->color; }, [carried](glm::vec4 c) { carried->color = c; },
+                       kCarriedCubeAlpha, kCarriedCubeFadeSeconds)
+              .SetTarget(carriedId);
+        }
+        if (!blockWithFinger || !current()) return;  // nowhere to point: the hand stays risen
+        glm::vec3 goal = blockWithFinger->GetTransform().Position() + glm::vec3(0, kHandTileHeight, 0);
+        fingerTween = engine::Move(t, goal, kGlideSeconds).OnComplete([this, &t, blockWithFinger, current] {
+          if (!current()) return;
+          fingerTween = engine::MoveY(t, kDipY, kDipSeconds).OnComplete([this, blockWithFinger, current] {
+            if (!current()) return;
+            Hide();
+            MovementOfFinger(blockWithFinger);
+          });
+        });
       });
-    });
-  });
 }
 
 }  // namespace game

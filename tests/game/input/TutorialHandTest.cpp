@@ -69,16 +69,20 @@ TEST_F(TutorialHandTest, GlidesFromTheFirstCubeLeftToAnEmptyTile) {
   EXPECT_NEAR(hand->GetTransform().Position().x, SlotPosition(0).x + 0.5f, 1e-4f);
   EXPECT_NEAR(hand->GetTransform().Position().z, SlotPosition(0).z, 1e-4f);
   const engine::ObjectId firstHand = hand->Id();
-  // It carries a faint cube in the player's colour, below the fingertip: the gesture is a drag, not a tap.
+  // It carries a faint cube in the player's colour, below the fingertip: the
+  // gesture is a drag, not a tap. Drawn over the board, the cube is unseen
+  // until the hand has lifted it out of the tray's cube.
   const engine::MeshRenderer* carried = hand->GetComponentInChildren<engine::MeshRenderer>();
   ASSERT_TRUE(carried && carried->DrawMaterial()) << "the hand carries no cube";
   const glm::vec4 player = game::CubeLook::Current(game::BlockType::Player).colour;
   EXPECT_EQ(glm::vec3(carried->DrawMaterial()->color), glm::vec3(player));
+  EXPECT_EQ(carried->DrawMaterial()->color.a, 0.0f);
+  EXPECT_TRUE(carried->DrawMaterial()->transparent && carried->DrawMaterial()->overlay);
+  EXPECT_LT(carried->GetTransform().Position().y, hand->GetTransform().Position().y);
+  harness->StepSeconds(0.5f + 0.3f);
   EXPECT_GT(carried->DrawMaterial()->color.a, 0.0f);
   EXPECT_LT(carried->DrawMaterial()->color.a, 1.0f);
-  EXPECT_TRUE(carried->DrawMaterial()->transparent);
-  EXPECT_LT(carried->GetTransform().Position().y, hand->GetTransform().Position().y);
-  harness->StepSeconds(0.5f + 2.0f + 0.05f);
+  harness->StepSeconds(2.0f - 0.3f + 0.05f);
   ASSERT_EQ(HandId(), firstHand);
   game::Block* target = TileUnderHand(*hand);
   ASSERT_NE(target, nullptr);
