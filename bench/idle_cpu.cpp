@@ -31,6 +31,7 @@
 #include "bench/ChildProcess.h"
 #include "engine/core/Log.h"
 #include "engine/services/SqlitePreferences.h"
+#include "tests/engine/render/OwnXServer.h"
 
 namespace {
 
@@ -64,49 +65,6 @@ struct Case {
 struct Sample {
   double cpuPercent = 0.0;
   double framesPerSecond = -1.0;  // -1: the build does not say
-};
-
-// An X server for the probe alone, so no other window, compositor or session shares it.
-class XServer {
- public:
-  bool Start(const Size& screen) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const std::string screenArg = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
-    pid_ = fork();
-    if (pid_ < 0) return false;
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screenArg.c_str(), "-nolisten", "tcp",
-             "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char buffer[32] = {};
-    ssize_t n = 0;
-    for (size_t got = 0; got < sizeof buffer - 1;) {
-      n = read(fds[0], buffer + got, sizeof buffer - 1 - got);
-      if (n <= 0 || std::memchr(buffer, '\n', got + size_t(n))) break;
-      got += size_t(n);
-    }
-    close(fds[0]);
-    const int display = std::atoi(buffer);
-    if (buffer[0] < '0' || buffer[0] > '9') return false;
-    display_ = ":" + std::to_string(display);
-    return true;
-  }
-  ~XServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& Display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
 };
 
 // The presented count in a frame-count line ("frames: R run, P presented"), or -1.
@@ -239,8 +197,8 @@ int main(int argc, char** argv) {
 
   Size screen{0, 0};
   for (const Size& s : sizes) screen = {std::max(screen.width, s.width + 64), std::max(screen.height, s.height + 64)};
-  XServer x;
-  if (!x.Start(screen)) {
+  render_test::OwnXServer x(screen.width, screen.height);
+  if (x.Display().empty()) {
     std::fprintf(stderr, "idle_cpu: Xvfb did not start (apt-get install xvfb)\n");
     return 1;
   }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "game/rules/TextLines.h"
+
 namespace game {
 namespace {
 
@@ -15,12 +17,6 @@ void Mix(std::uint64_t& h, std::int64_t value) {
     h ^= static_cast<std::uint64_t>(value >> (8 * i)) & 0xffu;
     h *= kFnvPrime;
   }
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
 }
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -88,25 +84,18 @@ std::string LevelStars::TableLine(const std::string& file, const LevelDefinition
 std::map<std::string, StarTableEntry> LevelStars::ParseTable(std::string_view text, const std::string& file,
                                                              std::vector<LevelError>& errors) {
   std::map<std::string, StarTableEntry> table;
-  int lineNo = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = Trim(text.substr(start, end - start));
-    start = end + 1;
-    ++lineNo;
-    if (line.empty() || line.front() == '#') continue;
+  TextLines::ForEach(text, [&](std::string_view line, int lineNo) {
+    if (line.empty() || line.front() == '#') return;
     const std::vector<std::string_view> w = Words(line);
     StarTableEntry entry;
     if (w.size() != 4 || !ParseNumber(w[1], entry.thresholds.two) || !ParseNumber(w[2], entry.thresholds.three) ||
         !ParseNumber(w[3], entry.fingerprint, 16) || entry.thresholds.two < 0 ||
         entry.thresholds.two > entry.thresholds.three) {
       errors.push_back({file, lineNo, 1, "expected 'FILE TWO THREE FINGERPRINT' with 0 <= TWO <= THREE"});
-      continue;
+      return;
     }
     table[std::string(w[0])] = entry;
-  }
+  });
   return table;
 }
 

@@ -7,55 +7,31 @@
 #include <filesystem>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
-#include "engine/scene/SceneRenderer.h"
 #include "engine/ui/RectTransform.h"
-#include "game/board/CubeGeometry.h"
 #include "game/board/ScoreBoardPanel.h"
 #include "game/diagnostics/ScriptRunner.h"
 #include "game/input/TutorialHandGuide.h"
-#include "tests/engine/render/OffscreenGl.h"
-#include "tests/game/Scenario.h"
+#include "tests/game/RenderedScenario.h"
 
 namespace {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-class GameRenderTest : public Scenario {
+class GameRenderTest : public RenderedScenario<kWidth, kHeight> {
  protected:
-  static void SetUpTestSuite() { gl_.Open(kWidth, kHeight); }
-  static void TearDownTestSuite() { gl_.Close(); }
-  void SetUp() override { REQUIRE_OFFSCREEN_GL(gl_); }
-
   engine::PixelImage Shoot(const std::string& name) {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan::ScopedDisabler driverAllocations;
-#endif
-    if (!renderer_)
-      renderer_ = std::make_unique<engine::SceneRenderer>(*gl_.backend, harness->GetRuntime().Res(),
-                                                          game::CubeGeometry::Mesh());
-    engine::RenderFrame frame;
-    renderer_->Build(harness->GetRuntime().GetWorld(), harness->GetRuntime().Ui(), {kWidth, kHeight}, frame);
-    gl_.backend->Render(frame);
-    engine::PixelImage image = gl_.backend->ReadPixels();
+    engine::PixelImage image = Draw();
     EXPECT_TRUE(image.SavePng(render_test::OutputPath(name))) << name;
     return image;
   }
-  void TearDown() override { renderer_.reset(); }
 
   static glm::vec3 At(const engine::PixelImage& image, glm::vec2 screen) {
     const glm::u8vec4 c = image.At(int(screen.x), image.Height() - 1 - int(screen.y));
     return glm::vec3(c) / 255.0f;
   }
-
-  static inline render_test::OffscreenGl gl_;
-  std::unique_ptr<engine::SceneRenderer> renderer_;
 };
 
 TEST_F(GameRenderTest, FirstLevelAtStartAndAfterItsResolution) {

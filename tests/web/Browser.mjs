@@ -23,6 +23,25 @@ export function FindChromium() {
   return null;
 }
 
+// The checks of one test program: Check prints each and counts it; Finish
+// prints the count, with `tail` after it, and ends the program failed if any failed.
+export function Checks() {
+  let passed = 0;
+  let failed = 0;
+  return {
+    Check(name, ok, detail = '') {
+      if (ok) passed++;
+      else failed++;
+      console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+      return ok;
+    },
+    Finish(tail = '') {
+      console.log(`${passed} passed, ${failed} failed${tail}`);
+      process.exit(failed ? 1 : 0);
+    },
+  };
+}
+
 export function NewProfile() { return mkdtempSync(path.join(tmpdir(), 'cubeflood-chromium-')); }
 
 export async function Launch(executablePath, profile, extraArgs = []) {

@@ -39,14 +39,7 @@ const kStepSeconds = 20;
 const kOutcomeSeconds = 60;
 const kDragSteps = 12;
 
-let passed = 0;
-let failed = 0;
-function Check(name, ok, detail = '') {
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  return ok;
-}
+const {Check, Finish} = B.Checks();
 
 const server = await Serve(site, 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
@@ -128,13 +121,7 @@ async function Play(page) {
     JSON.stringify({tray: cancelled.tray.length, before: state.tray.length}));
   await cdp.detach();
 
-  await page.touchscreen.touchStart(from.x, from.y);
-  await B.Frames(page, 3);
-  for (let i = 1; i <= kDragSteps; i++) {
-    await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / kDragSteps, from.y + (to.y - from.y) * i / kDragSteps);
-    await B.Frames(page, 2);
-  }
-  await page.touchscreen.touchEnd();
+  await TouchDrag(page, from, to);
   const placed = await B.WaitForState(page,
     (s) => !s.emptyTiles.some((t) => t.x === tile.x && t.y === tile.y), kStepSeconds);
   Check(`a touch drag puts the tray cube on tile ${tile.x},${tile.y}`, placed !== null);
@@ -370,5 +357,4 @@ try {
   server.close();
   rmSync(profile, {recursive: true, force: true});
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+Finish();

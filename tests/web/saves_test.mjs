@@ -34,14 +34,7 @@ const kFile = 0o100666;
 const kFolder = 0o40775;
 const kGame = '/saves/CubeFlood';
 
-let passed = 0;
-let failed = 0;
-function Check(name, ok, detail = '') {
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  return ok;
-}
+const {Check, Finish} = B.Checks();
 
 const server = await Serve(site, 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
@@ -284,5 +277,4 @@ try {
   server.close();
   rmSync(profile, {recursive: true, force: true});
 }
-console.log(`${passed} passed, ${failed} failed in ${Math.round((Date.now() - started) / 1000)} s`);
-process.exit(failed ? 1 : 0);
+Finish(` in ${Math.round((Date.now() - started) / 1000)} s`);

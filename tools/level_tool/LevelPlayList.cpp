@@ -3,34 +3,24 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/rules/TextLines.h"
+
 namespace game {
-namespace {
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-}  // namespace
 
 LevelPlayList LevelPlayList::Parse(std::string_view text) {
   LevelPlayList list;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = Trim(text.substr(start, end - start));
-    start = end + 1;
+  TextLines::ForEach(text, [&list](std::string_view line, int) {
     if (line.starts_with(kChapterMark)) {
       if (!list.chapters_.empty() && list.chapters_.back().count == 0) list.chapters_.pop_back();
       list.chapters_.push_back(
-          {std::string(Trim(line.substr(kChapterMark.size()))), static_cast<int>(list.files_.size()), 0});
-      continue;
+          {std::string(TextLines::Trim(line.substr(kChapterMark.size()))), static_cast<int>(list.files_.size()), 0});
+      return;
     }
-    if (line.empty() || line.front() == '#') continue;
+    if (line.empty() || line.front() == '#') return;
     if (list.chapters_.empty()) list.chapters_.push_back({"", 0, 0});
     list.files_.emplace_back(line);
     ++list.chapters_.back().count;
-  }
+  });
   if (!list.chapters_.empty() && list.chapters_.back().count == 0) list.chapters_.pop_back();
   return list;
 }

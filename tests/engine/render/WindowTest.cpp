@@ -3,16 +3,13 @@
 #include <EGL/egl.h>
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "tests/engine/render/OwnXServer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -70,40 +67,6 @@ TEST(Window, NoDisplayGivesNoWindowAndOneClearError) {
   }
 }
 
-// An X server of the test's own (Xvfb), for the real window's swap path;
-// no server, no test.
-class OwnXServer {
- public:
-  OwnXServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char buffer[16] = {};
-    const ssize_t n = pid_ > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
-    close(fds[0]);
-    if (n > 0 && buffer[0] >= '0' && buffer[0] <= '9') display_ = ":" + std::to_string(std::atoi(buffer));
-  }
-  ~OwnXServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& Display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
 // A variable set for one scope and put back after.
 class ScopedEnv {
  public:
@@ -141,7 +104,7 @@ bool ConfigCanPreserve() {
 // Without buffer age (Mesa's X11 EGL) the window keeps its back buffer
 // across swaps, so a frame that redraws a corner still shows the rest.
 TEST(Window, ARealWindowKeepsWhatItPresentedForAPartialRedraw) {
-  OwnXServer x;
+  render_test::OwnXServer x;
   if (x.Display().empty()) GTEST_SKIP() << "no Xvfb";
   ScopedEnv display("DISPLAY", x.Display().c_str());
   ScopedEnv driver("SDL_VIDEODRIVER", nullptr);

@@ -6,39 +6,14 @@
 #include <string>
 
 #include "engine/scene/LineRenderer.h"
-#include "engine/scene/SceneRenderer.h"
-#include "game/board/CubeGeometry.h"
-#include "tests/engine/render/OffscreenGl.h"
-#include "tests/game/Scenario.h"
+#include "tests/game/RenderedScenario.h"
 
 namespace {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-class RefusalLineRenderTest : public Scenario {
- protected:
-  static void SetUpTestSuite() { gl_.Open(kWidth, kHeight); }
-  static void TearDownTestSuite() { gl_.Close(); }
-  void SetUp() override { REQUIRE_OFFSCREEN_GL(gl_); }
-  void TearDown() override { renderer_.reset(); }
-
-  engine::PixelImage Shoot() {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan::ScopedDisabler driverAllocations;
-#endif
-    if (!renderer_)
-      renderer_ = std::make_unique<engine::SceneRenderer>(*gl_.backend, harness->GetRuntime().Res(),
-                                                          game::CubeGeometry::Mesh());
-    engine::RenderFrame frame;
-    renderer_->Build(harness->GetRuntime().GetWorld(), harness->GetRuntime().Ui(), {kWidth, kHeight}, frame);
-    gl_.backend->Render(frame);
-    return gl_.backend->ReadPixels();
-  }
-
-  static inline render_test::OffscreenGl gl_;
-  std::unique_ptr<engine::SceneRenderer> renderer_;
-};
+using RefusalLineRenderTest = RenderedScenario<kWidth, kHeight>;
 
 // Pixels that differ between two pictures of the same frame.
 int Changed(const engine::PixelImage& a, const engine::PixelImage& b) {
@@ -65,9 +40,9 @@ TEST_F(RefusalLineRenderTest, TheLineShowsOverEveryTakenTile) {
     HoldOver(drag, at.x, at.y);
     ASSERT_TRUE(line.Enabled());
     ASSERT_EQ(drag.targetObject, nullptr) << "the tile is taken: the drop is refused";
-    const engine::PixelImage with = Shoot();
+    const engine::PixelImage with = Draw();
     line.SetEnabled(false);
-    const engine::PixelImage without = Shoot();
+    const engine::PixelImage without = Draw();
     line.SetEnabled(true);
     // A line 0.4 units wide over a couple of units of drop shows as a strip
     // some tens of pixels long.
